@@ -1,0 +1,71 @@
+#include "db.h"
+#include "schema.h"
+#include "seed.h"
+#include "settings.h"
+#include "startup.h"
+#include "process.h"
+#include "wiring.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+using namespace pos;
+
+// brisquelpos                       start the station
+// brisquelpos --use-database PATH  set this station to a store database and end
+// brisquelpos --new-database PATH [--demo]
+//                                   make a new store database (an SQLite file, or
+//                                   postgresql://user@host:port/db), set this
+//                                   station to it and end
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("POS");
+    QApplication::setApplicationDisplayName("BrisquelPOS");
+
+    QCommandLineParser cl;
+    cl.setApplicationDescription("BrisquelPOS point of sale");
+    cl.addHelpOption();
+    QCommandLineOption newDb("new-database", "Create a new store database at PATH and use it.", "PATH");
+    QCommandLineOption demo("demo", "Fill the new database with the demo store.");
+    QCommandLineOption skip(Process::kSkipSplash.mid(2), "Start without the splash screen.");
+    QCommandLineOption useDb("use-database", "Set this station to the store database at PATH and end.", "PATH");
+    cl.addOption(newDb);
+    cl.addOption(useDb);
+    cl.addOption(demo);
+    cl.addOption(skip);
+    cl.process(app);
+
+    if (cl.isSet(useDb)) {
+        Settings::set(kDbSection, kDbPathKey, cl.value(useDb));
+        return 0;
+    }
+    if (cl.isSet(newDb)) {
+        const QString path = cl.value(newDb);
+        QString why;
+        if (!gConn().create(path, Settings::get(kDbSection, kDbPasswordKey), &why)) {
+            std::fprintf(stderr, "brisquelpos: cannot create the database: %s\n", qPrintable(why));
+            return 1;
+        }
+        if (cl.isSet(demo)) {
+            try {
+                loadDemoData(gConn());
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "brisquelpos: demo data not loaded: %s\n", e.what());
+                return 1;
+            }
+        }
+        gConn().close();
+        Settings::set(kDbSection, kDbPathKey, path);
+        std::printf("New database at %s; this station now uses it.\n", qPrintable(path));
+        return 0;
+    }
+
+    wireSubsystems();
+    if (Main(QCoreApplication::arguments()) == StartResult::Quit)
+        return 0;
+    int rc = app.exec();
+    gConn().close();
+    return rc;
+}

@@ -1,0 +1,9 @@
+#include "wiring.h"
+
+namespace pos {
+
+void wireSubsystems()
+{
+}
+
+} // namespace pos

@@ -1,0 +1,286 @@
+#include "db.h"
+#include "schema.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace pos {
+
+std::optional<DbTarget> DbTarget::parse(const QString &setting)
+{
+    QString s = setting.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    DbTarget t;
+    if (!s.startsWith("postgresql://") && !s.startsWith("postgres://")) {
+        t.dialect = Dialect::SQLite;
+        t.path = s;
+        return t;
+    }
+    QUrl url(s, QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    t.dialect = Dialect::PostgreSQL;
+    t.user = url.userName();
+    t.host = url.host();
+    t.port = url.port(5432);
+    t.dbname = url.path().mid(1);
+    QUrlQuery q(url);
+    if (q.hasQueryItem("host"))
+        t.host = q.queryItemValue("host", QUrl::FullyDecoded);
+    if (t.dbname.isEmpty())
+        t.dbname = t.user.isEmpty() ? QStringLiteral("postgres") : t.user;
+    return t;
+}
+
+QString DbTarget::describe() const
+{
+    if (dialect == Dialect::SQLite)
+        return path;
+    return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
+}
+
+Database &Database::shared()
+{
+    static Database db;
+    return db;
+}
+
+QSqlDatabase Database::qt() const { return QSqlDatabase::database(name_, false); }
+
+bool Database::isOpen() const { return QSqlDatabase::contains(name_) && qt().isOpen(); }
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(name_))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+    depth_ = 0;
+}
+
+static void fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool Database::openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error)
+{
+    close();
+    dialect_ = t.dialect;
+    if (t.dialect == Dialect::SQLite) {
+        QFileInfo fi(t.path);
+        if (mustExist && !fi.isFile()) {
+            fail(error, QStringLiteral("No database file at %1").arg(t.path));
+            return false;
+        }
+        if (!mustExist && fi.exists()) {
+            fail(error, QStringLiteral("A file already exists at %1").arg(t.path));
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
+        db.setDatabaseName(t.path);
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+        if (!db.open()) {
+            fail(error, db.lastError().text());
+            db = QSqlDatabase();
+            close();
+            return false;
+        }
+        QSqlQuery q(db);
+        q.exec("PRAGMA journal_mode=WAL");
+        q.exec("PRAGMA synchronous=NORMAL");
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name_);
+    db.setDatabaseName(t.dbname);
+    if (!t.host.isEmpty())
+        db.setHostName(t.host);
+    db.setPort(t.port);
+    if (!t.user.isEmpty())
+        db.setUserName(t.user);
+    if (!password.isEmpty())
+        db.setPassword(password); // else libpq looks in ~/.pgpass
+    db.setConnectOptions("connect_timeout=10");
+    if (!db.open()) {
+        // The driver's text names the server and user, never the password.
+        QString msg = db.lastError().text();
+        if (!password.isEmpty())
+            msg.replace(password, "****");
+        fail(error, msg);
+        db = QSqlDatabase();
+        close();
+        return false;
+    }
+    QSqlQuery q(db);
+    q.exec("SET client_min_messages TO WARNING");
+    return true;
+}
+
+bool Database::open(const QString &pathSetting, const QString &password, QString *error)
+{
+    auto t = DbTarget::parse(pathSetting);
+    if (!t) {
+        fail(error, QStringLiteral("Not a database path: %1").arg(pathSetting));
+        return false;
+    }
+    if (!openTarget(*t, password, true, error))
+        return false;
+    QString why;
+    if (!Schema::isCurrent(*this, &why)) {
+        fail(error, why);
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Database::create(const QString &pathSetting, const QString &password, QString *error)
+{
+    auto t = DbTarget::parse(pathSetting);
+    if (!t) {
+        fail(error, QStringLiteral("Not a database path: %1").arg(pathSetting));
+        return false;
+    }
+    if (!openTarget(*t, password, false, error))
+        return false;
+    try {
+        Schema::create(*this);
+    } catch (const DbError &e) {
+        fail(error, e.text());
+        close();
+        return false;
+    }
+    return true;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(qt());
+    q.setForwardOnly(true);
+    if (params.isEmpty()) {
+        // Statements without values run unprepared: the server cannot
+        // prepare definitions (CREATE TABLE ...).
+        if (!q.exec(sql))
+            throw DbError(q.lastError().text() + " [" + sql + "]");
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text() + " [" + sql + "]");
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(q.lastError().text() + " [" + sql + "]");
+    return q;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next())
+        return q.value(0);
+    return {};
+}
+
+int Database::execCount(const QString &sql, const QVariantList &params)
+{
+    return exec(sql, params).numRowsAffected();
+}
+
+qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
+{
+    QStringList cols, marks;
+    QVariantList vals;
+    for (const auto &[c, v] : row) {
+        cols << quote(c);
+        marks << "?";
+        vals << v;
+    }
+    QString sql = cols.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), cols.join(", "), marks.join(", "));
+    if (idColumn.isEmpty()) {
+        exec(sql, vals);
+        return 0;
+    }
+    sql += " RETURNING " + quote(idColumn);
+    QSqlQuery q = exec(sql, vals);
+    if (!q.next())
+        throw DbError("insert returned no key [" + sql + "]");
+    return q.value(0).toLongLong();
+}
+
+QString Database::ciEquals(const QString &quotedColumn)
+{
+    return QStringLiteral("LOWER(%1) = LOWER(?)").arg(quotedColumn);
+}
+
+QString Database::quote(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace('"', "\"\"");
+    return '"' + s + '"';
+}
+
+bool Database::begin()
+{
+    if (depth_++ > 0)
+        return true;
+    if (qt().transaction())
+        return true;
+    depth_ = 0;
+    return false;
+}
+
+bool Database::commit()
+{
+    if (depth_ == 0)
+        return false;
+    if (--depth_ > 0)
+        return true;
+    if (qt().commit())
+        return true;
+    qt().rollback();
+    return false;
+}
+
+bool Database::rollback()
+{
+    if (depth_ == 0)
+        return false;
+    depth_ = 0;
+    return qt().rollback();
+}
+
+Transaction::Transaction(Database &db) : db_(db)
+{
+    outer_ = !db_.inTransaction();
+    if (outer_ && !db_.begin())
+        throw DbError(db_.qt().lastError().text());
+}
+
+Transaction::~Transaction()
+{
+    if (outer_ && !done_)
+        db_.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!outer_) {
+        done_ = true;
+        return;
+    }
+    if (!db_.commit())
+        throw DbError(QStringLiteral("commit failed: ") + db_.qt().lastError().text());
+    done_ = true;
+}
+
+} // namespace pos

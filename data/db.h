@@ -1,0 +1,109 @@
+#pragma once
+// The one shared database connection of the program and the few helpers
+// every screen uses to talk to it.
+//
+// The station's database is either an SQLite file (the embedded default)
+// or a PostgreSQL server ("postgresql://user@host:port/dbname", a Unix
+// socket folder as "?host=/run/postgresql"). Every statement the program
+// runs is written once and runs on both: identifiers are always quoted,
+// values are always bound, booleans are written TRUE/FALSE, money and
+// quantities are BIGINT counts of ten-thousandths (see money.h), dates are
+// dates (ISO text on SQLite), times are the texts the screens write.
+//
+// Failures of a statement throw DbError with the driver's message; the
+// password is never part of any message.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace pos {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// What the DBPATH/PATH setting names: a file, or a server address.
+struct DbTarget {
+    Dialect dialect = Dialect::SQLite;
+    QString path;          // SQLite file
+    QString user, host, dbname;
+    int port = 5432;
+    static std::optional<DbTarget> parse(const QString &setting);
+    // Shown to people and written to logs: never holds a password.
+    QString describe() const;
+};
+
+using Row = std::vector<std::pair<QString, QVariant>>; // column, value
+
+class Database {
+public:
+    static Database &shared();
+
+    // Opens the store's database. An SQLite file must exist and hold this
+    // program's schema; a server must accept the login. On failure returns
+    // false and sets *error to a text without the password.
+    bool open(const QString &pathSetting, const QString &password, QString *error = nullptr);
+    // Creates a new database (SQLite file must not exist; a server database
+    // must be empty), with the full schema and the seed rows.
+    bool create(const QString &pathSetting, const QString &password, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+    Dialect dialect() const { return dialect_; }
+    QSqlDatabase qt() const;
+    QString connectionName() const { return name_; }
+
+    // Runs one statement with positional "?" parameters; throws DbError.
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // First column of the first row, or an invalid QVariant when no row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Number of rows the statement changed.
+    int execCount(const QString &sql, const QVariantList &params = {});
+    // Inserts one row; returns the new autonumber of idColumn (0 if none).
+    qint64 insert(const QString &table, const Row &row, const QString &idColumn = {});
+
+    // "LOWER(col) = LOWER(?)": product codes, department names and cashier
+    // identifiers compare without regard to case on both engines.
+    static QString ciEquals(const QString &quotedColumn);
+    static QString quote(const QString &identifier);
+
+    bool begin();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+private:
+    bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
+    QString name_ = QStringLiteral("gConn");
+    Dialect dialect_ = Dialect::SQLite;
+    int depth_ = 0;
+};
+
+// The program's one connection, as every screen knows it.
+inline Database &gConn() { return Database::shared(); }
+
+// One business action's writes: begun on construction, rolled back by the
+// destructor unless commit() succeeded. Nested use joins the outer one.
+class Transaction {
+public:
+    explicit Transaction(Database &db = gConn());
+    ~Transaction();
+    void commit(); // throws DbError when the commit fails
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &db_;
+    bool outer_ = false;
+    bool done_ = false;
+};
+
+} // namespace pos

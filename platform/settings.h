@@ -1,0 +1,18 @@
+#pragma once
+// The station's settings: text values by section and key under the
+// application name "POS", in an INI file in the user's config folder
+// (BRISQUELPOS_CONFIG_DIR names another folder; the tests use that).
+// Switches are the texts "True" and "False"; a missing value reads as the
+// default the caller gives (empty text when none).
+#include <QString>
+
+namespace pos::Settings {
+QString get(const QString &section, const QString &key, const QString &def = {});
+void set(const QString &section, const QString &key, const QString &value);
+void remove(const QString &section, const QString &key);
+bool isTrue(const QString &section, const QString &key); // "True" (any case)
+void setBool(const QString &section, const QString &key, bool on);
+QString filePath();
+// Rereads the folder (after a test changes BRISQUELPOS_CONFIG_DIR).
+void reset();
+}

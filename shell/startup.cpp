@@ -1,0 +1,98 @@
+#include "startup.h"
+
+#include "db.h"
+#include "frmDBLocation.h"
+#include "frmSplash.h"
+#include "process.h"
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pos {
+
+namespace Startup {
+
+namespace {
+std::function<void()> &loginOpener()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()> &afterConnect()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()> &logOff()
+{
+    static std::function<void()> f;
+    return f;
+}
+}
+
+void setLoginOpener(std::function<void()> opener) { loginOpener() = std::move(opener); }
+void openLogin()
+{
+    if (loginOpener())
+        loginOpener()();
+}
+void setAfterConnect(std::function<void()> step) { afterConnect() = std::move(step); }
+void runAfterConnect()
+{
+    if (afterConnect())
+        afterConnect()();
+}
+void setLogOffForRestart(std::function<void()> f) { logOff() = std::move(f); }
+void logOffForRestart()
+{
+    if (logOff())
+        logOff()();
+}
+
+bool connectFromSettings(QString *why)
+{
+    const QString path = Settings::get(kDbSection, kDbPathKey);
+    if (path.trimmed().isEmpty()) {
+        if (why) *why = "No database path is set.";
+        return false;
+    }
+    return gConn().open(path, Settings::get(kDbSection, kDbPasswordKey), why);
+}
+
+} // namespace Startup
+
+StartResult Main(const QStringList &arguments)
+{
+    const QString path = Settings::get(kDbSection, kDbPathKey);
+    if (path.trimmed().isEmpty()) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        frmDBLocation dlg;
+        dlg.exec();
+        return StartResult::Quit; // a saved path has restarted the program already
+    }
+
+    QString why;
+    if (!Startup::connectFromSettings(&why)) {
+        qWarning("database not opened: %s", qPrintable(why));
+        frmDBLocation dlg;
+        if (!dlg.txtPath->text().isEmpty()) {
+            dlg.lblInfo->setText(frmDBLocation::kNotFound);
+            dlg.lblInfo->show();
+        }
+        dlg.exec();
+        return StartResult::Quit;
+    }
+
+    const bool skipSplash = arguments.contains(Process::kSkipSplash);
+    if (!skipSplash)
+        (new frmSplash)->show(); // deletes itself when it closes
+    Startup::runAfterConnect();
+    if (skipSplash)
+        Startup::openLogin();
+    return StartResult::Running;
+}
+
+} // namespace pos

@@ -1,0 +1,110 @@
+#include "fixture.h"
+
+#include "process.h"
+#include "schema.h"
+#include "seed.h"
+#include "settings.h"
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+namespace pos::test {
+
+QString Fixture::postgresUrl() { return qEnvironmentVariable("BRISQUELPOS_TEST_PG"); }
+
+
+Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
+{
+    if (!tmp_.isValid())
+        throw std::runtime_error("no temporary folder");
+    qputenv("BRISQUELPOS_CONFIG_DIR", QDir(tmp_.path()).filePath("config").toUtf8());
+    Settings::reset();
+    gConn().close();
+    Ui::setHandler([this](const Ui::Shown &s) {
+        shown.push_back(s);
+        if (!answers.empty()) {
+            Ui::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        switch (s.buttons) {
+        case Ui::Buttons::YesNo:
+        case Ui::Buttons::YesNoCancel: return Ui::Answer::Yes;
+        case Ui::Buttons::AbortRetryIgnore: return Ui::Answer::Ignore;
+        default: return Ui::Answer::Ok;
+        }
+    });
+    Process::setRestartHandler([](const QStringList &) {});
+    if (noDatabase)
+        return;
+
+    if (engine == Engine::PostgreSQL) {
+        // Each test program has a server database of its own, so that the
+        // programs can run side by side; it is emptied for every test case.
+        auto base = DbTarget::parse(postgresUrl());
+        if (!base)
+            throw std::runtime_error("no test PostgreSQL server");
+        const QString mine = (base->dbname + '_' + QCoreApplication::applicationName()).toLower().remove(QRegularExpression("[^a-z0-9_]"));
+        auto connectTo = [&](const QString &name, const QString &dbname) {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name);
+            db.setDatabaseName(dbname);
+            db.setHostName(base->host);
+            db.setPort(base->port);
+            db.setUserName(base->user);
+            if (!db.open())
+                throw std::runtime_error(db.lastError().text().toStdString());
+            return db;
+        };
+        {
+            QSqlDatabase db = connectTo("pos-test-admin", base->dbname);
+            QSqlQuery q(db);
+            q.exec("SELECT 1 FROM pg_database WHERE datname = '" + mine + "'");
+            if (!q.next())
+                q.exec("CREATE DATABASE " + mine);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("pos-test-admin");
+        {
+            QSqlDatabase db = connectTo("pos-test-reset", mine);
+            QSqlQuery q(db);
+            q.exec("SET client_min_messages TO WARNING");
+            q.exec("DROP SCHEMA public CASCADE");
+            q.exec("CREATE SCHEMA public");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("pos-test-reset");
+        dbPath_ = QStringLiteral("postgresql://%1@localhost:%2/%3?host=%4").arg(base->user).arg(base->port).arg(mine, base->host);
+    } else {
+        dbPath_ = QDir(tmp_.path()).filePath("store.db");
+    }
+    QString why;
+    if (!gConn().create(dbPath_, QString(), &why))
+        throw std::runtime_error(why.toStdString());
+    if (demo)
+        loadDemoData(gConn());
+    Settings::set(kDbSection, kDbPathKey, dbPath_);
+}
+
+Fixture::~Fixture()
+{
+    gConn().close();
+    Ui::setHandler({});
+    Process::setRestartHandler({});
+}
+
+QVariant one(const QString &sql, const QVariantList &params) { return gConn().scalar(sql, params); }
+
+int count(const QString &table, const QString &where, const QVariantList &params)
+{
+    QString sql = "SELECT COUNT(*) FROM " + Database::quote(table);
+    if (!where.isEmpty())
+        sql += " WHERE " + where;
+    return gConn().scalar(sql, params).toInt();
+}
+
+} // namespace pos::test

@@ -1,0 +1,241 @@
+#include "fixture.h"
+#include "money.h"
+#include "passwords.h"
+#include "schema.h"
+#include "seed.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+using namespace pos;
+using pos::test::Fixture;
+
+class TestData : public QObject {
+    Q_OBJECT
+private slots:
+    void moneyReadsAndFormats_data();
+    void moneyReadsAndFormats();
+    void moneyArithmeticIsExact();
+    void quantityText();
+    void dbTargetParse();
+    void schemaOnSqlite() { checkSchema(Fixture::Engine::SQLite); }
+    void schemaOnPostgres()
+    {
+        POS_REQUIRE_POSTGRES();
+        checkSchema(Fixture::Engine::PostgreSQL);
+    }
+    void moneyRoundTripSqlite() { moneyRoundTrip(Fixture::Engine::SQLite); }
+    void moneyRoundTripPostgres()
+    {
+        POS_REQUIRE_POSTGRES();
+        moneyRoundTrip(Fixture::Engine::PostgreSQL);
+    }
+    void transactionRollsBack();
+    void caseInsensitiveLookup();
+    void openRefusesMissingAndForeignFiles();
+    void passwords();
+    void demoStore();
+
+private:
+    void checkSchema(Fixture::Engine e);
+    void moneyRoundTrip(Fixture::Engine e);
+};
+
+void TestData::moneyReadsAndFormats_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qlonglong>("units");
+    QTest::addColumn<QString>("dollars");
+    QTest::addColumn<QString>("currency");
+    QTest::newRow("plain") << "1.25" << 12500LL << "$1.25" << "$1.25";
+    QTest::newRow("dollar sign and commas") << "$1,234,567.8999" << 12345678999LL << "$1234567.90" << "$1,234,567.90";
+    QTest::newRow("negative sign") << "-5" << -50000LL << "-$5.00" << "-$5.00";
+    QTest::newRow("parentheses") << "($2.50)" << -25000LL << "-$2.50" << "-$2.50";
+    QTest::newRow("trailing minus") << "3.10-" << -31000LL << "-$3.10" << "-$3.10";
+    QTest::newRow("fifth decimal rounds") << "0.00005" << 1LL << "$0.00" << "$0.00";
+    QTest::newRow("leading point") << ".99" << 9900LL << "$0.99" << "$0.99";
+    QTest::newRow("half cent rounds away") << "2.345" << 23450LL << "$2.35" << "$2.35";
+    QTest::newRow("negative half cent") << "-2.345" << -23450LL << "-$2.35" << "-$2.35";
+}
+
+void TestData::moneyReadsAndFormats()
+{
+    QFETCH(QString, text);
+    QFETCH(qlonglong, units);
+    QFETCH(QString, dollars);
+    QFETCH(QString, currency);
+    auto m = Money::fromText(text);
+    QVERIFY(m.has_value());
+    QCOMPARE(m->units(), units);
+    QCOMPARE(m->toDollars(), dollars);
+    QCOMPARE(m->toCurrency(), currency);
+}
+
+void TestData::moneyArithmeticIsExact()
+{
+    QCOMPARE(Money::parse("0.1") + Money::parse("0.2"), Money::parse("0.3"));
+    // 3 x 1.99 at 8.25 %: tax 0.492525 rounds to 0.49 per line.
+    Money ext = Money::parse("1.99") * Quantity::whole(3);
+    QCOMPARE(ext, Money::parse("5.97"));
+    QCOMPARE(ext.percentOf(Quantity::parse("8.25")).roundToCents(), Money::parse("0.49"));
+    // A weight: 1.25 lb at 0.59 = 0.7375 -> 0.74.
+    QCOMPARE((Money::parse("0.59") * Quantity::parse("1.25")).roundToCents(), Money::parse("0.74"));
+    QCOMPARE((Money::parse("-0.59") * Quantity::parse("1.25")).roundToCents(), Money::parse("-0.74"));
+    for (const char *bad : {"", "abc", "1.2.3", "$", "12a", "--1"})
+        QVERIFY2(!Money::fromText(bad).has_value(), bad);
+    QCOMPARE(Money::parse("junk"), Money());
+    QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(INT64_MAX) + Money::fromUnits(1));
+}
+
+void TestData::quantityText()
+{
+    QCOMPARE(Quantity::parse("2").toString(), QString("2"));
+    QCOMPARE(Quantity::parse("1.250").toString(), QString("1.25"));
+    QCOMPARE(Quantity::parse("-0.5").toString(), QString("-0.5"));
+    QVERIFY(!Quantity::fromText("$1").has_value());
+    QVERIFY(Quantity::parse("3").isWhole());
+    QVERIFY(!Quantity::parse("3.5").isWhole());
+}
+
+void TestData::dbTargetParse()
+{
+    auto f = DbTarget::parse("/var/lib/store/store.db");
+    QVERIFY(f && f->dialect == Dialect::SQLite && f->path == "/var/lib/store/store.db");
+    auto s = DbTarget::parse("postgresql://pos@10.0.0.5:5433/store");
+    QVERIFY(s && s->dialect == Dialect::PostgreSQL);
+    QCOMPARE(s->user, QString("pos"));
+    QCOMPARE(s->host, QString("10.0.0.5"));
+    QCOMPARE(s->port, 5433);
+    QCOMPARE(s->dbname, QString("store"));
+    auto u = DbTarget::parse("postgresql://pos@/store?host=/run/postgresql");
+    QVERIFY(u);
+    QCOMPARE(u->host, QString("/run/postgresql"));
+    QVERIFY(!DbTarget::parse("  ").has_value());
+}
+
+void TestData::checkSchema(Fixture::Engine e)
+{
+    Fixture f(e);
+    QCOMPARE(gConn().dialect(), e == Fixture::Engine::SQLite ? Dialect::SQLite : Dialect::PostgreSQL);
+    for (const TableDef &t : Schema::tables()) {
+        QSqlRecord rec = gConn().exec("SELECT * FROM " + Database::quote(t.name) + " WHERE 1 = 0").record();
+        for (const ColumnDef &c : t.columns)
+            QVERIFY2(rec.indexOf(c.name) >= 0, qPrintable(t.name + "." + c.name));
+    }
+    QCOMPARE(Schema::securityFormNames().size(), 78);
+    QCOMPARE(test::count("SecurityLevels"), 78);
+    QCOMPARE(test::count("SecurityLevels", R"("SecurityLevelOne" AND NOT "SecurityLevelThree")"), 78 - 23);
+    QCOMPARE(test::count("Customers", R"("CustomerNumber" = ? AND "CID" = ?)", {"0", "1"}), 1);
+    for (const char *single : {"TaxInfo", "LocationInfo", "LastInv", "ClosingDay", "Total", "ShipPay"})
+        QVERIFY2(test::count(single) == 1, single);
+    QCOMPARE(test::count("Pages"), 30);
+    QCOMPARE(test::count("ColumnsRows"), 3000);
+    QCOMPARE(test::count("ColumnsRows", R"("PageNumber" = ? AND "ButtonID" = ?)", {"29", 99}), 1);
+    // A single-row table refuses a second row.
+    QVERIFY_THROWS_EXCEPTION(DbError, gConn().insert("TaxInfo", {{"TaxName", "second"}}));
+    // Autonumbers come back from the insert on both engines.
+    qint64 a = gConn().insert("Invoices", {{"Type", "Sales"}, {"CashierID", "1"}}, "InvoiceID");
+    qint64 b = gConn().insert("Invoices", {{"Type", "Sales"}, {"CashierID", "1"}}, "InvoiceID");
+    QVERIFY(a > 0);
+    QCOMPARE(b, a + 1);
+}
+
+void TestData::moneyRoundTrip(Fixture::Engine e)
+{
+    Fixture f(e);
+    Money big = Money::parse("1234567.8999");
+    Money sum = Money::parse("0.1") + Money::parse("0.2");
+    gConn().insert("Invoices", {{"Type", "Sales"}, {"Cash", big.toDb()}, {"Change", sum.toDb()}, {"WIC", true},
+                                {"OrderDate", QDate(2026, 12, 21)}});
+    QSqlQuery q = gConn().exec(R"(SELECT "Cash", "Change", "WIC", "OnHold", "OrderDate" FROM "Invoices")");
+    QVERIFY(q.next());
+    QCOMPARE(Money::fromDb(q.value(0)), big);
+    QCOMPARE(Money::fromDb(q.value(1)), Money::parse("0.3"));
+    QCOMPARE(q.value(2).toBool(), true);
+    QCOMPARE(q.value(3).toBool(), false);
+    QCOMPARE(q.value(4).toDate(), QDate(2026, 12, 21));
+    QCOMPARE(Money::fromDb(gConn().scalar(R"(SELECT SUM("Cash") + SUM("Change") FROM "Invoices")")),
+             Money::parse("1234568.1999"));
+    QCOMPARE(test::count("Invoices", R"("OrderDate" = ?)", {QDate(2026, 12, 21)}), 1);
+}
+
+void TestData::transactionRollsBack()
+{
+    Fixture f;
+    try {
+        Transaction tx;
+        gConn().insert("Categories", {{"IDNumber", "1"}, {"Name", "A"}});
+        gConn().insert("Categories", {{"IDNumber", "1"}, {"Name", "duplicate key"}});
+        tx.commit();
+        QFAIL("the duplicate key was accepted");
+    } catch (const DbError &) {
+    }
+    QCOMPARE(test::count("Categories"), 0);
+    {
+        Transaction tx;
+        gConn().insert("Categories", {{"IDNumber", "2"}, {"Name", "B"}});
+        tx.commit();
+    }
+    QCOMPARE(test::count("Categories"), 1);
+}
+
+void TestData::caseInsensitiveLookup()
+{
+    Fixture f;
+    gConn().insert("Inventory", {{"UPCCode", "ABC123"}, {"ItemDescription", "x"}});
+    QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"abc123"}), 1);
+    // A typed value never changes what the statement does.
+    QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"' OR '1'='1"}), 0);
+}
+
+void TestData::openRefusesMissingAndForeignFiles()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    QString why;
+    QVERIFY(!gConn().open(f.dir() + "/nothing.db", QString(), &why));
+    QVERIFY(!QFile::exists(f.dir() + "/nothing.db")); // opening never creates a file
+    QFile junk(f.dir() + "/junk.db");
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("this is not a database");
+    junk.close();
+    QVERIFY(!gConn().open(junk.fileName(), QString(), &why));
+    QVERIFY(!gConn().isOpen());
+}
+
+void TestData::passwords()
+{
+    QString h = Passwords::hash("2468");
+    QVERIFY(Passwords::isHash(h));
+    QVERIFY(!h.contains("2468"));
+    QVERIFY(Passwords::verify("2468", h));
+    QVERIFY(!Passwords::verify("2469", h));
+    QVERIFY(!Passwords::verify("", h));
+    QVERIFY(Passwords::verify("legacy", "legacy")); // an old clear value, compared once
+    QVERIFY(!Passwords::verify("", ""));
+}
+
+void TestData::demoStore()
+{
+    Fixture f(Fixture::Engine::SQLite, true);
+    QVERIFY(test::count("Inventory") >= 200);
+    QCOMPARE(test::count("Checkers"), 3);
+    QCOMPARE(test::count("Depts", R"("AgeVerify" AND "Age" = ?)", {"21"}), 3);
+    for (const char *flag : {"Taxed", "FoodStamp", "PmtByWIC", "Scale", "ManualPrice", "PriceEmbedded"})
+        QVERIFY2(test::count("Inventory", Database::quote(flag)) > 0, flag);
+    QVERIFY(test::count("Inventory", R"("ReturnCode" <> '')") > 0);
+    // Every 12-digit code is a valid UPC-A.
+    QSqlQuery q = gConn().exec(R"(SELECT "UPCCode" FROM "Inventory")");
+    while (q.next()) {
+        QString c = q.value(0).toString();
+        if (c.size() != 12)
+            continue;
+        int odd = 0, even = 0;
+        for (int i = 0; i < 11; ++i)
+            (i % 2 == 0 ? odd : even) += c[i].digitValue();
+        QVERIFY2((odd * 3 + even + c[11].digitValue()) % 10 == 0, qPrintable(c));
+    }
+    QVERIFY(Passwords::verify("3333", test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {"3"}).toString()));
+}
+
+QTEST_MAIN(TestData)
+#include "tst_data.moc"

@@ -1,0 +1,191 @@
+#include "fixture.h"
+#include "frmDBLocation.h"
+#include "frmSplash.h"
+#include "modal.h"
+#include "process.h"
+#include "settings.h"
+#include "startup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pos;
+using pos::test::Fixture;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        logins = 0;
+        restarts.clear();
+        Startup::setLoginOpener([this] { ++logins; });
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash *>(w))
+                delete w;
+    }
+
+    void emptyPathShowsLocationWithoutNotice();
+    void missingFileShowsNotFound();
+    void newPathAfterNotFoundRestartsWithoutSplash();
+    void goodPathShowsSplashAndEnterHandsOver();
+    void restartFlagSkipsSplash();
+    void fromMenuOkAndF2LogOffAndRestart_data();
+    void fromMenuOkAndF2LogOffAndRestart();
+    void unreachableServerNeverShowsPassword();
+
+private:
+    void watchRestarts()
+    {
+        Process::setRestartHandler([this](const QStringList &a) { restarts << a.join(' '); });
+    }
+    frmSplash *splash()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<frmSplash *>(w); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+    int logins = 0;
+    QStringList restarts;
+};
+
+void TestStartup::emptyPathShowsLocationWithoutNotice()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    watchRestarts();
+    bool seen = false;
+    test::onModal([&](QWidget *w) {
+        seen = qobject_cast<frmDBLocation *>(w) != nullptr;
+        QVERIFY(test::child<QLabel>(w, "lblInfo")->isHidden());
+        QCOMPARE(test::child<QLineEdit>(w, "txtPath")->text(), QString());
+        QTest::mouseClick(test::child<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(Main({}), StartResult::Quit);
+    QVERIFY(seen);
+    QVERIFY(!splash());
+    QCOMPARE(logins, 0);
+    QVERIFY(restarts.isEmpty());
+}
+
+void TestStartup::missingFileShowsNotFound()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    watchRestarts();
+    const QString path = f.dir() + "/gone.db";
+    Settings::set(kDbSection, kDbPathKey, path);
+    test::onModal([&](QWidget *w) {
+        auto *info = test::child<QLabel>(w, "lblInfo");
+        QVERIFY(!info->isHidden());
+        QCOMPARE(info->text(), QString("Database not found on path..."));
+        QCOMPARE(test::child<QLineEdit>(w, "txtPath")->text(), path);
+        QTest::mouseClick(test::child<QPushButton>(w, "cmdOK"), Qt::LeftButton); // unchanged: just closes
+    });
+    QCOMPARE(Main({}), StartResult::Quit);
+    QVERIFY(restarts.isEmpty());
+    QVERIFY(!splash());
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestStartup::newPathAfterNotFoundRestartsWithoutSplash()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    watchRestarts();
+    Settings::set(kDbSection, kDbPathKey, f.dir() + "/gone.db");
+    const QString fresh = f.dir() + "/store.db";
+    test::onModal([&](QWidget *w) {
+        auto *box = test::child<QLineEdit>(w, "txtPath");
+        box->setFocus();
+        box->setText(fresh);
+        QTest::keyClick(box, Qt::Key_F2);
+    });
+    QCOMPARE(Main({}), StartResult::Quit);
+    QCOMPARE(Settings::get(kDbSection, kDbPathKey), fresh);
+    QCOMPARE(restarts, QStringList{"--skip-splash"});
+}
+
+void TestStartup::goodPathShowsSplashAndEnterHandsOver()
+{
+    Fixture f;
+    gConn().close();
+    QCOMPARE(Main({}), StartResult::Running);
+    QVERIFY(gConn().isOpen());
+    frmSplash *s = splash();
+    QVERIFY(s);
+    QVERIFY(s->tmrSplash()->isActive());
+    QCOMPARE(s->tmrSplash()->interval(), 3500);
+    QCOMPARE(logins, 0);
+    QTest::keyClick(s, Qt::Key_A); // any other key does nothing
+    QCOMPARE(logins, 0);
+    QTest::keyClick(s, Qt::Key_Return);
+    QCOMPARE(logins, 1);
+    QVERIFY(!splash());
+}
+
+void TestStartup::restartFlagSkipsSplash()
+{
+    Fixture f;
+    gConn().close();
+    QCOMPARE(Main({"brisquelpos", "--skip-splash"}), StartResult::Running);
+    QCOMPARE(logins, 1);
+    QVERIFY(!splash());
+}
+
+void TestStartup::fromMenuOkAndF2LogOffAndRestart_data()
+{
+    QTest::addColumn<bool>("useKey");
+    QTest::newRow("OK button") << false;
+    QTest::newRow("F2") << true;
+}
+
+void TestStartup::fromMenuOkAndF2LogOffAndRestart()
+{
+    QFETCH(bool, useKey);
+    Fixture f;
+    watchRestarts();
+    int logOffs = 0;
+    Startup::setLogOffForRestart([&] { ++logOffs; });
+    frmDBLocation dlg;
+    dlg.lblInfo->show();
+    dlg.lblFromMenu->setText("True");
+    QCOMPARE(dlg.lblInfo->text(), QString("Changing database path will logoff the system..."));
+    dlg.show();
+    dlg.txtPath->setText(f.dir() + "/other.db");
+    if (useKey)
+        QTest::keyClick(dlg.txtPath, Qt::Key_F2);
+    else
+        QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    QCOMPARE(f.lastText(), QString("System will Log Off right now."));
+    QCOMPARE(f.shown.back().title, QString("Log off..."));
+    QCOMPARE(logOffs, 1);
+    QCOMPARE(restarts, QStringList{""});
+    QCOMPARE(Settings::get(kDbSection, kDbPathKey), f.dir() + "/other.db");
+    Startup::setLogOffForRestart({});
+}
+
+void TestStartup::unreachableServerNeverShowsPassword()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    watchRestarts();
+    Settings::set(kDbSection, kDbPathKey, "postgresql://pos@127.0.0.1:1/store");
+    Settings::set(kDbSection, kDbPasswordKey, "s3cret-Pa55");
+    QString why;
+    QVERIFY(!Startup::connectFromSettings(&why));
+    QVERIFY(!why.isEmpty());
+    QVERIFY(!why.contains("s3cret-Pa55"));
+    bool notFound = false;
+    test::onModal([&](QWidget *w) {
+        notFound = test::child<QLabel>(w, "lblInfo")->text() == "Database not found on path...";
+        QTest::keyClick(w, Qt::Key_F3);
+    });
+    QCOMPARE(Main({}), StartResult::Quit);
+    QVERIFY(notFound);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
