@@ -1,9 +1,12 @@
 #include "wiring.h"
 
+#include "counterscreens.h"
+
 namespace pos {
 
 void wireSubsystems()
 {
+    registerCounterScreens();
 }
 
 } // namespace pos

@@ -1,0 +1,5 @@
+#pragma once
+namespace pos {
+// Provides "frmInvoiceEntry" and "frmTouchInvoiceEntry" to Screens::open.
+void registerCounterScreens();
+}

@@ -1,0 +1,655 @@
+#include "countershell.h"
+
+#include "dialogs.h"
+#include "screens.h"
+#include "security.h"
+#include "serialport.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+CounterBase::RemoveHandler &removeHandler()
+{
+    static CounterBase::RemoveHandler h;
+    return h;
+}
+CounterBase::CancelHandler &cancelHandler()
+{
+    static CounterBase::CancelHandler h;
+    return h;
+}
+
+// The six quick tenders: button, caption, tender type, key.
+struct QuickTenderDef {
+    const char *button, *caption, *type;
+    int key;
+};
+const QuickTenderDef kQuickTenders[] = {
+    {"PelmoraButton3", "Cash (F1)", "Cash", Qt::Key_F1},
+    {"PelmoraButton5", "Credit (F2)", "Credit Card", Qt::Key_F2},
+    {"PelmoraButton4", "Check (F3)", "Check", Qt::Key_F3},
+    {"PelmoraButton6", "Debit (F4)", "Debit Card", Qt::Key_F4},
+    {"PelmoraButton8", "House Account (F5)", "House Account", Qt::Key_F5},
+    {"PelmoraButton7", "Food stamp (F6)", "Food Stamp", Qt::Key_F6},
+};
+} // namespace
+
+void CounterBase::setSaleActions(RemoveHandler remove, CancelHandler cancel)
+{
+    removeHandler() = std::move(remove);
+    cancelHandler() = std::move(cancel);
+}
+
+CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(std::move(flavour))
+{
+    setObjectName(flavour_.keyboard ? "frmInvoiceEntry" : "frmTouchInvoiceEntry");
+    setWindowTitle("BrisquelPOS");
+    setAttribute(Qt::WA_DeleteOnClose);
+    model_ = std::make_unique<SaleTableModel>(sale_);
+    buildUi();
+
+    ItemEntryEngine::Host host;
+    host.showLastLine = [this] { showLastLine(); };
+    host.lineRung = [this] {
+        if (flavour_.keyboard)
+            mItemRung = true;
+    };
+    host.dropdownVisible = [this] { return dbgridInventoryList->isVisible(); };
+    host.hideDropdown = [this] { dbgridInventoryList->hide(); };
+    host.focusDropdown = [this] { dbgridInventoryList->setFocus(); };
+    host.focusQty = [this] { txtQty->setFocus(); };
+    host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
+    host.totalText = [this] { return txtTotal->text(); };
+    engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
+
+    // Load.
+    wicModeFlag_ = false;
+    counterContext().gCounterMode = flavour_.mode;
+    registerCounter(flavour_.mode, this);
+    if (Settings::get("Scanner", "UseScanner", "False") == "True")
+        DeviceHost::startScanner();
+    txtPLU->setFocus();
+
+    // The counter sees every key before the focused control.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+CounterBase::~CounterBase()
+{
+    if (DeviceHost::scanTarget() == this)
+        DeviceHost::setScanTarget(nullptr);
+    unregisterCounter(this);
+    ClosePort();
+    if (Screens::has("frmSelection"))
+        Screens::open("frmSelection", nullptr);
+}
+
+void CounterBase::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+
+    // Invoice number and customer panel.
+    auto *top = new QHBoxLayout;
+    txtInvoiceNumber = new QLineEdit;
+    txtInvoiceNumber->setObjectName("txtInvoiceNumber");
+    txtInvoiceNumber->setReadOnly(true);
+    txtInvoiceNumber->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(new QLabel("Invoice #:"));
+    top->addWidget(txtInvoiceNumber);
+    top->addWidget(new QLabel("Search for Invoice:"));
+    Text1 = new QLineEdit("1");
+    Text1->setObjectName("Text1");
+    top->addWidget(Text1);
+    lblRecalled = new QLabel("False");
+    lblRecalled->setObjectName("lblRecalled");
+    lblRecalled->hide();
+    top->addWidget(lblRecalled);
+    root->addLayout(top);
+
+    auto *cust = new QGroupBox;
+    cust->setObjectName("fraInfoCust");
+    auto *custGrid = new QGridLayout(cust);
+    lblWalkIn = new QLabel("WALK-IN CUSTOMER");
+    lblWalkIn->setObjectName("lblWalkIn");
+    custGrid->addWidget(lblWalkIn, 0, 0, 1, 6);
+    for (int i = 0; i < 26; ++i) {
+        auto *l = new QLabel;
+        l->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+        l->hide();
+        lblLabels.push_back(l);
+        custGrid->addWidget(l, 1 + i / 6, i % 6);
+    }
+    lblLabels[23]->setText("0");
+    if (!flavour_.keyboard) {
+        lblCompanyName = new QLabel("WALK-IN");
+        lblCompanyName->setObjectName("lblCompanyName");
+        custGrid->addWidget(lblCompanyName, 0, 6);
+    }
+    root->addWidget(cust);
+
+    // The sale grid and the type-ahead list.
+    flxgInvoiceList = new QTableView;
+    flxgInvoiceList->setObjectName("flxgInvoiceList");
+    flxgInvoiceList->setModel(model_.get());
+    flxgInvoiceList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    flxgInvoiceList->setSelectionMode(QAbstractItemView::SingleSelection);
+    flxgInvoiceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flxgInvoiceList->verticalHeader()->hide();
+    flxgInvoiceList->setFocusPolicy(Qt::NoFocus);
+    using C = SaleTableModel::Column;
+    std::vector<int> hidden = {C::ColLineId, C::ColDept};
+    if (!flavour_.keyboard)
+        hidden.insert(hidden.end(), {C::ColEmpty, C::ColCode, C::ColExtension, C::ColTax});
+    for (int c : hidden)
+        flxgInvoiceList->setColumnHidden(c, true);
+    flxgInvoiceList->horizontalHeader()->setSectionResizeMode(C::ColDescription, QHeaderView::Stretch);
+    root->addWidget(flxgInvoiceList, 1);
+    dbgridInventoryList = new QTableView;
+    dbgridInventoryList->setObjectName("dbgridInventoryList");
+    dbgridInventoryList->hide();
+    root->addWidget(dbgridInventoryList);
+
+    // Entry boxes and totals.
+    auto *entry = new QGridLayout;
+    lblGround = new QLabel;
+    lblGround->setObjectName("lblGround");
+    txtPLU = new QLineEdit;
+    txtPLU->setObjectName("txtPLU");
+    txtQty = new QLineEdit("1");
+    txtQty->setObjectName("txtQty");
+    chkReturn = new QCheckBox("&Returns (Shift+F6)");
+    chkReturn->setObjectName("chkReturn");
+    chkWicMode = new QCheckBox("W&IC Mode");
+    chkWicMode->setObjectName("chkWicMode");
+    entry->addWidget(lblGround, 0, 0);
+    entry->addWidget(txtPLU, 0, 1);
+    entry->addWidget(new QLabel("Qty:"), 0, 2);
+    entry->addWidget(txtQty, 0, 3);
+    entry->addWidget(chkReturn, 0, 4);
+    entry->addWidget(chkWicMode, 0, 5);
+    auto box = [](const char *name, const QString &text) {
+        auto *e = new QLineEdit(text);
+        e->setObjectName(name);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    txtSubTotal = box("txtSubTotal", "$0.00");
+    txtTax = box("txtTax", "$0.00");
+    txtTotal = box("txtTotal", "$0.00");
+    txtTotalFS = box("txtTotalFS", "$0.00");
+    txtQtyItems = box("txtQtyItems", "0");
+    lblTotalReturnItems = new QLabel("0");
+    lblTotalReturnItems->setObjectName("lblTotalReturnItems");
+    int col = 0;
+    for (auto [caption, w] : std::initializer_list<std::pair<const char *, QWidget *>>{
+             {"Items:", txtQtyItems}, {"Tagged:", lblTotalReturnItems}, {"Food stamp:", txtTotalFS},
+             {"Sub-Total:", txtSubTotal}, {"Tax:", txtTax}, {"Total:", txtTotal}}) {
+        entry->addWidget(new QLabel(caption), 1, col++);
+        entry->addWidget(w, 1, col++);
+    }
+    root->addLayout(entry);
+
+    // Buttons.
+    auto *buttons = new QGridLayout;
+    auto button = [&](const QString &name, const QString &caption, int row, int column) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b, row, column);
+        return b;
+    };
+    int i = 0;
+    for (const auto &q : kQuickTenders) {
+        QPushButton *b = button(q.button, q.caption, 0, i++);
+        b->setEnabled(false);
+        const QString type = q.type;
+        quickTenders_[type] = b;
+        connect(b, &QPushButton::clicked, this, [this, type] { quickTender(type); });
+    }
+    const bool kb = flavour_.keyboard;
+    cmdCustomers = button("cmdCustomers", "Cu&stomers (Shift + F1)", 1, 0);
+    cmdExtra = button("cmdExtra", kb ? "M&enu (Shift + F2)" : "M&enu (Shift+F2)", 1, 1);
+    cmdTenderIt = button("cmdTenderIt", kb ? "&Tender It (Shift + F3)" : "&Tender It (Shift+F3)", 1, 2);
+    cmdRecall = button("cmdRecall", kb ? "Rec&all (Shift + F4)" : "Rec&all (Shift+F4)", 1, 3);
+    cmdOnHold = button("cmdOnHold", kb ? "OnHold (Shift + F5)" : "OnHold (Shift+F5)", 1, 4);
+    cmdClose = button("cmdClose", kb ? "C&lose (Shift + F7)" : "C&lose (Shift+F7)", 1, 5);
+    cmdPause = button(flavour_.pauseButton, "&Pause (Shift +F8)", 2, 0);
+    cmdRemove = button("cmdRemove", "Remove (F7)", 2, 1);
+    cmdCancel = button("cmdCancel", "&Cancel (F9)", 2, 2);
+    if (kb) {
+        PelmoraButton2 = button("PelmoraButton2", "Price Check (F10)", 2, 3);
+        cmdPriceCheck = button("cmdPriceCheck", "Price Check (F10)", 2, 3);
+        cmdPriceCheck->hide();
+    } else {
+        cmdPriceCheck = button("cmdPriceCheck", "Price Check (F10)", 2, 3);
+    }
+    cmdProduct = button("cmdProduct", kb ? "Products (F11)" : "&Products (F11)", 2, 4);
+    cmdCustFind = button("cmdCustFind", "Cust. Find (F12)", 2, 5);
+    cmdWicSerial = button("cmdWicSerial", kb ? "WIC Serial" : "WIC Tender", 1, 6);
+    root->addLayout(buttons);
+    for (QPushButton *b : {cmdTenderIt, cmdOnHold, cmdRemove, cmdCancel})
+        b->setEnabled(kb);
+
+    connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { CloseCounter(); });
+    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", "frmExtras", false); });
+    auto priceCheck = [this] { openAfterCheck("Check Prices", "frmCheckPrices", true); };
+    connect(cmdPriceCheck, &QPushButton::clicked, this, priceCheck);
+    if (PelmoraButton2)
+        connect(PelmoraButton2, &QPushButton::clicked, this, priceCheck);
+    connect(cmdProduct, &QPushButton::clicked, this, [this] {
+        CounterContext &c = counterContext();
+        if (!flavour_.keyboard)
+            c.gTouch = "Touch";
+        c.gSearchForProductInsert = false;
+        c.gSearchCaller.clear();
+        openAfterCheck("Item Search", "frmItemSearch", false);
+    });
+    connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
+    connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
+    connect(cmdCustomers, &QPushButton::clicked, this, [this] {
+        if (!flavour_.keyboard)
+            counterContext().gTouch = "Touch";
+        openAfterCheck("Customer Information", "frmCustomersInvoice", true);
+    });
+    connect(cmdCustFind, &QPushButton::clicked, this, [this] {
+        if (!flavour_.keyboard)
+            counterContext().gTouch = "Touch";
+        counterContext().gSearchCaller = "InvoiceEntry";
+        openAfterCheck("Customer Search", "frmCustomerFind", true);
+    });
+    connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
+    connect(cmdRemove, &QPushButton::clicked, this, [this] {
+        counterContext().gCounterMode = flavour_.mode;
+        if (removeHandler())
+            removeHandler()(*this);
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { runCancel(); });
+    connect(cmdWicSerial, &QPushButton::clicked, this, [this] {
+        if (sale_.lines.empty() || !chkWicMode->isEnabled())
+            return;
+        Screens::open("frmWicSerial", this);
+    });
+    connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
+        txtQty->setText(on ? "-1" : "1");
+        focusCode();
+    });
+    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { wicModeFlag_ = on; });
+}
+
+// --- Workspace ----------------------------------------------------------
+
+QString CounterBase::invoiceNumber() const { return txtInvoiceNumber->text(); }
+void CounterBase::setInvoiceNumber(const QString &number) { txtInvoiceNumber->setText(number); }
+bool CounterBase::recalled() const { return lblRecalled->text() == "True"; }
+void CounterBase::setRecalled(bool r) { lblRecalled->setText(r ? "True" : "False"); }
+bool CounterBase::wicMode() const { return chkWicMode->isChecked(); }
+void CounterBase::setWicMode(bool on) { chkWicMode->setChecked(on); }
+
+QString CounterBase::customerLabel(int index) const
+{
+    return index >= 0 && index < int(lblLabels.size()) ? lblLabels[size_t(index)]->text() : QString();
+}
+
+void CounterBase::setCustomerLabel(int index, const QString &text)
+{
+    if (index >= 0 && index < int(lblLabels.size()))
+        lblLabels[size_t(index)]->setText(text);
+}
+
+void CounterBase::showCustomerPanel(bool attached)
+{
+    for (QLabel *l : lblLabels)
+        l->setVisible(attached);
+    lblWalkIn->setVisible(!attached);
+}
+
+void CounterBase::resetToWalkIn()
+{
+    showCustomerPanel(false);
+    setCustomerLabel(23, "0");
+    if (lblCompanyName)
+        lblCompanyName->setText("WALK-IN");
+}
+
+QString CounterBase::codeText() const { return txtPLU->text(); }
+void CounterBase::setCodeText(const QString &text) { txtPLU->setText(text); }
+QString CounterBase::qtyText() const { return txtQty->text(); }
+void CounterBase::setQtyText(const QString &text) { txtQty->setText(text); }
+bool CounterBase::returnsChecked() const { return chkReturn->isChecked(); }
+void CounterBase::setReturnsChecked(bool on) { chkReturn->setChecked(on); }
+void CounterBase::focusCode() { txtPLU->setFocus(); }
+
+void CounterBase::CleanGrid()
+{
+    model_->clearLines();
+    totals_ = SaleTotals();
+    txtTotalFS->setText("$0.00");
+    txtSubTotal->setText("$0.00");
+    txtTax->setText("$0.00");
+    txtTotal->setText("$0.00");
+    txtQtyItems->setText("0");
+    txtQty->setText("1");
+}
+
+void CounterBase::CalculateInvoiceTotals()
+{
+    totals_ = computeTotals(sale_);
+    txtSubTotal->setText(totals_.subTotal.toDollars());
+    txtTax->setText(totals_.tax.toDollars());
+    txtTotal->setText(totals_.total.toDollars());
+    txtTotalFS->setText(totals_.foodStampTotal.toCurrency());
+    txtQtyItems->setText(totals_.itemCount.toString());
+    lblTotalReturnItems->setText(totals_.linkedCount.toString());
+}
+
+void CounterBase::EnableQuickTenders()
+{
+    for (auto &[type, b] : quickTenders_)
+        b->setEnabled(true);
+}
+
+void CounterBase::DisableQuickTenders()
+{
+    for (auto &[type, b] : quickTenders_)
+        b->setEnabled(false);
+}
+
+void CounterBase::setQuickTenderEnabled(const QString &tenderType, bool on)
+{
+    if (auto it = quickTenders_.find(tenderType); it != quickTenders_.end())
+        it->second->setEnabled(on);
+}
+
+bool CounterBase::quickTenderEnabled(const QString &tenderType) const
+{
+    auto it = quickTenders_.find(tenderType);
+    return it != quickTenders_.end() && it->second->isEnabled();
+}
+
+void CounterBase::setActionEnabled(Action action, bool on)
+{
+    switch (action) {
+    case Action::TenderIt: cmdTenderIt->setEnabled(on); break;
+    case Action::OnHold: cmdOnHold->setEnabled(on); break;
+    case Action::Remove: cmdRemove->setEnabled(on); break;
+    case Action::Cancel: cmdCancel->setEnabled(on); break;
+    }
+}
+
+bool CounterBase::actionEnabled(Action action) const
+{
+    switch (action) {
+    case Action::TenderIt: return cmdTenderIt->isEnabled();
+    case Action::OnHold: return cmdOnHold->isEnabled();
+    case Action::Remove: return cmdRemove->isEnabled();
+    case Action::Cancel: return cmdCancel->isEnabled();
+    }
+    return false;
+}
+
+void CounterBase::TenderIt()
+{
+    if (flavour_.keyboard && mItemRung && !Money::parse(txtTotal->text()).isZero())
+        return;
+    DisableQuickTenders();
+    CleanGrid();
+    txtInvoiceNumber->clear();
+    setRecalled(false);
+    focusCode();
+    resetToWalkIn();
+    cmdTenderIt->setEnabled(false);
+}
+
+bool CounterBase::takeScannedCode(const QString &code)
+{
+    if (!isVisible() || !isEnabled())
+        return false;
+    engine_->ringScanned(code);
+    return true;
+}
+
+// --- Showing, keys, buttons ---------------------------------------------
+
+void CounterBase::activate()
+{
+    counterContext().gCounterMode = flavour_.mode;
+    txtTotalFS->setVisible(Settings::get("FS", "Visible") == "True");
+    const QString useWic = Settings::get("WICEnable", "UseWic").trimmed();
+    if (useWic.compare("True", Qt::CaseInsensitive) == 0)
+        counterContext().gUseWic = true;
+    else if (useWic.compare("False", Qt::CaseInsensitive) == 0 || useWic.isEmpty())
+        counterContext().gUseWic = false;
+    else if (bool ok = false; (useWic.toDouble(&ok), ok))
+        counterContext().gUseWic = useWic.toDouble() != 0;
+    chkWicMode->setVisible(counterContext().gUseWic);
+    cmdWicSerial->setVisible(counterContext().gUseWic);
+    DeviceHost::setScanTarget(this);
+    if (Settings::get("Scanner", "UseScanner", "False") == "True")
+        DeviceHost::startScanner();
+    focusCode();
+}
+
+void CounterBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    activate();
+}
+
+bool CounterBase::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activate();
+    return QWidget::event(event);
+}
+
+bool CounterBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        lastKey_ = nullptr;
+        lastKeyReceiver_ = nullptr;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
+        openAfterCheck("Maintenance of products", "frmMain", false);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    // A key that the focused control passes on reaches its parents as the
+    // same event: the counter acts on it once.
+    auto *receiver = qobject_cast<QWidget *>(watched);
+    if (lastKey_ == event && receiver && lastKeyReceiver_ && receiver->isAncestorOf(qobject_cast<QWidget *>(lastKeyReceiver_)))
+        return false;
+    lastKey_ = event;
+    lastKeyReceiver_ = watched;
+    auto *key = static_cast<QKeyEvent *>(event);
+    functionKey(key);
+    if (watched == txtPLU)
+        return engine_->keyDown(key->key(), key->modifiers());
+    if (watched == txtQty && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        engine_->enter();
+        return true;
+    }
+    return false;
+}
+
+bool CounterBase::functionKey(QKeyEvent *key)
+{
+    const int k = key->key();
+    if (k < Qt::Key_F1 || k > Qt::Key_F12)
+        return false;
+    const bool shift = (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    auto click = [](QAbstractButton *b) {
+        if (b && b->isEnabled())
+            b->click();
+        return true;
+    };
+    if (shift) {
+        switch (k) {
+        case Qt::Key_F1: return click(cmdCustomers);
+        case Qt::Key_F2: return click(cmdExtra);
+        case Qt::Key_F3: return click(cmdTenderIt);
+        case Qt::Key_F4: return click(cmdRecall);
+        case Qt::Key_F5: return click(cmdOnHold);
+        case Qt::Key_F6: chkReturn->setChecked(!chkReturn->isChecked()); return true;
+        case Qt::Key_F7: return click(cmdClose);
+        case Qt::Key_F8: return click(cmdPause);
+        default: return false;
+        }
+    }
+    for (const auto &q : kQuickTenders)
+        if (q.key == k)
+            return click(quickTenders_[q.type]);
+    switch (k) {
+    case Qt::Key_F7: return click(cmdRemove);
+    case Qt::Key_F8: return click(cmdOnHold);
+    case Qt::Key_F9: return click(cmdCancel);
+    case Qt::Key_F10: return click(cmdPriceCheck);
+    case Qt::Key_F11: return click(cmdProduct);
+    case Qt::Key_F12: return click(cmdCustFind);
+    default: return false;
+    }
+}
+
+void CounterBase::openAfterCheck(const QString &formName, const QString &screen, bool disableWhileOpen)
+{
+    counterContext().gCounterMode = flavour_.mode;
+    if (disableWhileOpen)
+        setEnabled(false);
+    const bool opened = AccessAllowed(formName) && Screens::open(screen, this);
+    // A dialog that disabled the counter enables it when it closes; without
+    // one the counter must stay usable.
+    if (disableWhileOpen && !opened)
+        setEnabled(true);
+}
+
+void CounterBase::quickTender(const QString &tenderType)
+{
+    CounterContext &c = counterContext();
+    c.gCounterMode = flavour_.mode;
+    if (!AccessAllowed("Tender"))
+        return;
+    c.quickTenderType = tenderType;
+    c.quickTenderAmount.clear();
+    const QString typed = txtPLU->text().trimmed();
+    const bool handsAmount = !typed.isEmpty() && Money::fromText(typed).has_value() && !typed.contains('$');
+    if (handsAmount) {
+        c.quickTenderAmount = typed;
+        txtPLU->clear();
+    }
+    setEnabled(false);
+    const bool opened = Screens::open("frmTenderIt", this);
+    if (handsAmount || !opened)
+        setEnabled(true);
+}
+
+void CounterBase::onHold()
+{
+    if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
+        Ui::Answer::Yes)
+        return;
+    if (!flavour_.keyboard)
+        counterContext().gTouch = "Touch";
+    openAfterCheck("On Hold", "frmOnHold", false);
+}
+
+void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", "frmRecall", disable); }
+
+void CounterBase::recall()
+{
+    if (!flavour_.keyboard)
+        counterContext().gTouch = "Touch";
+    if (sale_.lines.empty() || sale_.lines.front().detailId == 0) {
+        openRecallList(true);
+        return;
+    }
+    if (recalled()) {
+        if (runCancel())
+            openRecallList(false);
+        return;
+    }
+    Ui::msgBox("You must complete the current invoice before recalling one off hold.\r\nYou may finish, cancel or "
+               "place on hold the current invoice.",
+               Ui::Buttons::Ok, Ui::Icon::Information, "Recall...", this);
+}
+
+bool CounterBase::runCancel()
+{
+    counterContext().gCounterMode = flavour_.mode;
+    mCancelConfirmed = cancelHandler() ? cancelHandler()(*this) : false;
+    return mCancelConfirmed;
+}
+
+void CounterBase::sendRegisterClosed() { ItemEntryEngine::sendPole(QChar(31) + QStringLiteral("  REGISTER CLOSED")); }
+
+void CounterBase::CloseCounter()
+{
+    if (!AccessAllowed(flavour_.closeName))
+        return;
+    const bool hadLines = !sale_.lines.empty();
+    if (hadLines) {
+        if (!runCancel())
+            return;
+        counterContext().gCancelFromClose = false;
+    }
+    if (!flavour_.keyboard && !hadLines)
+        lblCompanyName->setText("WALK-IN");
+    CleanGrid();
+    if (flavour_.keyboard)
+        sendRegisterClosed();
+    ClosePort();
+    if (DeviceHost::scanTarget() == this)
+        DeviceHost::setScanTarget(nullptr);
+    hide();
+    if (flavour_.keyboard) {
+        chkReturn->setChecked(false);
+        showCustomerPanel(false);
+    }
+    Screens::open("frmSelection", this);
+}
+
+void CounterBase::closeEvent(QCloseEvent *event)
+{
+    if (!isVisible() || !AccessAllowed(flavour_.closeName)) {
+        event->accept();
+        return;
+    }
+    if (!sale_.lines.empty() && !txtInvoiceNumber->text().isEmpty()) {
+        runCancel();
+        event->ignore();
+    } else {
+        sendRegisterClosed();
+        event->accept();
+    }
+    ClosePort();
+}
+
+void CounterBase::showLastLine()
+{
+    const int rows = model_->rowCount();
+    if (rows == 0)
+        return;
+    flxgInvoiceList->setCurrentIndex(model_->index(rows - 1, SaleTableModel::ColDescription));
+    flxgInvoiceList->scrollToBottom();
+}
+
+} // namespace pos

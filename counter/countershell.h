@@ -1,0 +1,167 @@
+#pragma once
+// The counter shell: what both counters are made of. frmInvoiceEntry (the
+// keyboard-and-scanner counter) and frmTouchInvoiceEntry (the touch
+// counter) are this one window with a few differences (CounterFlavour).
+//
+// The window holds the workspace controls (by their object names: txtPLU,
+// txtQty, txtInvoiceNumber, flxgInvoiceList, txtSubTotal, txtTax, txtTotal,
+// txtTotalFS, txtQtyItems, lblTotalReturnItems, lblRecalled, chkReturn,
+// chkWicMode, lblLabels_0..lblLabels_25, lblWalkIn ...), the buttons and
+// their function keys, and runs the item entry on its code box.
+//
+// Screens that other subsystems provide are opened by name after their
+// access check, with the counter as caller: "frmTenderIt", "frmExtras",
+// "frmCheckPrices", "frmItemSearch", "frmMain", "frmOnHold", "frmRecall",
+// "frmCustomersInvoice", "frmCustomerFind", "frmPaused", "frmWicSerial",
+// "frmNotFound"; "frmSelection" (the main menu) when a counter closes.
+// A screen opened while the counter disabled itself enables it again when
+// it closes; a screen nobody provides leaves the counter enabled.
+#include "counterworkspace.h"
+#include "devicehost.h"
+#include "itementry.h"
+#include "salemodel.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QAbstractButton;
+class QKeyEvent;
+
+namespace pos {
+
+struct CounterFlavour {
+    QString mode;             // gCounterMode: "Normal" / "Touch"
+    QString closeName;        // access names: "Close" / "CloseT"
+    QString pauseName;        // "Paused" / "PausedT"
+    QString pauseButton;      // "PelmoraButton1" / "cmdPaused"
+    QString ownLineLabel;     // label piece of a line's pole text
+    bool keyboard = true;     // keyboard counter (mItemRung, Close's pole text, ...)
+    QString searchCaller;     // "InvoiceEntry" / "TouchInvoiceEntry"
+};
+
+class CounterBase : public QWidget, public CounterWorkspace, public DeviceHost::ScanTarget {
+    Q_OBJECT
+public:
+    ~CounterBase() override;
+
+    // --- CounterWorkspace -------------------------------------------------
+    QString counterMode() const override { return flavour_.mode; }
+    QWidget *counterWindow() override { return this; }
+    const Sale &sale() const override { return sale_; }
+    SaleTableModel &saleModel() override { return *model_; }
+    SaleTotals totals() const override { return totals_; }
+    bool saleOpen() const override { return sale_.hasItems(); }
+    QString invoiceNumber() const override;
+    void setInvoiceNumber(const QString &number) override;
+    bool recalled() const override;
+    void setRecalled(bool recalled) override;
+    bool wicMode() const override;
+    void setWicMode(bool on) override;
+    QString customerLabel(int index) const override;
+    void setCustomerLabel(int index, const QString &text) override;
+    QString customerId() const override { return customerLabel(23); }
+    void showCustomerPanel(bool attached) override;
+    void resetToWalkIn() override;
+    QString codeText() const override;
+    void setCodeText(const QString &text) override;
+    QString qtyText() const override;
+    void setQtyText(const QString &text) override;
+    bool returnsChecked() const override;
+    void setReturnsChecked(bool on) override;
+    void EnterCode() override { engine_->enter(); }
+    void focusCode() override;
+    void CleanGrid() override;
+    void CalculateInvoiceTotals() override;
+    void EnableQuickTenders() override;
+    void DisableQuickTenders() override;
+    void setQuickTenderEnabled(const QString &tenderType, bool on) override;
+    bool quickTenderEnabled(const QString &tenderType) const override;
+    void setActionEnabled(Action action, bool on) override;
+    bool actionEnabled(Action action) const override;
+    void TenderIt() override;
+
+    // --- Scanner ----------------------------------------------------------
+    bool takeScannedCode(const QString &code) override;
+
+    ItemEntryEngine &itemEntry() { return *engine_; }
+    // Close (Shift+F7): hides the counter and returns to the main menu.
+    void CloseCounter();
+
+    // Remove (F7) and cancel (F9) of the sale's lines. The cancel answers
+    // whether the cashier confirmed it (mCancelConfirmed); Close and Recall
+    // use it. Without a handler the keys do nothing and Close keeps a sale.
+    using RemoveHandler = std::function<void(CounterBase &)>;
+    using CancelHandler = std::function<bool(CounterBase &)>;
+    static void setSaleActions(RemoveHandler remove, CancelHandler cancel);
+    bool runCancel();
+    bool cancelConfirmed() const { return mCancelConfirmed; }
+
+protected:
+    explicit CounterBase(CounterFlavour flavour);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+    const CounterFlavour flavour_;
+    bool mItemRung = false;
+    bool mCancelConfirmed = false;
+    bool wicModeFlag_ = false;
+
+    QLineEdit *txtPLU = nullptr, *txtQty = nullptr, *txtInvoiceNumber = nullptr, *txtSubTotal = nullptr,
+              *txtTax = nullptr, *txtTotal = nullptr, *txtTotalFS = nullptr, *txtQtyItems = nullptr, *Text1 = nullptr;
+    QLabel *lblRecalled = nullptr, *lblTotalReturnItems = nullptr, *lblWalkIn = nullptr, *lblGround = nullptr,
+           *lblCompanyName = nullptr;
+    std::vector<QLabel *> lblLabels;
+    QCheckBox *chkReturn = nullptr, *chkWicMode = nullptr;
+    QTableView *flxgInvoiceList = nullptr, *dbgridInventoryList = nullptr;
+    QPushButton *cmdTenderIt = nullptr, *cmdOnHold = nullptr, *cmdRemove = nullptr, *cmdCancel = nullptr,
+                *cmdCustomers = nullptr, *cmdExtra = nullptr, *cmdRecall = nullptr, *cmdClose = nullptr,
+                *cmdPause = nullptr, *PelmoraButton2 = nullptr, *cmdPriceCheck = nullptr, *cmdProduct = nullptr,
+                *cmdCustFind = nullptr, *cmdWicSerial = nullptr;
+    std::map<QString, QPushButton *> quickTenders_; // by tender type
+
+private:
+    void buildUi();
+    void activate();
+    bool functionKey(QKeyEvent *key);
+    void quickTender(const QString &tenderType);
+    void openAfterCheck(const QString &formName, const QString &screen, bool disableWhileOpen);
+    void onHold();
+    void recall();
+    void openRecallList(bool disable);
+    void showLastLine();
+    void sendRegisterClosed();
+
+    Sale sale_;
+    SaleTotals totals_;
+    std::unique_ptr<SaleTableModel> model_;
+    std::unique_ptr<ItemEntryEngine> engine_;
+    const QEvent *lastKey_ = nullptr;
+    QObject *lastKeyReceiver_ = nullptr;
+};
+
+} // namespace pos
+
+#include <QPointer>
+namespace pos {
+// Loads a counter into its single-instance slot when needed and shows it.
+template <class T> T *showCounter(QPointer<T> &slot)
+{
+    if (!slot)
+        slot = new T;
+    slot->show();
+    slot->setEnabled(true);
+    slot->raise();
+    slot->activateWindow();
+    return slot;
+}
+}

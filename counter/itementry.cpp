@@ -1,0 +1,330 @@
+#include "itementry.h"
+
+#include "counterworkspace.h"
+#include "db.h"
+#include "dialogs.h"
+#include "itemchecks.h"
+#include "poledisplay.h"
+#include "salemodel.h"
+#include "screens.h"
+#include "session.h"
+#include "settings.h"
+#include "sound.h"
+
+#include <QDateTime>
+#include <QScopeGuard>
+
+namespace pos {
+
+namespace {
+std::function<void(const QString &)> &poleSender()
+{
+    static std::function<void(const QString &)> s;
+    return s;
+}
+
+const QString kQtyMessage = QStringLiteral("Please enter a numeric value for Quantity.");
+
+void info(CounterWorkspace &ws, const QString &text, const QString &title)
+{
+    Ui::msgBox(text, Ui::Buttons::Ok, Ui::Icon::Information, title, ws.counterWindow());
+}
+} // namespace
+
+int quantityLength()
+{
+    bool ok = false;
+    const int n = Settings::get("Station", "Sales").trimmed().toInt(&ok);
+    return ok && n >= 0 ? n : 3;
+}
+
+ParsedCode parseItemCode(const QString &text, int n)
+{
+    ParsedCode p;
+    const int at = text.indexOf('@');
+    if (at >= 0) {
+        p.hasAt = true;
+        p.atAmount = Money::parse(text.left(at));
+        p.lookupCode = text.mid(at + 1);
+        p.product = findProduct(p.lookupCode);
+        return p;
+    }
+    p.lookupCode = text;
+    p.product = findProduct(text);
+    if (text.length() > n && text.length() >= 9 && !(p.product && !p.product->priceEmbedded)) {
+        if (auto prefix = findProduct(text.left(6)); prefix && prefix->priceEmbedded) {
+            const QString digits = text.mid(7, 4);
+            p.embedded = true;
+            p.embeddedPrice = Money::parse(digits.left(2) + '.' + digits.right(2));
+            p.lookupCode = text.left(6);
+            p.product = prefix;
+        }
+    }
+    return p;
+}
+
+QString poleNumber(Money amount)
+{
+    QString s = amount.roundToCents().toPlain(); // "-12.50"
+    const bool negative = s.startsWith('-');
+    if (negative)
+        s = s.mid(1);
+    QString whole = s.section('.', 0, 0), cents = s.section('.', 1, 1);
+    if (whole == "0")
+        whole.clear();
+    while (cents.endsWith('0'))
+        cents.chop(1);
+    return (negative ? "-" : "") + whole + '.' + cents;
+}
+
+QString poleLineText(const QString &description, Money lineTotal, const QString &label, const QString &totalText)
+{
+    QString total = totalText;
+    if (total.length() < 7)
+        total = total.leftJustified(7, ' ');
+    return QChar(31) + description.left(10) + " $" + poleNumber(lineTotal) + "  " + label + total.left(8);
+}
+
+void ItemEntryEngine::setPoleSender(std::function<void(const QString &)> sender) { poleSender() = std::move(sender); }
+
+void ItemEntryEngine::sendPole(const QString &text)
+{
+    if (poleSender())
+        poleSender()(text);
+    else
+        SendToPoleDisplay(text);
+}
+
+ItemEntryEngine::ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel)
+    : ws_(counter), host_(std::move(host)), ownLabel_(std::move(ownLineLabel))
+{
+}
+
+bool ItemEntryEngine::keyDown(int key, Qt::KeyboardModifiers)
+{
+    counterContext().gCounterMode = ws_.counterMode();
+    if (key == Qt::Key_F7)
+        return false;
+    if (key == Qt::Key_Down && host_.dropdownVisible && host_.dropdownVisible()) {
+        if (host_.focusDropdown)
+            host_.focusDropdown();
+        return false;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        enter();
+        return true;
+    }
+    closingSteps(false);
+    return false;
+}
+
+void ItemEntryEngine::enter()
+{
+    counterContext().gCounterMode = ws_.counterMode();
+    if (busy_)
+        return;
+    {
+        busy_ = true;
+        auto done = qScopeGuard([this] { busy_ = false; });
+        runEntry();
+    }
+    while (!scanned_.isEmpty() && !busy_) {
+        ws_.setCodeText(scanned_.takeFirst());
+        enter();
+    }
+}
+
+void ItemEntryEngine::resume()
+{
+    if (waitingCode_.isEmpty())
+        return;
+    ws_.setCodeText(waitingCode_);
+    waitingCode_.clear();
+    enter();
+}
+
+void ItemEntryEngine::ringScanned(const QString &code)
+{
+    if (busy_) {
+        scanned_ << code;
+        return;
+    }
+    ws_.setCodeText(code);
+    enter();
+}
+
+void ItemEntryEngine::runEntry()
+{
+    const Sale &sale = ws_.sale();
+    if (ws_.recalled() && sale.hasLine(Markers::kFoodStamp)) {
+        info(ws_,
+             "Since there is food stamp tender on the invoice, please remove all tenders(including food stamp) if "
+             "you want to add more items to the invoice and use food stamp tender again.\r\n\r\nIf you don't plan "
+             "to use food stamp again, then just remove food stamp tender and ring your items.",
+             "Add items...");
+        return;
+    }
+    const QString text = ws_.codeText().trimmed();
+    if (text.isEmpty()) {
+        info(ws_, "Please ring up an item!", "Ring...");
+        ws_.focusCode();
+        return;
+    }
+    const int n = quantityLength();
+    if (text.length() <= n) {
+        auto q = Quantity::fromText(text);
+        if (!q) {
+            info(ws_, kQtyMessage, "Quantity...");
+            ws_.focusCode();
+            return;
+        }
+        ws_.setQtyText(ws_.returnsChecked() ? (-*q).toString() : text);
+        ws_.setCodeText({});
+        closingSteps(true);
+        return;
+    }
+    if (!Quantity::fromText(ws_.qtyText())) {
+        info(ws_, kQtyMessage, "Quantity...");
+        if (host_.focusQty)
+            host_.focusQty();
+        return;
+    }
+    ParsedCode parsed;
+    try {
+        parsed = parseItemCode(text, n);
+    } catch (const DbError &e) {
+        info(ws_, "The product could not be looked up: " + e.text(), "Failed...");
+        return;
+    }
+    if (!parsed.product) {
+        Sound::play("badscan.wav");
+        if (!Screens::open("frmNotFound", ws_.counterWindow()))
+            info(ws_, "This PLU/UPC doesn't exist.", "Item Not Found...");
+        ws_.setCodeText({});
+        ws_.focusCode();
+        if (host_.hideDropdown)
+            host_.hideDropdown();
+        return;
+    }
+    qint64 invoiceId = 0;
+    if (!ringProduct(*parsed.product, parsed, false, invoiceId))
+        return;
+    if (!parsed.product->returnCode.isEmpty()) {
+        std::optional<Product> linked;
+        try {
+            linked = findProduct(parsed.product->returnCode);
+        } catch (const DbError &) {
+        }
+        if (linked) {
+            ws_.setCodeText(linked->code);
+            ParsedCode plain;
+            plain.lookupCode = linked->code;
+            if (!ringProduct(*linked, plain, true, invoiceId))
+                return;
+        }
+    }
+    endOfItem();
+}
+
+bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bool linked, qint64 &invoiceId)
+{
+    CounterContext &ctx = counterContext();
+    const QString qtyText = ws_.qtyText().trimmed();
+    const Quantity qty = Quantity::parse(qtyText);
+    CheckRequest req{p, qty, linked, parsed.embedded, parsed.embeddedPrice, parsed.atAmount, ws_};
+    const CheckResult verdict = itemChecks().check(req);
+    if (verdict.outcome == CheckResult::Outcome::Waiting) {
+        waitingCode_ = linked ? p.code : ws_.codeText();
+        return false;
+    }
+    if (verdict.outcome != CheckResult::Outcome::Ring) {
+        ctx.gUnitPrice = Money();
+        return false;
+    }
+
+    const Sale &sale = ws_.sale();
+    LineToWrite line;
+    line.startsSale = !linked && !sale.hasItems();
+    if (invoiceId)
+        line.invoiceId = invoiceId;
+    else if (!ws_.invoiceNumber().trimmed().isEmpty())
+        line.invoiceId = ws_.invoiceNumber().trimmed().toLongLong();
+    line.writeHeader = !linked && !ws_.recalled();
+    line.cashierId = session().gCashierID;
+    line.registerNumber = registerNumber();
+    line.customerId = ws_.customerId().isEmpty() ? QStringLiteral("0") : ws_.customerId();
+    line.productCode = p.code;
+    line.qtyText = qtyText;
+    line.qty = qty;
+    line.unitPrice = verdict.unitPrice;
+    line.taxRate = verdict.taxRate;
+    line.dept = p.dept;
+    line.linked = linked;
+    const QDateTime now = QDateTime::currentDateTime();
+    line.date = now.date();
+    line.time = now.time();
+    LineWritten written;
+    try {
+        written = writeSaleLine(line);
+    } catch (const DbError &e) {
+        ctx.gUnitPrice = Money();
+        info(ws_, "The item could not be saved, so it was not rung.\n\n" + e.text(), "Failed...");
+        ws_.focusCode();
+        return false;
+    }
+    invoiceId = written.invoiceId;
+    ctx.gUnitPrice = Money();
+    ctx.gInvoiceReloaded = false;
+    if (!ws_.recalled())
+        ws_.setInvoiceNumber(QString::number(written.invoiceId));
+    ctx.gFoodStampExemptLine = sale.hasLine(Markers::kTaxExempt);
+    if (!linked) {
+        if (host_.lineRung)
+            host_.lineRung();
+        ws_.setActionEnabled(CounterWorkspace::Action::TenderIt, false);
+        if (host_.setWicBoxEnabled)
+            host_.setWicBoxEnabled(ws_.wicMode() && p.wic);
+    }
+    const SaleLine shown = SaleLine::item(written.detailId, p.code, qtyText, p.description, verdict.unitPrice,
+                                          verdict.taxRate, p.dept, p.foodStamp, linked);
+    ws_.saleModel().appendLine(shown);
+    ws_.CalculateInvoiceTotals();
+    const QString total = host_.totalText ? host_.totalText() : ws_.totals().total.toDollars();
+    sendPole(poleLineText(p.description, shown.lineTotal, linked ? QStringLiteral("   TOTAL:   ") : ownLabel_, total));
+    if (!linked) {
+        ws_.setActionEnabled(CounterWorkspace::Action::OnHold, true);
+        ws_.setActionEnabled(CounterWorkspace::Action::Remove, true);
+        ws_.setActionEnabled(CounterWorkspace::Action::Cancel, true);
+    }
+    return true;
+}
+
+void ItemEntryEngine::endOfItem()
+{
+    ws_.setCodeText({});
+    ws_.setReturnsChecked(false);
+    ws_.setQtyText("1");
+    ws_.CalculateInvoiceTotals();
+    closingSteps(true);
+}
+
+void ItemEntryEngine::closingSteps(bool enter)
+{
+    if (enter && host_.dropdownVisible && host_.dropdownVisible() && host_.hideDropdown)
+        host_.hideDropdown();
+    if (host_.showLastLine)
+        host_.showLastLine();
+    ws_.focusCode();
+    if (!enter)
+        return;
+    if (!ws_.sale().lines.empty()) {
+        if (ws_.wicMode())
+            ws_.DisableQuickTenders();
+        else
+            ws_.EnableQuickTenders();
+    }
+    if (ws_.totals().total.isZero())
+        ws_.setActionEnabled(CounterWorkspace::Action::TenderIt, true);
+}
+
+} // namespace pos

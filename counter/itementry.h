@@ -1,0 +1,106 @@
+#pragma once
+// The item entry: the one road from a code in a counter's code box to a
+// committed sale line, for both counters.
+//
+// Enter in the code box (typed, scanned, a touch button, a picked item, a
+// dialog that completes an entry) calls enter(). The entry reads the code
+// box: a short number is the quantity of the next line; "N@code" rings code
+// (N is an amount for a manual price); a price-embedded code rings its
+// product at the price it carries; any other text is a product code. A
+// found product passes the checks (itemchecks.h), is written in one
+// transaction (salerecords.h), then shown: grid line, totals, pole display,
+// buttons. A linked product (ReturnCode) follows as a line of its own.
+//
+// One entry runs at a time: an Enter that arrives while an entry is in
+// progress (from a dialog's event loop) is ignored, and scanned codes that
+// arrive meanwhile are queued and rung after it, in order.
+#include "money.h"
+#include "salerecords.h"
+
+#include <QString>
+#include <qnamespace.h>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace pos {
+
+class CounterWorkspace;
+
+// N, the longest text that is a quantity and not a code (Station/Sales;
+// 3 when the setting is missing or not a whole number).
+int quantityLength();
+
+// How the code box text is read for an item entry.
+struct ParsedCode {
+    QString lookupCode;    // the code looked up
+    bool hasAt = false;    // "N@code"
+    Money atAmount;        // N, 0 when it is not a number
+    bool embedded = false; // the price was in the code
+    Money embeddedPrice;
+    std::optional<Product> product;
+};
+// Reads an item entry and finds its product. A text without "@" of 9 or
+// more characters carries a price when the product under its first 6
+// characters is flagged PriceEmbedded and the whole text is not a product
+// of its own without that flag; the price is characters 8 to 11, read as
+// two digits, a point and two digits (0599 is 5.99). Any other unknown code
+// is not found.
+ParsedCode parseItemCode(const QString &text, int quantityLength);
+
+// The pole display's number form "#######.##": no leading zero, always a
+// point, at most two decimals without trailing zeros (3.99 -> "3.99",
+// 5 -> "5.", 0.5 -> ".5", -1.25 -> "-1.25").
+QString poleNumber(Money amount);
+// The pole text of a rung line: byte 31, the description's first 10
+// characters, " $", the line total, two blanks, the label piece, the sale
+// total text padded to 7 characters and cut to 8.
+QString poleLineText(const QString &description, Money lineTotal, const QString &label, const QString &totalText);
+
+class ItemEntryEngine {
+public:
+    // What the engine needs of its counter beyond the workspace.
+    struct Host {
+        std::function<void()> showLastLine;          // current row = last row, keep the last lines in view
+        std::function<void()> lineRung;              // a line was rung (the keyboard counter's mItemRung)
+        std::function<bool()> dropdownVisible;       // the type-ahead list
+        std::function<void()> hideDropdown;
+        std::function<void()> focusDropdown;
+        std::function<void()> focusQty;
+        std::function<void(bool)> setWicBoxEnabled;
+        std::function<QString()> totalText;          // txtTotal as shown
+    };
+    ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel);
+
+    // A key in the code box (every key runs through here). Returns true when
+    // the key is used up (Enter).
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Enter in the code box.
+    void enter();
+    // Rings again the entry that a check left waiting (its dialog or device
+    // has the answer now). Nothing when no entry waits.
+    void resume();
+    bool waiting() const { return !waitingCode_.isEmpty(); }
+    // A code from the scanner: rung now, or after the entry in progress.
+    void ringScanned(const QString &code);
+    bool busy() const { return busy_; }
+
+    // Where pole texts go (SendToPoleDisplay unless a test listens).
+    static void setPoleSender(std::function<void(const QString &)> sender);
+    static void sendPole(const QString &text);
+
+private:
+    void runEntry();
+    void closingSteps(bool enter);
+    bool ringProduct(const Product &p, const ParsedCode &parsed, bool linked, qint64 &invoiceId);
+    void endOfItem();
+
+    CounterWorkspace &ws_;
+    Host host_;
+    QString ownLabel_;
+    bool busy_ = false;
+    QString waitingCode_;
+    QStringList scanned_;
+};
+
+} // namespace pos

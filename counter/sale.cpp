@@ -1,0 +1,113 @@
+#include "sale.h"
+
+namespace pos {
+
+QString Markers::forTenderType(const QString &t)
+{
+    if (t == "Cash") return kCash;
+    if (t == "Check") return kCheck;
+    if (t == "Credit Card") return kCreditCard;
+    if (t == "Debit Card") return kDebitCard;
+    if (t == "House Account") return kHouseAccount;
+    if (t == "Food Stamp") return kFoodStamp;
+    return {};
+}
+
+LineAmounts lineAmounts(Money unitPrice, Quantity qty, Quantity ratePercent)
+{
+    const Money exact = unitPrice * qty;
+    LineAmounts a;
+    a.extension = exact.roundToCents();
+    a.tax = exact.percentOf(ratePercent).roundToCents();
+    return a;
+}
+
+SaleLine SaleLine::item(qint64 detailId, const QString &code, const QString &qtyText, const QString &description,
+                        Money unitPrice, Quantity taxRate, const QString &dept, bool foodStamp, bool linked)
+{
+    SaleLine l;
+    l.kind = LineKind::Item;
+    l.detailId = detailId;
+    l.code = code;
+    l.qtyText = qtyText;
+    l.qty = Quantity::parse(qtyText);
+    l.description = description;
+    l.unitPrice = unitPrice;
+    l.taxRate = taxRate;
+    const LineAmounts a = lineAmounts(unitPrice, l.qty, taxRate);
+    l.extension = a.extension;
+    l.tax = a.tax;
+    l.lineTotal = a.total();
+    l.dept = dept;
+    l.foodStamp = foodStamp;
+    l.linked = linked;
+    return l;
+}
+
+SaleLine SaleLine::tender(const QString &marker, Money amount)
+{
+    SaleLine l;
+    l.kind = LineKind::Tender;
+    l.code = l.description = marker;
+    l.lineTotal = -amount;
+    return l;
+}
+
+SaleLine SaleLine::taxExempt()
+{
+    SaleLine l;
+    l.kind = LineKind::TaxExempt;
+    l.code = l.description = Markers::kTaxExempt;
+    return l;
+}
+
+bool Sale::hasItems() const
+{
+    for (const auto &l : lines)
+        if (l.kind == LineKind::Item)
+            return true;
+    return false;
+}
+
+bool Sale::hasLine(const QString &code) const
+{
+    for (const auto &l : lines)
+        if (l.code == code)
+            return true;
+    return false;
+}
+
+void Sale::clear() { lines.clear(); }
+
+SaleTotals computeTotals(const Sale &sale)
+{
+    SaleTotals t;
+    for (const auto &l : sale.lines) {
+        if (l.kind != LineKind::Item)
+            continue;
+        t.subTotal += l.extension;
+        t.tax += l.tax;
+        t.total += l.lineTotal;
+        if (l.foodStamp) {
+            t.foodStampTotal += l.extension;
+            t.foodStampTax += l.tax;
+        }
+        if (l.linked)
+            t.linkedCount += l.qty;
+        else
+            t.itemCount += l.qty;
+    }
+    for (const auto &l : sale.lines) {
+        if (l.kind == LineKind::Tender) {
+            // A food-stamp tender pays the eligible goods, whatever it shows.
+            t.total -= l.code == Markers::kFoodStamp ? t.foodStampTotal : -l.lineTotal;
+        } else if (l.kind == LineKind::TaxExempt) {
+            // The exemption always stands at the eligible lines' tax now.
+            t.tax -= t.foodStampTax;
+            t.total -= t.foodStampTax;
+        }
+    }
+    return t;
+}
+
+} // namespace pos
