@@ -477,7 +477,8 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     // A key that the focused control passes on reaches its parents as the
     // same event: the counter acts on it once.
     auto *receiver = qobject_cast<QWidget *>(watched);
-    if (lastKey_ == event && receiver && lastKeyReceiver_ && receiver->isAncestorOf(qobject_cast<QWidget *>(lastKeyReceiver_)))
+    if (lastKey_ == event && receiver && lastKeyReceiver_ && receiver != lastKeyReceiver_ &&
+        receiver->isAncestorOf(qobject_cast<QWidget *>(lastKeyReceiver_)))
         return false;
     lastKey_ = event;
     lastKeyReceiver_ = watched;

@@ -1,0 +1,463 @@
+#include "counterworkspace.h"
+#include "fixture.h"
+#include "frmInvoiceEntry.h"
+#include "frmTouchInvoiceEntry.h"
+#include "itementry.h"
+#include "salemodel.h"
+#include "screens.h"
+#include "session.h"
+#include "settings.h"
+#include "sound.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pos;
+using pos::test::Fixture;
+using pos::test::count;
+using pos::test::one;
+
+namespace {
+
+void addProduct(const QString &code, const QString &description, const QString &price, bool taxed,
+                const QString &onHand, const Row &extra = {})
+{
+    Row r = {{"UPCCode", code},
+             {"ItemDescription", description},
+             {"DeparmentID", taxed ? "GROCERY" : "PRODUCE"},
+             {"Price", Money::parse(price).toDb()},
+             {"OnHand", Quantity::parse(onHand).toDb()},
+             {"Taxed", taxed}};
+    r.insert(r.end(), extra.begin(), extra.end());
+    gConn().insert("Inventory", r);
+}
+
+// The store every case starts from: a cashier signed on at register 2, a
+// tax rate of 8.25 %, quantities of up to 3 characters, and a few products.
+void setUpStore()
+{
+    gConn().insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann"}, {"Level", "3"}});
+    gConn().exec(R"(UPDATE "TaxInfo" SET "Percentage" = ?)", {Quantity::parse("8.25").toDb()});
+    session().gCashierID = "7";
+    Settings::set("Current", "CHecked", "2");
+    Settings::set("Station", "Sales", "3");
+    addProduct("4011", "BANANAS PER LB", "0.59", false, "10", {{"FoodStamp", true}});
+    addProduct("0123456", "CANNED BEANS", "1.25", true, "5");
+    addProduct("7000001", "SODA 2 LITER", "2.00", true, "4", {{"ReturnCode", "7000002"}});
+    addProduct("7000002", "BOTTLE DEPOSIT", "0.10", false, "4");
+    addProduct("200123", "GROUND BEEF", "0", false, "0", {{"PriceEmbedded", true}});
+    addProduct("210123", "PLAIN PRODUCT", "3.00", false, "0");
+    addProduct("555", "MANUAL PRICE", "0", false, "9", {{"ManualPrice", true}});
+}
+
+qint64 onHand(const QString &code)
+{
+    return Quantity::fromDb(one(R"(SELECT "OnHand" FROM "Inventory" WHERE "UPCCode" = ?)", {code})).units() /
+           10000;
+}
+
+QLineEdit *box(QWidget *counter, const char *name) { return counter->findChild<QLineEdit *>(name); }
+
+void type(QWidget *counter, const QString &text)
+{
+    QLineEdit *plu = box(counter, "txtPLU");
+    QTest::keyClicks(plu, text);
+    QTest::keyClick(plu, Qt::Key_Return);
+}
+
+CounterBase *makeCounter(bool touch)
+{
+    CounterBase *c = touch ? static_cast<CounterBase *>(frmTouchInvoiceEntry::open())
+                           : static_cast<CounterBase *>(frmInvoiceEntry::open());
+    return c;
+}
+
+QStringList gridRow(CounterWorkspace &ws, int row)
+{
+    QStringList cells;
+    for (int c = SaleTableModel::ColCode; c <= SaleTableModel::ColTotal; ++c)
+        cells << ws.saleModel().cell(row, c);
+    return cells;
+}
+
+} // namespace
+
+class TestCounter : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Sound::takePlayed();
+        pole.clear();
+        opened.clear();
+        ItemEntryEngine::setPoleSender([this](const QString &t) { pole << t; });
+        // The tender screen enables the counter again when it closes.
+        Screens::provide("frmTenderIt", [this](QWidget *w) {
+            opened << "tender " + counterContext().quickTenderType + " " + counterContext().quickTenderAmount;
+            w->setEnabled(true);
+        });
+        Screens::provide("frmCustomersInvoice", [this](QWidget *w) {
+            opened << "customers";
+            w->setEnabled(true);
+        });
+    }
+    void cleanup()
+    {
+        delete frmInvoiceEntry::instance();
+        delete frmTouchInvoiceEntry::instance();
+        ItemEntryEngine::setPoleSender({});
+    }
+
+    void totalsFollowTheLines();
+    void poleTexts_data();
+    void poleTexts();
+    void ringCases_data();
+    void ringCases();
+    void saleOfSeveralItemsKeepsOneInvoice();
+    void refusalsWriteNothing();
+    void failedWriteLeavesNothing();
+    void keysOfTheShell();
+    void scannedCodeRingsOnce();
+    void saleOnPostgreSQL();
+
+private:
+    QStringList pole;
+    QStringList opened;
+};
+
+void TestCounter::totalsFollowTheLines()
+{
+    // 1.25 x 3 at 8.25 %: the tax 0.309375 is rounded per line.
+    LineAmounts a = lineAmounts(Money::parse("1.25"), Quantity::parse("3"), Quantity::parse("8.25"));
+    QCOMPARE(a.extension.toDollars(), QString("$3.75"));
+    QCOMPARE(a.tax.toDollars(), QString("$0.31"));
+    QCOMPARE(a.total().toDollars(), QString("$4.06"));
+
+    Sale sale;
+    QCOMPARE(computeTotals(sale).total, Money());
+    auto item = [](const char *price, const char *qty, const char *rate, bool fs) {
+        return SaleLine::item(1, "x", qty, "x", Money::parse(price), Quantity::parse(rate), "", fs, false);
+    };
+    sale.lines = {item("1.25", "3", "8.25", false), item("0.59", "1.25", "0", true), item("2.00", "2", "10", true)};
+    SaleTotals t = computeTotals(sale);
+    QCOMPARE(t.subTotal.toDollars(), QString("$8.49"));  // 3.75 + 0.74 + 4.00
+    QCOMPARE(t.tax.toDollars(), QString("$0.71"));       // 0.31 + 0 + 0.40
+    QCOMPARE(t.total.toDollars(), QString("$9.20"));
+    QCOMPARE(t.foodStampTotal.toDollars(), QString("$4.74"));
+    QCOMPARE(t.itemCount.toString(), QString("6.25"));
+
+    // A cash tender lowers the total by its amount; a food-stamp tender by
+    // the eligible goods; the exemption takes their tax off.
+    sale.lines.push_back(SaleLine::tender(Markers::kCash, Money::parse("1.00")));
+    QCOMPARE(computeTotals(sale).total.toDollars(), QString("$8.20"));
+    sale.lines.push_back(SaleLine::taxExempt());
+    sale.lines.push_back(SaleLine::tender(Markers::kFoodStamp, Money::parse("4.74")));
+    t = computeTotals(sale);
+    QCOMPARE(t.tax.toDollars(), QString("$0.31"));
+    QCOMPARE(t.total.toDollars(), QString("$3.06")); // 9.20 - 1.00 - 4.74 - 0.40
+    SaleTableModel model(sale);
+    QCOMPARE(model.cell(3, SaleTableModel::ColTotal), QString("-$1.00"));
+    QCOMPARE(model.cell(4, SaleTableModel::ColTax), QString("-$0.40"));
+    QCOMPARE(model.cell(4, SaleTableModel::ColCode), Markers::kTaxExempt);
+}
+
+void TestCounter::poleTexts_data()
+{
+    QTest::addColumn<QString>("lineTotal");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cents") << "1.77" << "$1.77" << "BANANAS PE $1.77     TOTAL:   $1.77  ";
+    QTest::newRow("whole") << "5" << "$5.00" << "BANANAS PE $5.     TOTAL:   $5.00  ";
+    QTest::newRow("below one") << "0.50" << "$1234.56" << "BANANAS PE $.5     TOTAL:   $1234.56";
+    QTest::newRow("long total") << "-1.25" << "$12345.67" << "BANANAS PE $-1.25     TOTAL:   $12345.6";
+}
+
+void TestCounter::poleTexts()
+{
+    QFETCH(QString, lineTotal);
+    QFETCH(QString, total);
+    QFETCH(QString, expected);
+    QCOMPARE(poleLineText("BANANAS PER LB", Money::parse(lineTotal), "   TOTAL:   ", total), QChar(31) + expected);
+}
+
+void TestCounter::ringCases_data()
+{
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("rows"); // "code|qty|description|price|ext|tax|total" per grid line
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("stock"); // "code=onhand"
+    QTest::addColumn<QString>("shown");     // last message text, "" for none
+
+    for (bool touch : {false, true}) {
+        const QByteArray c = touch ? "touch: " : "keyboard: ";
+        QTest::newRow(c + "plain code") << touch << QStringList{"0123456"}
+                                        << QStringList{"0123456|1|CANNED BEANS|$1.25|$1.25|$0.10|$1.35"} << "$1.35"
+                                        << QStringList{"0123456=4"} << "";
+        QTest::newRow(c + "quantity then code")
+            << touch << QStringList{"3", "0123456"} << QStringList{"0123456|3|CANNED BEANS|$1.25|$3.75|$0.31|$4.06"}
+            << "$4.06" << QStringList{"0123456=2"} << "";
+        QTest::newRow(c + "5@code") << touch << QStringList{"5@4011"}
+                                    << QStringList{"4011|1|BANANAS PER LB|$0.59|$0.59|$0.00|$0.59"} << "$0.59"
+                                    << QStringList{"4011=9"} << "";
+        QTest::newRow(c + "price embedded") << touch << QStringList{"2001230059912"}
+                                            << QStringList{"200123|1|GROUND BEEF|$5.99|$5.99|$0.00|$5.99"} << "$5.99"
+                                            << QStringList{"200123=-1"} << "";
+        QTest::newRow(c + "linked product")
+            << touch << QStringList{"2", "7000001"}
+            << QStringList{"7000001|2|SODA 2 LITER|$2.00|$4.00|$0.33|$4.33",
+                           "7000002|2|BOTTLE DEPOSIT|$0.10|$0.20|$0.00|$0.20"}
+            << "$4.53" << QStringList{"7000001=2", "7000002=2"} << "";
+        QTest::newRow(c + "unknown code") << touch << QStringList{"999999"} << QStringList{} << "$0.00"
+                                          << QStringList{} << "This PLU/UPC doesn't exist.";
+        // Long enough to carry a price, but its prefix is no price-embedded product.
+        QTest::newRow(c + "unknown long code") << touch << QStringList{"2101230059912"} << QStringList{} << "$0.00"
+                                               << QStringList{"210123=0"} << "This PLU/UPC doesn't exist.";
+    }
+}
+
+void TestCounter::ringCases()
+{
+    QFETCH(bool, touch);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, total);
+    QFETCH(QStringList, stock);
+    QFETCH(QString, shown);
+
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(touch);
+    for (const QString &e : entries)
+        type(c, e);
+
+    QCOMPARE(c->sale().lines.size(), size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(gridRow(*c, i).join('|'), rows[i]);
+    QCOMPARE(box(c, "txtTotal")->text(), total);
+    QCOMPARE(box(c, "txtPLU")->text(), QString());
+    QCOMPARE(box(c, "txtQty")->text(), QString("1"));
+    for (const QString &s : stock)
+        QCOMPARE(onHand(s.section('=', 0, 0)), s.section('=', 1).toLongLong());
+    QCOMPARE(f.lastText(), shown);
+
+    QCOMPARE(count("InvoiceDetails"), int(rows.size()));
+    if (rows.isEmpty()) {
+        QCOMPARE(count("Invoices"), 0);
+        QCOMPARE(count("LiveCashierData"), 0);
+        QCOMPARE(c->invoiceNumber(), QString());
+        QCOMPARE(Sound::takePlayed(), QStringList{"badscan.wav"});
+        return;
+    }
+    // One invoice; the live log holds the start row and one row per line.
+    QCOMPARE(count("Invoices"), 1);
+    const QString invoice = c->invoiceNumber();
+    QCOMPARE(one(R"(SELECT "InvoiceID" FROM "Invoices")").toString(), invoice);
+    QCOMPARE(one(R"(SELECT "Type" FROM "Invoices")").toString(), QString("Sales"));
+    QCOMPARE(count("LiveCashierData", R"("CashierID" = '7')"), 1 + int(rows.size()));
+    QCOMPARE(one(R"(SELECT "OtherDescription" FROM "LiveCashierData" WHERE "Item" = FALSE)").toString(), invoice);
+    // Each stored line agrees with its grid line.
+    for (int i = 0; i < rows.size(); ++i) {
+        const SaleLine &l = c->sale().lines[size_t(i)];
+        QSqlQuery d = gConn().exec(R"(SELECT "OrderID", "ProductID", "Qty", "UnitPrice", "tax", "ReturnItem"
+                                      FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)", {l.detailId});
+        QVERIFY(d.next());
+        QCOMPARE(d.value(0).toString(), invoice);
+        QCOMPARE(d.value(1).toString(), l.code);
+        LineAmounts a = lineAmounts(Money::fromDb(d.value(3)), Quantity::fromDb(d.value(2)), Quantity::fromDb(d.value(4)));
+        QCOMPARE(a.total().toCurrency(), rows[i].section('|', 6));
+        QCOMPARE(d.value(5).toBool(), i == 1);
+        QCOMPARE(count("LiveCashierData", R"("DetailID" = ? AND "Item" = TRUE AND "POSNumber" = '2' AND "ProductID" = ?
+                                             AND "UnitPrice" = ?)",
+                       {l.detailId, l.code, l.unitPrice.toDb()}),
+                 1);
+    }
+    // The pole display shows each line with the sale total.
+    QCOMPARE(pole.size(), rows.size());
+    const QString label = touch ? "     TOTAL:   " : "   TOTAL:   ";
+    QVERIFY2(pole.first().contains(label), qPrintable(pole.first()));
+    QVERIFY(pole.first().startsWith(QChar(31)));
+}
+
+void TestCounter::saleOfSeveralItemsKeepsOneInvoice()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(false);
+    type(c, "0123456");
+    const QString invoice = c->invoiceNumber();
+    QVERIFY(!c->actionEnabled(CounterWorkspace::Action::TenderIt));
+    QVERIFY(c->quickTenderEnabled("Cash"));
+    type(c, "4011");
+    QCOMPARE(c->invoiceNumber(), invoice);
+    QCOMPARE(count("Invoices"), 1);
+    QCOMPARE(count("InvoiceDetails", R"("OrderID" = ?)", {invoice.toLongLong()}), 2);
+    QCOMPARE(box(c, "txtSubTotal")->text(), QString("$1.84"));
+    QCOMPARE(box(c, "txtTax")->text(), QString("$0.10"));
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$1.94"));
+    QCOMPARE(box(c, "txtTotalFS")->text(), QString("$0.59"));
+    QCOMPARE(box(c, "txtQtyItems")->text(), QString("2"));
+
+    // A return that brings the total to zero enables Tender It; Tender It
+    // then clears the counter for the next sale.
+    c->findChild<QCheckBox *>("chkReturn")->setChecked(true);
+    QCOMPARE(box(c, "txtQty")->text(), QString("-1"));
+    type(c, "0123456");
+    QCOMPARE(box(c, "txtQty")->text(), QString("1"));
+    QVERIFY(!c->returnsChecked());
+    QCOMPARE(onHand("0123456"), 5);
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$0.59"));
+    QVERIFY(!c->actionEnabled(CounterWorkspace::Action::TenderIt));
+    c->findChild<QCheckBox *>("chkReturn")->setChecked(true);
+    type(c, "4011");
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$0.00"));
+    QVERIFY(c->actionEnabled(CounterWorkspace::Action::TenderIt));
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(c->invoiceNumber(), QString());
+
+    // The next sale opens a new invoice and leaves only its own start row.
+    type(c, "4011");
+    QCOMPARE(count("Invoices"), 2);
+    QCOMPARE(count("LiveCashierData"), 2);
+}
+
+void TestCounter::refusalsWriteNothing()
+{
+    Fixture f;
+    setUpStore();
+    Settings::set("Registers", "Sales", "False");
+    CounterBase *c = makeCounter(false);
+
+    type(c, "abc"); // short and not a number
+    QCOMPARE(f.lastText(), QString("Please enter a numeric value for Quantity."));
+    QCOMPARE(box(c, "txtPLU")->text(), QString("abc"));
+    box(c, "txtPLU")->clear();
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_Return);
+    QCOMPARE(f.lastText(), QString("Please ring up an item!"));
+
+    type(c, "9");
+    type(c, "0123456"); // 9 wanted, 5 in stock
+    QCOMPARE(f.lastText(), QString("Qty is greater than amount available!"));
+    QCOMPARE(box(c, "txtPLU")->text(), QString("5"));
+    box(c, "txtPLU")->clear();
+    box(c, "txtQty")->setText("1");
+
+    type(c, "555@555x"); // unknown after "@"
+    QCOMPARE(f.lastText(), QString("This PLU/UPC doesn't exist."));
+    type(c, "2@555"); // a manual price is not asked on this station yet
+    QCOMPARE(f.shown.back().title, QString("Item..."));
+
+    QCOMPARE(count("InvoiceDetails"), 0);
+    QCOMPARE(count("Invoices"), 0);
+    QCOMPARE(onHand("0123456"), 5);
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+}
+
+void TestCounter::failedWriteLeavesNothing()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(false);
+    type(c, "4011");
+    // The live-log row of the next line cannot be written.
+    gConn().exec(R"(CREATE TRIGGER "fail_live" BEFORE INSERT ON "LiveCashierData"
+                    WHEN NEW."OtherDescription" = 'Item' BEGIN SELECT RAISE(ABORT, 'disk full'); END)");
+    type(c, "0123456");
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$0.59"));
+    QCOMPARE(count("InvoiceDetails"), 1);
+    QCOMPARE(count("LiveCashierData"), 2);
+    QCOMPARE(onHand("0123456"), 5);
+    QCOMPARE(pole.size(), 1);
+}
+
+void TestCounter::keysOfTheShell()
+{
+    Fixture f;
+    setUpStore();
+    for (bool touch : {false, true}) {
+        opened.clear();
+        CounterBase *c = makeCounter(touch);
+        QLineEdit *plu = box(c, "txtPLU");
+        QTest::keyClick(plu, Qt::Key_F1); // quick tenders are off before a line
+        QVERIFY(opened.isEmpty());
+        type(c, "4011");
+        QTest::keyClick(plu, Qt::Key_F1, Qt::ControlModifier); // not exactly Shift: the cash tender
+        QTest::keyClick(plu, Qt::Key_F1, Qt::ShiftModifier);   // exactly Shift: the customer panel
+        plu->setText("20");
+        QTest::keyClick(plu, Qt::Key_F2); // the typed amount goes to the tender screen
+        QCOMPARE(opened, (QStringList{"tender Cash ", "customers", "tender Credit Card 20"}));
+        QCOMPARE(plu->text(), QString());
+        QVERIFY(c->isEnabled());
+
+        QTest::keyClick(plu, Qt::Key_F6, Qt::ShiftModifier);
+        QVERIFY(c->returnsChecked());
+        QTest::keyClick(plu, Qt::Key_F6, Qt::ShiftModifier);
+        QVERIFY(!c->returnsChecked());
+
+        const size_t before = f.shown.size();
+        f.answers = {Ui::Answer::No, Ui::Answer::No};
+        QTest::keyClick(plu, Qt::Key_F8);
+        QTest::keyClick(plu, Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(f.shown.size(), before + 2);
+        QCOMPARE(f.shown.back().text, QString("Put this item(s) on hold now?"));
+        QTest::keyClick(plu, Qt::Key_F9, Qt::ShiftModifier); // nothing
+        QCOMPARE(f.shown.size(), before + 2);
+
+        // Recall with a sale rung here says to finish it first.
+        QTest::keyClick(plu, Qt::Key_F4, Qt::ShiftModifier);
+        QVERIFY(f.lastText().startsWith("You must complete the current invoice"));
+        QCOMPARE(opened.size(), 3);
+    }
+}
+
+void TestCounter::scannedCodeRingsOnce()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(true);
+    QCOMPARE(DeviceHost::scanTarget(), static_cast<DeviceHost::ScanTarget *>(c));
+    QVERIFY(DeviceHost::scanTarget()->takeScannedCode("0123456"));
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(count("InvoiceDetails"), 1);
+    QCOMPARE(onHand("0123456"), 4);
+
+    // A code scanned while an entry waits on a message rings after it.
+    size_t linesWhileWaiting = 0;
+    Ui::setHandler([&](const Ui::Shown &) {
+        DeviceHost::scanTarget()->takeScannedCode("4011");
+        linesWhileWaiting = c->sale().lines.size();
+        return Ui::Answer::Ok;
+    });
+    type(c, "999999");
+    QCOMPARE(linesWhileWaiting, size_t(1));
+    QCOMPARE(c->sale().lines.size(), size_t(2));
+    QCOMPARE(c->sale().lines.back().code, QString("4011"));
+    QCOMPARE(count("InvoiceDetails"), 2);
+}
+
+void TestCounter::saleOnPostgreSQL()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    setUpStore();
+    CounterBase *c = makeCounter(false);
+    type(c, "3");
+    type(c, "0123456");
+    type(c, "7000001");
+    type(c, "2001230059912");
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$12.62")); // 4.06 + 2.17 + 0.10 + 5.99 + 0.30 tax... see rows
+    QCOMPARE(count("Invoices"), 1);
+    QCOMPARE(count("InvoiceDetails"), 4);
+    QCOMPARE(count("LiveCashierData"), 5);
+    QCOMPARE(onHand("0123456"), 2);
+    QCOMPARE(onHand("7000002"), 3);
+    QCOMPARE(count("InvoiceDetails", R"("ReturnItem" = TRUE AND "ProductID" = '7000002')"), 1);
+}
+
+QTEST_MAIN(TestCounter)
+#include "tst_counter.moc"
