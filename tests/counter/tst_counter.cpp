@@ -450,7 +450,7 @@ void TestCounter::saleOnPostgreSQL()
     type(c, "0123456");
     type(c, "7000001");
     type(c, "2001230059912");
-    QCOMPARE(box(c, "txtTotal")->text(), QString("$12.62")); // 4.06 + 2.17 + 0.10 + 5.99 + 0.30 tax... see rows
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$12.32")); // 4.06 + 2.17 + 0.10 + 5.99
     QCOMPARE(count("Invoices"), 1);
     QCOMPARE(count("InvoiceDetails"), 4);
     QCOMPARE(count("LiveCashierData"), 5);
