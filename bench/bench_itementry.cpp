@@ -1,0 +1,155 @@
+// The item entry from Enter to the committed line and the updated totals,
+// on a store with 200,000 products and 1,000,000 invoice lines already
+// stored, on SQLite and (when BRISQUELPOS_TEST_PG names a server) on
+// PostgreSQL. Each iteration rings one product of the catalogue on the
+// keyboard counter; the sale is cleared every 50 lines, as a cashier's
+// sales are. Reports the median and the 99th percentile in milliseconds.
+#include "db.h"
+#include "frmInvoiceEntry.h"
+#include "session.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace pos;
+
+namespace {
+
+constexpr int kProducts = 200000;
+constexpr int kLines = 1000000;
+
+void fillStore(benchmark::State &state)
+{
+    Database &db = gConn();
+    const char *numbers = "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS s";
+    Transaction tx(db);
+    db.exec(QStringLiteral(R"(INSERT INTO "Inventory" ("UPCCode", "ItemDescription", "DeparmentID", "Price", "OnHand",
+                              "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale", "TX")
+                              SELECT '4' || CAST(i AS TEXT), 'PRODUCT ' || CAST(i AS TEXT), 'GROCERY',
+                                     10000 + (i % 500) * 100, 1000000000, (i % 2) = 0, (i % 3) = 0,
+                                     FALSE, FALSE, FALSE, FALSE, FALSE FROM )") +
+            QString::fromLatin1(numbers).arg(kProducts));
+    db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
+                              "RoaTendered", "StatementRun")
+                              SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE FROM )") +
+            QString::fromLatin1(numbers).arg(kLines / 10));
+    db.exec(QStringLiteral(R"(INSERT INTO "InvoiceDetails" ("OrderID", "ProductID", "Qty", "UnitPrice", "DeptID",
+                              "tax", "ReturnItem")
+                              SELECT 1 + i / 10, '4' || CAST(1 + i % 200000 AS TEXT), 10000, 12500, 'GROCERY',
+                                     82500, FALSE FROM )") +
+            QString::fromLatin1(numbers).arg(kLines));
+    db.exec(R"(UPDATE "TaxInfo" SET "Percentage" = 82500)");
+    db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Bench"}, {"Level", "3"}});
+    tx.commit();
+    if (db.dialect() == Dialect::PostgreSQL)
+        db.exec("ANALYZE");
+    (void)state;
+}
+
+void ringItems(benchmark::State &state)
+{
+    session().gCashierID = "7";
+    Settings::set("Station", "Sales", "3");
+    Settings::set("Current", "CHecked", "1");
+    auto *counter = new frmInvoiceEntry;
+    std::vector<double> ms;
+    ms.reserve(100000);
+    int n = 0;
+    for (auto _ : state) {
+        if (n % 50 == 0) {
+            state.PauseTiming();
+            counter->CleanGrid();
+            counter->setInvoiceNumber({});
+            state.ResumeTiming();
+        }
+        counter->setCodeText('4' + QString::number(1 + (n * 7919) % kProducts));
+        QElapsedTimer t;
+        t.start();
+        counter->EnterCode();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        ++n;
+    }
+    if (counter->sale().lines.empty())
+        state.SkipWithError("no line was rung");
+    delete counter;
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+}
+
+} // namespace
+
+static void BM_ItemEntrySqlite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
+    Settings::reset();
+    QString why;
+    if (!gConn().create(dir.filePath("store.db"), QString(), &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    fillStore(state);
+    ringItems(state);
+    gConn().close();
+}
+BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+static void BM_ItemEntryPostgres(benchmark::State &state)
+{
+    const QString url = qEnvironmentVariable("BRISQUELPOS_TEST_PG");
+    auto base = DbTarget::parse(url);
+    if (!base) {
+        state.SkipWithError("BRISQUELPOS_TEST_PG names no PostgreSQL server");
+        return;
+    }
+    QTemporaryDir dir;
+    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
+    Settings::reset();
+    // A database of its own, made empty.
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
+        admin.setDatabaseName(base->dbname);
+        admin.setHostName(base->host);
+        admin.setPort(base->port);
+        admin.setUserName(base->user);
+        if (!admin.open()) {
+            state.SkipWithError(admin.lastError().text().toStdString().c_str());
+            return;
+        }
+        QSqlQuery q(admin);
+        q.exec("DROP DATABASE IF EXISTS bench_itementry");
+        q.exec("CREATE DATABASE bench_itementry");
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("bench-admin");
+    QString target = url;
+    target.replace(QRegularExpression("/" + QRegularExpression::escape(base->dbname) + "(\\?|$)"), "/bench_itementry\\1");
+    QString why;
+    if (!gConn().create(target, QString(), &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    fillStore(state);
+    ringItems(state);
+    gConn().close();
+}
+BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
