@@ -88,19 +88,26 @@ void ringItems(benchmark::State &state)
 
 } // namespace
 
-static void BM_ItemEntrySqlite(benchmark::State &state)
+// Makes the store on the target, fills it and rings; the settings live in
+// a folder of their own for the run.
+static void runOn(benchmark::State &state, const QString &target, const QTemporaryDir &dir)
 {
-    QTemporaryDir dir;
     qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
     Settings::reset();
     QString why;
-    if (!gConn().create(dir.filePath("store.db"), QString(), &why)) {
+    if (!gConn().create(target, QString(), &why)) {
         state.SkipWithError(why.toStdString().c_str());
         return;
     }
     fillStore(state);
     ringItems(state);
     gConn().close();
+}
+
+static void BM_ItemEntrySqlite(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    runOn(state, dir.filePath("store.db"), dir);
 }
 BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
@@ -112,9 +119,6 @@ static void BM_ItemEntryPostgres(benchmark::State &state)
         state.SkipWithError("BRISQUELPOS_TEST_PG names no PostgreSQL server");
         return;
     }
-    QTemporaryDir dir;
-    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
-    Settings::reset();
     // A database of its own, made empty.
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
@@ -134,14 +138,8 @@ static void BM_ItemEntryPostgres(benchmark::State &state)
     QSqlDatabase::removeDatabase("bench-admin");
     QString target = url;
     target.replace(QRegularExpression("/" + QRegularExpression::escape(base->dbname) + "(\\?|$)"), "/bench_itementry\\1");
-    QString why;
-    if (!gConn().create(target, QString(), &why)) {
-        state.SkipWithError(why.toStdString().c_str());
-        return;
-    }
-    fillStore(state);
-    ringItems(state);
-    gConn().close();
+    QTemporaryDir dir;
+    runOn(state, target, dir);
 }
 BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
