@@ -119,6 +119,7 @@ private slots:
     void refusalsWriteNothing();
     void failedWriteLeavesNothing();
     void keysOfTheShell();
+    void closeAndShowing();
     void scannedCodeRingsOnce();
     void saleOnPostgreSQL();
 
@@ -413,6 +414,38 @@ void TestCounter::keysOfTheShell()
         QVERIFY(f.lastText().startsWith("You must complete the current invoice"));
         QCOMPARE(opened.size(), 3);
     }
+}
+
+void TestCounter::closeAndShowing()
+{
+    Fixture f;
+    setUpStore();
+    Settings::set("FS", "Visible", "True");
+    for (bool touch : {false, true}) {
+        pole.clear();
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(box(c, "txtTotalFS")->isVisibleTo(c));
+        // With a sale on screen and nobody to cancel it, Close keeps it.
+        type(c, "4011");
+        QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7, Qt::ShiftModifier);
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->sale().lines.size(), size_t(1));
+        c->TenderIt(); // total not zero: the keyboard counter keeps the sale, the touch counter clears
+        QCOMPARE(c->sale().lines.size(), size_t(touch ? 0 : 1));
+        CounterBase::setSaleActions({}, [](CounterBase &counter) {
+            counter.CleanGrid();
+            return true;
+        });
+        pole.clear();
+        c->CloseCounter();
+        CounterBase::setSaleActions({}, {});
+        QVERIFY(!c->isVisible());
+        QCOMPARE(pole, touch ? QStringList{} : QStringList{QChar(31) + QString("  REGISTER CLOSED")});
+    }
+    // Shown again, the touch counter reads the setting again.
+    Settings::set("FS", "Visible", "False");
+    CounterBase *t = makeCounter(true);
+    QVERIFY(!box(t, "txtTotalFS")->isVisibleTo(t));
 }
 
 void TestCounter::scannedCodeRingsOnce()
