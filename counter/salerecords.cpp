@@ -81,4 +81,56 @@ LineWritten writeSaleLine(const LineToWrite &l)
     return out;
 }
 
+void rewriteSaleLine(qint64 detailId, qint64 invoiceId, const QString &cashierId, Quantity qty, Money unitPrice)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    db.exec(R"(UPDATE "InvoiceDetails" SET "Qty" = ?, "UnitPrice" = ? WHERE "InvoiceDetailID" = ?)",
+            {qty.toDb(), unitPrice.toDb(), detailId});
+    db.exec(R"(UPDATE "LiveCashierData" SET "Qty" = ?, "UnitPrice" = ?
+               WHERE "CashierID" = ? AND "OrderID" = ? AND "DetailID" = ?)",
+            {qty.toDb(), unitPrice.toDb(), cashierId, invoiceId, detailId});
+    tx.commit();
+}
+
+namespace LiveLog {
+
+namespace {
+QVariant today() { return dateToDb(QDate::currentDate()); }
+QString now() { return mediumTime(QTime::currentTime()); }
+}
+
+void restart(const QString &cashierId, const QString &kind, qint64 invoiceId, const Row &extra)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    db.exec(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {cashierId});
+    Row row = {{"OtherDescription", kind}, {"CashierID", cashierId}, {"OrderID", invoiceId}};
+    row.insert(row.end(), extra.begin(), extra.end());
+    db.insert("LiveCashierData", row);
+    tx.commit();
+}
+
+void lineRemoved(const RemovedLine &l)
+{
+    gConn().insert("LiveCashierData",
+                   {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", l.invoiceId},
+                    {"DetailID", l.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
+                    {"UnitPrice", l.unitPrice.toDb()}, {"tax", storeTaxRate().toDb()}, {"DeptID", l.dept},
+                    {"CustomerID", l.customerId}, {"OrderDate", today()}, {"OrderTime", now()}, {"Item", true},
+                    {"Deleted", true}, {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
+}
+
+void tender(const QString &cashierId, const QString &customerId, const TenderAmounts &a)
+{
+    gConn().insert("LiveCashierData",
+                   {{"OtherDescription", QStringLiteral("Tender")}, {"CashierID", cashierId},
+                    {"CustomerID", customerId}, {"Cash", a.cash.toDb()}, {"FoodStamp", a.foodStamp.toDb()},
+                    {"Check", a.check.toDb()}, {"CreditCard", a.creditCard.toDb()},
+                    {"DebitCard", a.debitCard.toDb()}, {"HouseAccount", a.houseAccount.toDb()},
+                    {"OrderDate", today()}, {"OrderTime", now()}});
+}
+
+} // namespace LiveLog
+
 } // namespace pos

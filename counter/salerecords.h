@@ -2,6 +2,7 @@
 // What the counters read and write in the store's database for a sale
 // line: the product, the invoice header, the invoice line, the cashier's
 // live log and the stock. No widgets here.
+#include "db.h"
 #include "money.h"
 
 #include <QDate>
@@ -60,5 +61,44 @@ struct LineWritten {
 // quantity in one statement. Throws DbError and leaves nothing when any
 // step fails.
 LineWritten writeSaleLine(const LineToWrite &line);
+
+// A confirmed quantity or price change of a line: Qty and UnitPrice of its
+// InvoiceDetails row and of the live-log item row with the same cashier,
+// invoice and DetailID (no other row), in one transaction.
+void rewriteSaleLine(qint64 detailId, qint64 invoiceId, const QString &cashierId, Quantity qty, Money unitPrice);
+
+// The live log of a cashier's sale (LiveCashierData). Every row carries
+// the cashier; the events that start afresh first delete that cashier's
+// rows (and no other cashier's).
+namespace LiveLog {
+inline const QString kCancelled = QStringLiteral("Cancelled");
+inline const QString kOnHold = QStringLiteral("OnHold");
+inline const QString kRecalled = QStringLiteral("Recalled");
+
+// Deletes the cashier's rows and adds the row of a cancel, hold or recall
+// (OtherDescription = kind, CashierID, OrderID, and the extra columns: a
+// recall adds OrderDate, OrderTime, POSNumber, CustomerID).
+void restart(const QString &cashierId, const QString &kind, qint64 invoiceId, const Row &extra = {});
+
+struct RemovedLine {
+    QString cashierId, registerNumber, customerId;
+    qint64 invoiceId = 0;
+    qint64 detailId = 0;
+    QString productCode;
+    Quantity qty;
+    Money unitPrice;   // grid column 5
+    QString dept;      // grid column 9
+    bool linked = false;
+};
+// The row of a removed line: an item row with Deleted true and the store's
+// current tax rate.
+void lineRemoved(const RemovedLine &line);
+
+struct TenderAmounts {
+    Money cash, check, creditCard, debitCard, houseAccount, foodStamp;
+};
+// The row of a finishing tender ("Tender"), with the sale's customer.
+void tender(const QString &cashierId, const QString &customerId, const TenderAmounts &amounts);
+} // namespace LiveLog
 
 } // namespace pos

@@ -2,8 +2,10 @@
 #include "fixture.h"
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
+#include "invoicedocs.h"
 #include "itementry.h"
 #include "salemodel.h"
+#include "salerecords.h"
 #include "screens.h"
 #include "session.h"
 #include "settings.h"
@@ -120,6 +122,7 @@ private slots:
     void failedWriteLeavesNothing();
     void keysOfTheShell();
     void closeAndShowing();
+    void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void saleOnPostgreSQL();
 
@@ -446,6 +449,54 @@ void TestCounter::closeAndShowing()
     Settings::set("FS", "Visible", "False");
     CounterBase *t = makeCounter(true);
     QVERIFY(!box(t, "txtTotalFS")->isVisibleTo(t));
+}
+
+void TestCounter::lineRecordsAndDocuments()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(false);
+    type(c, "0123456");
+    type(c, "4011");
+    const qint64 invoice = c->invoiceNumber().toLongLong();
+    const qint64 first = c->sale().lines[0].detailId, second = c->sale().lines[1].detailId;
+    // Another cashier's sale at the same time.
+    gConn().insert("LiveCashierData", {{"CashierID", "8"}, {"OtherDescription", "Item"}, {"OrderID", 999}});
+
+    // A quantity change rewrites the line and its own live-log row only.
+    rewriteSaleLine(second, invoice, "7", Quantity::parse("2.5"), Money::parse("0.50"));
+    QCOMPARE(Quantity::fromDb(one(R"(SELECT "Qty" FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)", {second})).toString(),
+             QString("2.5"));
+    QCOMPARE(count("LiveCashierData", R"("DetailID" = ? AND "Qty" = ? AND "UnitPrice" = ?)",
+                   {second, Quantity::parse("2.5").toDb(), Money::parse("0.50").toDb()}),
+             1);
+    QCOMPARE(count("LiveCashierData", R"("DetailID" = ? AND "Qty" = ?)", {first, Quantity::whole(1).toDb()}), 1);
+
+    // A removal adds its row; a hold starts the cashier's log afresh.
+    LiveLog::lineRemoved({"7", "2", "0", invoice, first, "0123456", Quantity::whole(1), Money::parse("1.25"), "GROCERY"});
+    QCOMPARE(count("LiveCashierData", R"("Deleted" = TRUE AND "tax" = ?)", {Quantity::parse("8.25").toDb()}), 1);
+    LiveLog::restart("7", LiveLog::kOnHold, invoice);
+    QCOMPARE(count("LiveCashierData", R"("CashierID" = '7')"), 1);
+    QCOMPARE(count("LiveCashierData", R"("CashierID" = '8')"), 1);
+    QVERIFY(InvoiceDocs::setOnHold(invoice, true));
+    QVERIFY(!InvoiceDocs::setOnHold(invoice + 100, true));
+
+    // A finished sale is in the shift once, however often it is copied.
+    QVERIFY(InvoiceDocs::update(invoice, {{"OnHold", false}, {"OrderTotal", Money::parse("2.00").toDb()},
+                                          {"MethodPayment", InvoiceDocs::methodPayment(Money::parse("1"), {}, {}, {}, {},
+                                                                                       Money::parse("1"))}}));
+    InvoiceDocs::copyToOpenShift(invoice);
+    InvoiceDocs::copyToOpenShift(invoice);
+    QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {invoice}), 1);
+    QCOMPARE(one(R"(SELECT "MethodPayment" FROM "Open_Shift")").toString(), QString("Cash***Check***"));
+    InvoiceDocs::setLastInvoice(invoice, "Cash");
+    QCOMPARE(count("LastInv"), 1);
+    QCOMPARE(InvoiceDocs::lastInvoice()->number, QString::number(invoice));
+
+    const qint64 paidOut = InvoiceDocs::add(InvoiceDocs::kPaidOut, "7", QDateTime::currentDateTime(),
+                                            {{"PaidOut", Money::parse("5").toDb()}, {"Comments", "ice"}});
+    QVERIFY(paidOut > invoice);
+    QCOMPARE(one(R"(SELECT "Type" FROM "Invoices" WHERE "InvoiceID" = ?)", {paidOut}).toString(), QString("Paid Out"));
 }
 
 void TestCounter::scannedCodeRingsOnce()
