@@ -249,6 +249,7 @@ void CounterBase::buildUi()
     for (QPushButton *b : {cmdTenderIt, cmdOnHold, cmdRemove, cmdCancel})
         b->setEnabled(kb);
 
+    connect(flxgInvoiceList, &QTableView::doubleClicked, this, [this] { gridDoubleClick(); });
     connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseCounter(); });
     connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", "frmExtras", false); });
@@ -360,6 +361,35 @@ void CounterBase::CalculateInvoiceTotals()
     txtTotalFS->setText(totals_.foodStampTotal.toCurrency());
     txtQtyItems->setText(totals_.itemCount.toString());
     lblTotalReturnItems->setText(totals_.linkedCount.toString());
+}
+
+int CounterBase::currentRow() const
+{
+    const QModelIndex i = flxgInvoiceList->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void CounterBase::UpdateGrid(const QString &qtyText, Money unitPrice)
+{
+    const int row = currentRow();
+    if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item)
+        return;
+    const SaleLine &old = sale_.lines[size_t(row)];
+    model_->replaceLine(row, SaleLine::item(old.detailId, old.code, qtyText, old.description, unitPrice, old.taxRate,
+                                            old.dept, old.foodStamp, old.linked));
+    CalculateInvoiceTotals();
+}
+
+void CounterBase::gridDoubleClick()
+{
+    CounterContext &c = counterContext();
+    c.gCounterMode = flavour_.mode;
+    const int row = currentRow();
+    if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
+        return;
+    c.gQtyCaller = flavour_.keyboard ? "InvoiceEntry" : "InvoiceEntryTouch";
+    c.gLineTax = sale_.lines[size_t(row)].taxRate;
+    openAfterCheck("Qty Change", "frmQty", false);
 }
 
 void CounterBase::EnableQuickTenders()

@@ -59,6 +59,8 @@ public:
     SaleTableModel &saleModel() override { return *model_; }
     SaleTotals totals() const override { return totals_; }
     bool saleOpen() const override { return sale_.hasItems(); }
+    int currentRow() const override;
+    void UpdateGrid(const QString &qtyText, Money unitPrice) override;
     QString invoiceNumber() const override;
     void setInvoiceNumber(const QString &number) override;
     bool recalled() const override;
@@ -139,6 +141,7 @@ private:
     void recall();
     void openRecallList(bool disable);
     void showLastLine();
+    void gridDoubleClick();
     void sendRegisterClosed();
 
     Sale sale_;

@@ -39,6 +39,8 @@ public:
     virtual SaleTotals totals() const = 0;
     // A sale is open: the grid holds at least one item line.
     virtual bool saleOpen() const = 0;
+    // The grid's current row (0 is the sale's first line), -1 when none.
+    virtual int currentRow() const = 0;
 
     // txtInvoiceNumber: the InvoiceID of the open sale, "" when none.
     virtual QString invoiceNumber() const = 0;
@@ -87,6 +89,11 @@ public:
     // Recomputes txtSubTotal, txtTax, txtTotal ("$##0.00"), txtTotalFS, the
     // item count and lblTotalReturnItems from the lines.
     virtual void CalculateInvoiceTotals() = 0;
+    // Rewrites the current grid line after a confirmed quantity or price
+    // change (the quantity dialog has stored it with rewriteSaleLine): its
+    // quantity, price, extension, tax (at the line's own rate) and total,
+    // then the totals. Nothing when the current row is no item line.
+    virtual void UpdateGrid(const QString &qtyText, Money unitPrice) = 0;
     // The six quick-tender buttons on or off as a group.
     virtual void EnableQuickTenders() = 0;
     virtual void DisableQuickTenders() = 0;
@@ -123,6 +130,10 @@ struct CounterContext {
     bool gFoodStampExemptLine = false;
     bool gCancelFromClose = false;
     bool gUseWic = false;
+    // The quantity change: which counter opened the quantity dialog
+    // ("InvoiceEntry" / "InvoiceEntryTouch") and the line's stored rate.
+    QString gQtyCaller;
+    Quantity gLineTax;
     // The quick tender's hand-over to the tender screen: the tender type of
     // the button and the amount the cashier typed into the code box first
     // (empty when none). The tender screen takes both when it opens.

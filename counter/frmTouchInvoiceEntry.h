@@ -13,6 +13,7 @@ public:
     static frmTouchInvoiceEntry *open();
     // The touch counter's name of the totals routine.
     void CalculateInvoiceTotalsTouch() { CalculateInvoiceTotals(); }
+    void UpdateGridTouch(const QString &qtyText, Money unitPrice) { UpdateGrid(qtyText, unitPrice); }
 };
 
 } // namespace pos

@@ -96,6 +96,16 @@ void SaleTableModel::removeLine(int row)
         emit dataChanged(index(0, ColTax), index(rowCount() - 1, ColTax));
 }
 
+void SaleTableModel::replaceLine(int row, const SaleLine &line)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    sale_.lines[size_t(row)] = line;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (sale_.hasLine(Markers::kTaxExempt))
+        emit dataChanged(index(0, ColTax), index(rowCount() - 1, ColTax));
+}
+
 void SaleTableModel::clearLines()
 {
     beginResetModel();

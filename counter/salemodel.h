@@ -33,6 +33,7 @@ public:
     // Changes of the sale's lines go through the model, so the views follow.
     void appendLine(const SaleLine &line);
     void removeLine(int row);
+    void replaceLine(int row, const SaleLine &line);
     void clearLines();
     // The sale was changed behind the model's back (a recall rebuilt it).
     void reload();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace pos;
@@ -463,7 +464,19 @@ void TestCounter::lineRecordsAndDocuments()
     // Another cashier's sale at the same time.
     gConn().insert("LiveCashierData", {{"CashierID", "8"}, {"OtherDescription", "Item"}, {"OrderID", 999}});
 
-    // A quantity change rewrites the line and its own live-log row only.
+    // A double-click on a line opens the quantity dialog; its confirmed
+    // change rewrites the line and its own live-log row only.
+    bool dialog = false;
+    Screens::provide("frmQty", [&](QWidget *) { dialog = true; });
+    auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+    grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
+    emit grid->doubleClicked(grid->currentIndex());
+    QVERIFY(dialog);
+    QCOMPARE(counterContext().gLineTax, Quantity::parse("8.25"));
+    c->UpdateGrid("3", Money::parse("2.00"));
+    QCOMPARE(gridRow(*c, 0).join('|'), QString("0123456|3|CANNED BEANS|$2.00|$6.00|$0.50|$6.50"));
+    QCOMPARE(box(c, "txtQtyItems")->text(), QString("4"));
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$7.09"));
     rewriteSaleLine(second, invoice, "7", Quantity::parse("2.5"), Money::parse("0.50"));
     QCOMPARE(Quantity::fromDb(one(R"(SELECT "Qty" FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)", {second})).toString(),
              QString("2.5"));
