@@ -86,8 +86,13 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     txtPLU->setFocus();
 
     // The counter sees every key before the focused control.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
+    previewKeysOf(this);
+}
+
+void CounterBase::previewKeysOf(QWidget *control)
+{
+    control->installEventFilter(this);
+    for (QWidget *w : control->findChildren<QWidget *>())
         w->installEventFilter(this);
 }
 
@@ -498,6 +503,8 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         lastKey_ = nullptr;
         lastKeyReceiver_ = nullptr;
     }
+    if (watched == txtPLU && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        lblGround->setText(event->type() == QEvent::FocusIn ? "PLU" : "");
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
         openAfterCheck("Maintenance of products", "frmMain", false);
         return true;

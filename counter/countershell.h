@@ -79,6 +79,7 @@ public:
     bool returnsChecked() const override;
     void setReturnsChecked(bool on) override;
     void EnterCode() override { engine_->enter(); }
+    void ResumeEntry() override { engine_->resume(); }
     void focusCode() override;
     void CleanGrid() override;
     void CalculateInvoiceTotals() override;
@@ -112,6 +113,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    // Controls added after the counter was built (the touch buttons) pass
+    // their keys through the counter's key table too.
+    void previewKeysOf(QWidget *control);
 
     const CounterFlavour flavour_;
     bool mItemRung = false;

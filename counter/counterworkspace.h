@@ -78,6 +78,10 @@ public:
     // Rings what stands in the code box, as Enter in it does (the scanner,
     // a picked item, a dialog that completes an entry call this).
     virtual void EnterCode() = 0;
+    // Rings again the entry that an item check left waiting for a dialog or
+    // a device (the typed price is in gUnitPrice, the weight in the
+    // quantity box by then). Nothing when no entry waits.
+    virtual void ResumeEntry() = 0;
     // Puts the focus in the code box.
     virtual void focusCode() = 0;
 
