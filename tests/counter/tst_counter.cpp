@@ -3,6 +3,7 @@
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
 #include "invoicedocs.h"
+#include "itemchecks.h"
 #include "itementry.h"
 #include "salemodel.h"
 #include "salerecords.h"
@@ -111,6 +112,8 @@ private slots:
         delete frmInvoiceEntry::instance();
         delete frmTouchInvoiceEntry::instance();
         ItemEntryEngine::setPoleSender({});
+        setItemChecks(nullptr);
+        CounterBase::setSaleActions({}, {});
     }
 
     void totalsFollowTheLines();
@@ -121,6 +124,7 @@ private slots:
     void saleOfSeveralItemsKeepsOneInvoice();
     void refusalsWriteNothing();
     void failedWriteLeavesNothing();
+    void checkThatWaitsRingsOnResume();
     void keysOfTheShell();
     void closeAndShowing();
     void lineRecordsAndDocuments();
@@ -378,6 +382,34 @@ void TestCounter::failedWriteLeavesNothing()
     QCOMPARE(count("LiveCashierData"), 2);
     QCOMPARE(onHand("0123456"), 5);
     QCOMPARE(pole.size(), 1);
+}
+
+void TestCounter::checkThatWaitsRingsOnResume()
+{
+    // A check that asks for a price: it waits the first time and rings at
+    // the typed price when the entry is resumed.
+    struct PriceAsked : ItemChecks {
+        CheckResult check(const CheckRequest &) override
+        {
+            if (counterContext().gUnitPrice.isZero())
+                return CheckResult::waiting();
+            return CheckResult::ring(counterContext().gUnitPrice, {});
+        }
+    };
+    Fixture f;
+    setUpStore();
+    setItemChecks(std::make_unique<PriceAsked>());
+    CounterBase *c = makeCounter(true);
+    type(c, "2@555");
+    QCOMPARE(count("InvoiceDetails"), 0);
+    QVERIFY(c->itemEntry().waiting());
+    counterContext().gUnitPrice = Money::parse("1.50");
+    c->ResumeEntry();
+    setItemChecks(nullptr);
+    QCOMPARE(gridRow(*c, 0).join('|'), QString("555|1|MANUAL PRICE|$1.50|$1.50|$0.00|$1.50"));
+    QCOMPARE(counterContext().gUnitPrice, Money());
+    QCOMPARE(onHand("555"), 8);
+    QVERIFY(!c->itemEntry().waiting());
 }
 
 void TestCounter::keysOfTheShell()
