@@ -1,6 +1,6 @@
 // The item entry from Enter to the committed line and the updated totals,
-// on a store with 200,000 products and 1,000,000 invoice lines already
-// stored, on SQLite and (when BRISQUELPOS_TEST_PG names a server) on
+// on a store with 20,000 products and 100,000 invoice lines already stored
+// and on one with 200,000 and 1,000,000, on SQLite and (when BRISQUELPOS_TEST_PG names a server) on
 // PostgreSQL. Each iteration rings one product of the catalogue on the
 // keyboard counter; the sale is cleared every 50 lines, as a cashier's
 // sales are. Reports the median and the 99th percentile in milliseconds.
@@ -22,11 +22,10 @@ using namespace pos;
 
 namespace {
 
-constexpr int kProducts = 200000;
-constexpr int kLines = 1000000;
-
+// The catalogue and the history come from the benchmark's arguments.
 void fillStore(benchmark::State &state)
 {
+    const int products = int(state.range(0)), lines = int(state.range(1));
     Database &db = gConn();
     const char *numbers = "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS s";
     Transaction tx(db);
@@ -35,22 +34,21 @@ void fillStore(benchmark::State &state)
                               SELECT '4' || CAST(i AS TEXT), 'PRODUCT ' || CAST(i AS TEXT), 'GROCERY',
                                      10000 + (i % 500) * 100, 1000000000, (i % 2) = 0, (i % 3) = 0,
                                      FALSE, FALSE, FALSE, FALSE, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(kProducts));
+            QString::fromLatin1(numbers).arg(products));
     db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
                               "RoaTendered", "StatementRun")
                               SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(kLines / 10));
+            QString::fromLatin1(numbers).arg(lines / 10));
     db.exec(QStringLiteral(R"(INSERT INTO "InvoiceDetails" ("OrderID", "ProductID", "Qty", "UnitPrice", "DeptID",
                               "tax", "ReturnItem")
-                              SELECT 1 + i / 10, '4' || CAST(1 + i % 200000 AS TEXT), 10000, 12500, 'GROCERY',
-                                     82500, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(kLines));
+                              SELECT 1 + i / 10, '4' || CAST(1 + i % %1 AS TEXT), 10000, 12500, 'GROCERY',
+                                     82500, FALSE FROM )").arg(products) +
+            QString::fromLatin1(numbers).arg(lines));
     db.exec(R"(UPDATE "TaxInfo" SET "Percentage" = 82500)");
     db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Bench"}, {"Level", "3"}});
     tx.commit();
     if (db.dialect() == Dialect::PostgreSQL)
         db.exec("ANALYZE");
-    (void)state;
 }
 
 void ringItems(benchmark::State &state)
@@ -69,7 +67,7 @@ void ringItems(benchmark::State &state)
             counter->setInvoiceNumber({});
             state.ResumeTiming();
         }
-        counter->setCodeText('4' + QString::number(1 + (n * 7919) % kProducts));
+        counter->setCodeText('4' + QString::number(1 + (n * 7919) % state.range(0)));
         QElapsedTimer t;
         t.start();
         counter->EnterCode();
@@ -109,7 +107,8 @@ static void BM_ItemEntrySqlite(benchmark::State &state)
     QTemporaryDir dir;
     runOn(state, dir.filePath("store.db"), dir);
 }
-BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000);
+// A tenth of the store and the whole store: the time must not grow.
+BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000)->Args({20000, 100000})->Args({200000, 1000000});
 
 static void BM_ItemEntryPostgres(benchmark::State &state)
 {
@@ -141,7 +140,7 @@ static void BM_ItemEntryPostgres(benchmark::State &state)
     QTemporaryDir dir;
     runOn(state, target, dir);
 }
-BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000)->Args({20000, 100000})->Args({200000, 1000000});
 
 int main(int argc, char **argv)
 {

@@ -687,7 +687,12 @@ void CounterBase::showLastLine()
     if (rows == 0)
         return;
     flxgInvoiceList->setCurrentIndex(model_->index(rows - 1, SaleTableModel::ColDescription));
-    flxgInvoiceList->scrollToBottom();
+    // From 14 lines on, the last six lines are in view at the top.
+    if (rows >= 14)
+        flxgInvoiceList->scrollTo(model_->index(rows - 6, SaleTableModel::ColDescription),
+                                  QAbstractItemView::PositionAtTop);
+    else
+        flxgInvoiceList->scrollToTop();
 }
 
 } // namespace pos

@@ -42,7 +42,7 @@ struct CounterFlavour {
     QString closeName;        // access names: "Close" / "CloseT"
     QString pauseName;        // "Paused" / "PausedT"
     QString pauseButton;      // "PelmoraButton1" / "cmdPaused"
-    QString ownLineLabel;     // label piece of a line's pole text
+    QString ownLineLabel;     // the label of a line's pole text
     bool keyboard = true;     // keyboard counter (mItemRung, Close's pole text, ...)
     QString searchCaller;     // "InvoiceEntry" / "TouchInvoiceEntry"
 };

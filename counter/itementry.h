@@ -53,7 +53,7 @@ ParsedCode parseItemCode(const QString &text, int quantityLength);
 // 5 -> "5.", 0.5 -> ".5", -1.25 -> "-1.25").
 QString poleNumber(Money amount);
 // The pole text of a rung line: byte 31, the description's first 10
-// characters, " $", the line total, two blanks, the label piece, the sale
+// characters, " $", the line total, two blanks, the label, the sale
 // total text padded to 7 characters and cut to 8.
 QString poleLineText(const QString &description, Money lineTotal, const QString &label, const QString &totalText);
 
