@@ -586,6 +586,25 @@ void TestCounter::saleOnPostgreSQL()
     QCOMPARE(onHand("0123456"), 2);
     QCOMPARE(onHand("7000002"), 3);
     QCOMPARE(count("InvoiceDetails", R"("ReturnItem" = TRUE AND "ProductID" = '7000002')"), 1);
+
+    // A line whose live-log row the server refuses leaves nothing behind.
+    gConn().exec(R"(CREATE FUNCTION fail_live() RETURNS trigger LANGUAGE plpgsql AS
+                    $$ BEGIN RAISE EXCEPTION 'disk full'; END $$)");
+    gConn().exec(R"(CREATE TRIGGER fail_live BEFORE INSERT ON "LiveCashierData" FOR EACH ROW
+                    WHEN (NEW."OtherDescription" = 'Item') EXECUTE FUNCTION fail_live())");
+    type(c, "4011");
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(count("InvoiceDetails"), 4);
+    QCOMPARE(onHand("4011"), 10);
+    QCOMPARE(c->sale().lines.size(), size_t(4));
+    // The code stays in the box: once the server takes rows again, Enter
+    // rings it.
+    QCOMPARE(box(c, "txtPLU")->text(), QString("4011"));
+    gConn().exec("DROP TRIGGER fail_live ON \"LiveCashierData\"");
+    const size_t shown = f.shown.size();
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_Return);
+    QCOMPARE(f.shown.size(), shown);
+    QCOMPARE(count("InvoiceDetails"), 5);
 }
 
 QTEST_MAIN(TestCounter)
