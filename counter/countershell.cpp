@@ -98,6 +98,7 @@ void CounterBase::previewKeysOf(QWidget *control)
 
 CounterBase::~CounterBase()
 {
+    flxgInvoiceList->setModel(nullptr); // the model goes before the child widgets
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     unregisterCounter(this);
