@@ -1,9 +1,12 @@
 #include "wiring.h"
 
+#include "shellscreens.h"
+
 namespace pos {
 
 void wireSubsystems()
 {
+    registerShellScreens();
 }
 
 } // namespace pos
