@@ -65,7 +65,6 @@ frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmPassLogin");
     setWindowTitle("Login");
-    setAttribute(Qt::WA_DeleteOnClose);
     session().gTouchButtonsState = false;
 
     auto *grid = new QGridLayout(this);
@@ -157,8 +156,9 @@ void frmPassLogin::keyPressEvent(QKeyEvent *e)
 
 void frmPassLogin::closeEvent(QCloseEvent *e)
 {
-    // Closed by a sign-on or by the end of the program, not by its close box.
-    if (session().signedOn() || !gConn().isOpen()) {
+    // The login is left by a sign-on or Exit; its close box does nothing
+    // (only the end of the program closes it).
+    if (!gConn().isOpen()) {
         QDialog::closeEvent(e);
         return;
     }
@@ -170,6 +170,7 @@ void frmPassLogin::TouchOK() { signOn(true); }
 
 void frmPassLogin::Exit()
 {
+    theLogin().clear();
     hide();
     EndProgram();
     deleteLater();
@@ -237,6 +238,8 @@ void frmPassLogin::signOn(bool touch)
 
     // The login is done with: the rest happens on the main window.
     hide();
+    if (theLogin() == this)
+        theLogin().clear();
     const bool relogin = session().gReloginAfterSale;
     session().gReloginAfterSale = false;
 
@@ -260,7 +263,10 @@ void frmPassLogin::signOn(bool touch)
     hiddenCounter().clear();
     if (counterShown)
         SetMainMenuEnabled(false);
-    close();
+    // Unloaded: the next showing is a fresh login.
+    if (theLogin() == this)
+        theLogin().clear();
+    deleteLater();
 }
 
 void frmPassLogin::afterTouchSignOn()

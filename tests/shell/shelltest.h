@@ -11,6 +11,7 @@
 #include "signon.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -51,10 +52,12 @@ struct OpenedScreens {
 // The program-wide state a test case leaves behind is put back.
 inline void resetShell()
 {
+    QList<QPointer<QWidget>> gone;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmPassLogin" || w->objectName() == "mdiPrincipal" ||
-            w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
-            delete w;
+        if (w->objectName() == "frmPassLogin" || w->objectName() == "mdiPrincipal")
+            gone << w;
+    for (const QPointer<QWidget> &w : gone)
+        delete w.data();
     SignOn::leaveSession();
     session().gReloginAfterSale = false;
     session().gLoginReturnCounter = kNoCounter;
