@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "passwords.h"
+#include "session.h"
+#include "timefmt.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -21,7 +23,9 @@ int firstMatch(const QStringList &stored, const QString &typed, int threads)
     int hashes = 0;
     for (const QString &s : stored)
         hashes += Passwords::isHash(s) ? 1 : 0;
-    int workers = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    // Argon2 is bound by memory bandwidth: past eight threads nothing is
+    // gained, and each thread holds 19 MiB while it verifies.
+    int workers = threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     workers = std::clamp(std::min(workers, hashes), 1, n);
 
     std::atomic<int> next{0};
@@ -53,15 +57,43 @@ int firstMatch(const QStringList &stored, const QString &typed, int threads)
     return best.load() == INT_MAX ? -1 : best.load();
 }
 
+namespace {
+// Cashiers who signed on at this station lately, newest first. Only their
+// identifiers are kept: nothing derived from a password stays in memory.
+QStringList &recentIds()
+{
+    static QStringList ids;
+    return ids;
+}
+constexpr int kHints = 8;
+} // namespace
+
+void remember(const QString &id)
+{
+    QStringList &r = recentIds();
+    r.removeAll(id);
+    r.prepend(id);
+    while (r.size() > kHints)
+        r.removeLast();
+}
+
+void forget() { recentIds().clear(); }
+
 Result find(const QString &typed)
 {
     Result r;
     QStringList ids, stored;
+    QList<bool> likely;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString reg = registerNumber();
     try {
-        QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "Password" FROM "Checkers" ORDER BY "IDNumber")");
+        QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "Password", "DateLastLogged", "SignedOn", "POSNumber"
+                                      FROM "Checkers" ORDER BY "IDNumber")");
         while (q.next()) {
             ids << q.value(0).toString();
             stored << q.value(1).toString();
+            const bool here = !q.value(3).isNull() && q.value(3).toBool() && q.value(4).toString() == reg;
+            likely << (here || dateFromDb(q.value(2)).toString(Qt::ISODate) == today);
         }
     } catch (const DbError &) {
         r.tableEmpty = true;
@@ -71,10 +103,37 @@ Result find(const QString &typed)
         r.tableEmpty = true;
         return r;
     }
-    const int i = firstMatch(stored, typed);
+    if (typed.isEmpty())
+        return r;
+
+    // First the few cashiers likely to sign on here (those of this station
+    // lately, those signed on here or earlier today), then everybody else,
+    // each group in table order. Passwords are unique (cashier maintenance
+    // refuses a password another cashier has), so the order only changes
+    // how soon the match is found.
+    QList<int> first, rest;
+    for (int i = 0; i < ids.size(); ++i)
+        (recentIds().contains(ids[i]) ? first : rest) << i;
+    for (int i = 0; i < rest.size() && first.size() < kHints;)
+        if (likely[rest[i]])
+            first << rest.takeAt(i);
+        else
+            ++i;
+    std::sort(first.begin(), first.end());
+    auto tryGroup = [&](const QList<int> &group) {
+        QStringList s;
+        for (int i : group)
+            s << stored[i];
+        const int k = firstMatch(s, typed);
+        return k < 0 ? -1 : group[k];
+    };
+    int i = tryGroup(first);
+    if (i < 0)
+        i = tryGroup(rest);
     if (i < 0)
         return r;
     r.id = ids[i];
+    remember(r.id);
     if (!Passwords::isHash(stored[i])) {
         // A clear value is compared once and then replaced; should the
         // write fail, the cashier is still signed on and it is tried again

@@ -13,10 +13,15 @@ struct Result {
     bool tableEmpty = false; // Checkers has no rows (or could not be read)
 };
 
-// Reads Checkers in identifier order and finds the typed password's
-// cashier. A matching clear value (from an older system) is replaced by
-// its hash. An empty password never matches.
+// Reads Checkers and finds the typed password's cashier. The cashiers
+// likely to sign on at this station (lately here, signed on here, or
+// signed on earlier today) are tried first, then the others, each group in
+// table order. A matching clear value (from an older system) is replaced
+// by its hash. An empty password never matches.
 Result find(const QString &typed);
+// The station's recent sign-ons that find() tries first (identifiers only).
+void remember(const QString &id);
+void forget();
 
 // The index of the first stored value that the typed password matches,
 // or -1. Verifies in parallel on up to `threads` threads (0: all cores).

@@ -22,6 +22,7 @@ private slots:
     void flagsAreSetAfreshAtEveryCheck();
     void firstMatchKeepsTableOrder();
     void legacyClearPasswordIsReplacedByItsHash();
+    void recentCashierIsTriedFirstButStillVerified();
 };
 
 void TestAccess::checkByLevelAndName_data()
@@ -161,6 +162,24 @@ void TestAccess::legacyClearPasswordIsReplacedByItsHash()
     QVERIFY(Passwords::verify("4321", stored));
     QCOMPARE(CashierIdByPassword("4321"), QString("5"));
     QCOMPARE(CashierIdByPassword("432"), QString());
+}
+
+void TestAccess::recentCashierIsTriedFirstButStillVerified()
+{
+    Fixture f;
+    CashierLookup::forget();
+    test::addCashier("1", "Maria", "1", "1111", true);
+    test::addCashier("2", "James", "2", "2222");
+    QCOMPARE(CashierIdByPassword("2222"), QString("2"));
+    // James changes his password: the old one no longer signs him on, even
+    // though he is the first one tried.
+    gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = '2')", {Passwords::hash("2020")});
+    QCOMPARE(CashierIdByPassword("2222"), QString());
+    QCOMPARE(CashierIdByPassword("1111"), QString("1"));
+    QCOMPARE(CashierIdByPassword("2020"), QString("2"));
+    // A remembered cashier who was deleted is simply not found.
+    gConn().exec(R"(DELETE FROM "Checkers" WHERE "IDNumber" = '2')");
+    QCOMPARE(CashierIdByPassword("2020"), QString());
 }
 
 QTEST_MAIN(TestAccess)
