@@ -99,6 +99,7 @@ frmAccessToForms::frmAccessToForms(QWidget *parent) : QDialog(parent)
 
     fraManagement = new QGroupBox(this);
     fraManagement->setObjectName("fraManagement");
+    fraManagement->setFlat(true);
     auto *mv = new QVBoxLayout(fraManagement);
     mv->setContentsMargins(0, 0, 0, 0);
     mv->addWidget(makeRow(kManagement, fraManagement));

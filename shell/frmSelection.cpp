@@ -155,7 +155,10 @@ frmSelection::frmSelection(QWidget *parent) : QWidget(parent)
     lstSelections->setObjectName("lstSelections");
     lstSelections->setViewMode(QListView::ListMode);
     lstSelections->installEventFilter(this);
-    grid->addWidget(lstSelections, 1, 4, (i + 3) / 4, 1);
+    const int buttonRows = (i + 3) / 4;
+    grid->addWidget(lstSelections, 1, 4, buttonRows + 1, 1);
+    grid->setRowStretch(buttonRows + 1, 1);
+    grid->setColumnStretch(4, 1);
     connect(lstSelections, &QListWidget::itemDoubleClicked, this, [this] { OpenSelectedEntry(); });
     fillList();
     setFocusPolicy(Qt::StrongFocus);

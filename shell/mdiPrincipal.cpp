@@ -213,6 +213,10 @@ void mdiPrincipal::Activate()
     if (target && target->dialect == Dialect::SQLite)
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
+    // The touch counter stays in front of the menu.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
+            w->raise();
 }
 
 void mdiPrincipal::ShowSignOnMessage()

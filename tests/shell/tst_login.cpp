@@ -3,7 +3,9 @@
 #include "frmRestricted.h"
 #include "frmSelection.h"
 #include "modal.h"
+#include "process.h"
 #include "settings.h"
+#include "shellscreens.h"
 #include "shelltest.h"
 #include "timefmt.h"
 
@@ -31,6 +33,7 @@ private slots:
     void reloginAfterSale();
     void logOffSignsOffAndLocks();
     void closeBoxDoesNothing();
+    void newDatabasePathSignsOffBeforeRestart();
 
 private:
     void standardCashiers()
@@ -361,6 +364,30 @@ void TestLogin::closeBoxDoesNothing()
     QCOMPARE(ended, 1);
     QVERIFY(gConn().open(f.dbPath(), QString()));
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+}
+
+void TestLogin::newDatabasePathSignsOffBeforeRestart()
+{
+    Fixture f;
+    standardCashiers();
+    registerShellScreens();
+    QStringList restarts;
+    Process::setRestartHandler([&](const QStringList &a) { restarts << a.join(' '); });
+    test::typeLogin("1111");
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(mw->mnuFileDatabasePath->isEnabled());
+    bool fromMenu = false;
+    test::onModal([&](QWidget *w) {
+        fromMenu = test::child<QLabel>(w, "lblFromMenu")->text() == "True";
+        test::child<QLineEdit>(w, "txtPath")->setText(f.dir() + "/other.db");
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    mw->mnuFileDatabasePath->trigger();
+    QVERIFY(fromMenu);
+    QCOMPARE(restarts, QStringList{""});
+    QVERIFY(!mw->mobjTmr->isActive() && !mw->mobjTmrTwoMdi->isActive());
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+    QCOMPARE(Settings::get("DBPATH", "PATH"), f.dir() + "/other.db");
 }
 
 QTEST_MAIN(TestLogin)
