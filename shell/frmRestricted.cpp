@@ -1,6 +1,7 @@
 #include "frmRestricted.h"
 
 #include "dialogs.h"
+#include "mdiPrincipal.h"
 #include "security.h"
 
 #include <QApplication>
@@ -15,9 +16,8 @@ namespace {
 // A counter that waited behind the refusal takes the cashier back.
 void bringBackVisibleCounters()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        const QString n = w->objectName();
-        if ((n != "frmInvoiceEntry" && n != "frmTouchInvoiceEntry") || !w->isVisible())
+    for (QWidget *w : CounterWindows()) {
+        if (!w->isVisible())
             continue;
         w->setEnabled(true);
         w->raise();

@@ -291,11 +291,8 @@ void mdiPrincipal::LogOff()
     setPanel(3, QString());
     setPanel(10, QString());
     // Nobody may ring a sale until the next sign-on.
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        const QString n = w->objectName();
-        if (n == "frmInvoiceEntry" || n == "frmTouchInvoiceEntry")
-            w->hide();
-    }
+    for (QWidget *w : CounterWindows())
+        w->hide();
     setUnlocked(false);
     ShowLogin();
 }
@@ -351,6 +348,15 @@ void EndProgram()
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
+}
+
+QList<QWidget *> CounterWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
+            out << w;
+    return out;
 }
 
 void SetMainMenuEnabled(bool on)
