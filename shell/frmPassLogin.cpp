@@ -127,6 +127,9 @@ frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
 void frmPassLogin::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
+    // A touch station without a keyboard types the password on screen.
+    if (Settings::get("Keyboard", "OnScreen", "False") == "True")
+        Screens::open("frmBigKeyBoard", this);
     activateWindow();
     txtPassword->setFocus();
 }
