@@ -20,6 +20,7 @@ class TestLogin : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { test::resetShell(); }
+    void signOnMarksCashierAndRestoresShift_data() { engines(); }
     void signOnMarksCashierAndRestoresShift();
     void wrongOrEmptyPassword_data();
     void wrongOrEmptyPassword();
@@ -29,6 +30,7 @@ private slots:
     void refusedCounterStillCompletesSignOn();
     void failingWriteSignsNobodyOn();
     void signOnAgainKeepsCashierSignedOn();
+    void signOnMessageForTheNewCashier_data() { engines(); }
     void signOnMessageForTheNewCashier();
     void reloginAfterSale();
     void logOffSignsOffAndLocks();
@@ -36,6 +38,19 @@ private slots:
     void newDatabasePathSignsOffBeforeRestart();
 
 private:
+    // Stations share one database through PostgreSQL: the sign-on's
+    // statements run on both engines.
+    static void engines()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    static Fixture::Engine engine()
+    {
+        QFETCH(bool, postgres);
+        return postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite;
+    }
     void standardCashiers()
     {
         test::addCashier("1", "Maria Lopez", "1", "1111", true);
@@ -45,7 +60,9 @@ private:
 
 void TestLogin::signOnMarksCashierAndRestoresShift()
 {
-    Fixture f;
+    if (engine() == Fixture::Engine::PostgreSQL)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(engine());
     standardCashiers();
     Settings::set("Current", "CHecked", "2");
     Settings::set("Station", "Setting", "BackOffice");
@@ -89,7 +106,7 @@ void TestLogin::signOnMarksCashierAndRestoresShift()
     QVERIFY(mw && mw->isVisible());
     QCOMPARE(mw->panel(2), QString("3"));
     QCOMPARE(mw->panel(3), QString("Cashier Name: Ann Smith"));
-    QCOMPARE(mw->panel(1), "Database path: " + f.dbPath());
+    QCOMPARE(mw->panel(1), "Database path: " + DbTarget::parse(f.dbPath())->describe());
     QVERIFY(!mw->mnuFileDatabasePath->isEnabled());
     QVERIFY(mw->mobjTmr->isActive() && mw->mobjTmr->interval() == 8000);
     QVERIFY(mw->mobjTmrTwoMdi->isActive() && mw->mobjTmrTwoMdi->interval() == 1000);
@@ -243,7 +260,9 @@ void TestLogin::signOnAgainKeepsCashierSignedOn()
 
 void TestLogin::signOnMessageForTheNewCashier()
 {
-    Fixture f;
+    if (engine() == Fixture::Engine::PostgreSQL)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(engine());
     standardCashiers();
     const QDate today = QDate::currentDate();
     auto message = [&](const QString &cashier, const QString &text, QDate from, QDate to, bool now = false) {
