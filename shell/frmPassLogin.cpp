@@ -215,10 +215,8 @@ void frmPassLogin::signOn(bool touch)
     std::optional<ShiftCounters> restored;
     const QString previous = session().gCashierID;
     try {
-        restored = SignOn::markSignedOn(*cashier, registerNumber());
-        // Another cashier taking over this station is signed off here.
-        if (!previous.isEmpty() && previous != cashier->id)
-            SignOn::markSignedOff(previous);
+        // Another cashier who was signed on here is signed off with it.
+        restored = SignOn::markSignedOn(*cashier, registerNumber(), previous);
     } catch (const DbError &e) {
         Ui::msgBox("The sign-on could not be saved: " + e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Failed...",
                    this);
@@ -234,8 +232,7 @@ void frmPassLogin::signOn(bool touch)
     mw->setUnlocked(true);
     mw->setPanel(2, cashier->id);
     mw->setPanel(3, "Cashier Name: " + cashier->name);
-    if (touch)
-        mw->setPanel(10, cashier->level);
+    mw->setPanel(10, cashier->level);
     mw->show();
     mw->Activate();
 

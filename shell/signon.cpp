@@ -19,9 +19,12 @@ std::optional<Cashier> readCashier(const QString &id)
                    !q.value(3).isNull() && q.value(3).toBool()};
 }
 
-std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &registerNumber)
+std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &registerNumber, const QString &replacing)
 {
     Transaction tx;
+    if (!replacing.isEmpty() && replacing != c.id)
+        gConn().exec(R"(UPDATE "Checkers" SET "SignedOn" = FALSE, "POSNumber" = '' WHERE "IDNumber" = ?)",
+                     {replacing});
     const QDateTime now = QDateTime::currentDateTime();
     gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = ?, "TimeLastLogged" = ?, "POSNumber" = ?,
                     "SignedOn" = TRUE WHERE "IDNumber" = ?)",

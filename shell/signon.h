@@ -17,10 +17,13 @@ std::optional<Cashier> readCashier(const QString &id);
 
 // Marks the cashier signed on at this register (date, time, POSNumber,
 // SignedOn) and restores the saved shift into ShiftReport, all in one
-// transaction. Returns the restored shift counters, or nullopt when the
-// cashier has no saved shift (ShiftReport and the counters then stay as
-// they are). Throws DbError when a write fails; then nothing is written.
-std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &registerNumber);
+// transaction. A different cashier who was signed on at this station
+// before (replacing) is signed off in the same transaction. Returns the
+// restored shift counters, or nullopt when the cashier has no saved shift
+// (ShiftReport and the counters then stay as they are). Throws DbError when
+// a write fails; then nothing is written.
+std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &registerNumber,
+                                          const QString &replacing = {});
 
 // Marks the cashier signed off (SignedOn False, POSNumber empty). Nothing
 // is written for an unknown or empty identifier; failures are ignored.
