@@ -8,6 +8,7 @@
 #include "signon.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <thread>
@@ -77,6 +78,27 @@ static void BM_FirstSignOnOfTheDayLastOf50(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FirstSignOnOfTheDayLastOf50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first sign-on of the day of a cashier who worked this week, with
+// nine others who did (the usual morning): the likely cashiers go first.
+static void BM_FirstSignOnOfTheDayThisWeeksCashier(benchmark::State &state)
+{
+    if (!prepare()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        pos::CashierLookup::forget();
+        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = NULL, "SignedOn" = FALSE, "POSNumber" = '')");
+        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = ? WHERE "IDNumber" IN
+                             ('002', '007', '013', '021', '026', '033', '038', '044', '047', '049'))",
+                          {QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+        state.ResumeTiming();
+        signOn(state, 47);
+    }
+}
+BENCHMARK(BM_FirstSignOnOfTheDayThisWeeksCashier)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The sign-on of a cashier who has signed on earlier today (the login per
 // sale, a log off and on, a shift change back): the usual case.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -65,7 +66,8 @@ QStringList &recentIds()
     static QStringList ids;
     return ids;
 }
-constexpr int kHints = 8;
+constexpr int kHints = 8;      // station's recent sign-ons kept
+constexpr int kFirstGroup = 16; // cashiers of today and this week tried next
 } // namespace
 
 void remember(const QString &id)
@@ -83,17 +85,30 @@ Result find(const QString &typed)
 {
     Result r;
     QStringList ids, stored;
-    QList<bool> likely;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    // How likely each cashier is to sign on here now: 0 signed on at this
+    // station lately, 1 signed on here, 2 earlier today, 3 this week, 4 not.
+    QList<int> rank;
+    const QDate today = QDate::currentDate();
     const QString reg = registerNumber();
     try {
         QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "Password", "DateLastLogged", "SignedOn", "POSNumber"
                                       FROM "Checkers" ORDER BY "IDNumber")");
         while (q.next()) {
-            ids << q.value(0).toString();
+            const QString id = q.value(0).toString();
+            ids << id;
             stored << q.value(1).toString();
+            const QDate last = dateFromDb(q.value(2));
             const bool here = !q.value(3).isNull() && q.value(3).toBool() && q.value(4).toString() == reg;
-            likely << (here || dateFromDb(q.value(2)).toString(Qt::ISODate) == today);
+            int k = 4;
+            if (recentIds().contains(id))
+                k = 0;
+            else if (here)
+                k = 1;
+            else if (last == today)
+                k = 2;
+            else if (last.isValid() && last <= today && last.daysTo(today) < 7)
+                k = 3;
+            rank << k;
         }
     } catch (const DbError &) {
         r.tableEmpty = true;
@@ -106,30 +121,31 @@ Result find(const QString &typed)
     if (typed.isEmpty())
         return r;
 
-    // First the few cashiers likely to sign on here (those of this station
-    // lately, those signed on here or earlier today), then everybody else,
-    // each group in table order. Passwords are unique (cashier maintenance
-    // refuses a password another cashier has), so the order only changes
-    // how soon the match is found.
-    QList<int> first, rest;
-    for (int i = 0; i < ids.size(); ++i)
-        (recentIds().contains(ids[i]) ? first : rest) << i;
-    for (int i = 0; i < rest.size() && first.size() < kHints;)
-        if (likely[rest[i]])
-            first << rest.takeAt(i);
-        else
-            ++i;
-    std::sort(first.begin(), first.end());
-    auto tryGroup = [&](const QList<int> &group) {
+    // Three rounds: the station's own cashiers, those of today and this
+    // week, then everybody else; each in table order. Passwords are unique
+    // (cashier maintenance refuses a password another cashier has), so the
+    // rounds only change how soon the match is found.
+    QList<int> byRank(ids.size());
+    std::iota(byRank.begin(), byRank.end(), 0);
+    std::stable_sort(byRank.begin(), byRank.end(), [&](int a, int b) { return rank[a] < rank[b]; });
+    QList<int> groups[3];
+    for (int i : byRank) {
+        int g = rank[i] <= 1 ? 0 : rank[i] <= 3 ? 1 : 2;
+        if (g == 1 && groups[1].size() >= kFirstGroup)
+            g = 2;
+        groups[g] << i;
+    }
+    auto tryGroup = [&](QList<int> group) {
+        std::sort(group.begin(), group.end());
         QStringList s;
         for (int i : group)
             s << stored[i];
         const int k = firstMatch(s, typed);
         return k < 0 ? -1 : group[k];
     };
-    int i = tryGroup(first);
-    if (i < 0)
-        i = tryGroup(rest);
+    int i = -1;
+    for (int g = 0; g < 3 && i < 0; ++g)
+        i = tryGroup(groups[g]);
     if (i < 0)
         return r;
     r.id = ids[i];

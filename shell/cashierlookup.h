@@ -14,9 +14,9 @@ struct Result {
 };
 
 // Reads Checkers and finds the typed password's cashier. The cashiers
-// likely to sign on at this station (lately here, signed on here, or
-// signed on earlier today) are tried first, then the others, each group in
-// table order. A matching clear value (from an older system) is replaced
+// likely to sign on at this station (lately here, signed on here, signed
+// on earlier today or this week) are tried first, then the others, each
+// group in table order. A matching clear value (from an older system) is replaced
 // by its hash. An empty password never matches.
 Result find(const QString &typed);
 // The station's recent sign-ons that find() tries first (identifiers only).
