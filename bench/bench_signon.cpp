@@ -58,6 +58,17 @@ void signOn(benchmark::State &state, int cashier)
     auto c = pos::SignOn::readCashier(r.id);
     pos::SignOn::markSignedOn(*c, "1");
 }
+
+// A new day on a freshly started station: nobody signed on, nobody
+// remembered; the cashiers named signed on yesterday.
+void startOfDay(const QString &workedYesterday = {})
+{
+    pos::CashierLookup::forget();
+    pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = NULL, "SignedOn" = FALSE, "POSNumber" = '')");
+    for (const QString &id : workedYesterday.split(' ', Qt::SkipEmptyParts))
+        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = ? WHERE "IDNumber" = ?)",
+                          {QDate::currentDate().addDays(-1).toString(Qt::ISODate), id});
+}
 } // namespace
 
 // The first sign-on of the day of the last cashier in table order, the
@@ -71,8 +82,7 @@ static void BM_FirstSignOnOfTheDayLastOf50(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        pos::CashierLookup::forget();
-        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = NULL, "SignedOn" = FALSE, "POSNumber" = '')");
+        startOfDay();
         state.ResumeTiming();
         signOn(state, kCashiers - 1);
     }
@@ -89,11 +99,7 @@ static void BM_FirstSignOnOfTheDayThisWeeksCashier(benchmark::State &state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        pos::CashierLookup::forget();
-        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = NULL, "SignedOn" = FALSE, "POSNumber" = '')");
-        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = ? WHERE "IDNumber" IN
-                             ('002', '007', '013', '021', '026', '033', '038', '044', '047', '049'))",
-                          {QDate::currentDate().addDays(-1).toString(Qt::ISODate)});
+        startOfDay("002 007 013 021 026 033 038 044 047 049");
         state.ResumeTiming();
         signOn(state, 47);
     }
@@ -108,7 +114,7 @@ static void BM_SignOnAgainOf50(benchmark::State &state)
         state.SkipWithError("no database");
         return;
     }
-    pos::CashierLookup::forget();
+    startOfDay();
     for (int c : {3, 17, 29, 41})
         signOn(state, c);
     int n = 0;
