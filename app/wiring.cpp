@@ -1,11 +1,13 @@
 #include "wiring.h"
 
 #include "counterscreens.h"
+#include "shellscreens.h"
 
 namespace pos {
 
 void wireSubsystems()
 {
+    registerShellScreens();
     registerCounterScreens();
 }
 

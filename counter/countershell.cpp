@@ -1,9 +1,11 @@
 #include "countershell.h"
 
 #include "dialogs.h"
+#include "mdiPrincipal.h"
 #include "screens.h"
 #include "security.h"
 #include "serialport.h"
+#include "session.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -23,6 +25,17 @@
 namespace pos {
 
 namespace {
+// The main window's File > Exit and File > Database path, while a counter is in use.
+void setMainWindowEntries(bool exitOn, bool databasePathOn)
+{
+    if (mdiPrincipal *m = mdiPrincipal::instance()) {
+        if (m->mnuFileExit)
+            m->mnuFileExit->setEnabled(exitOn);
+        if (m->mnuFileDatabasePath)
+            m->mnuFileDatabasePath->setEnabled(databasePathOn);
+    }
+}
+
 CounterBase::RemoveHandler &removeHandler()
 {
     static CounterBase::RemoveHandler h;
@@ -103,8 +116,9 @@ CounterBase::~CounterBase()
         DeviceHost::setScanTarget(nullptr);
     unregisterCounter(this);
     ClosePort();
-    if (Screens::has("frmSelection"))
-        Screens::open("frmSelection", nullptr);
+    // Unloaded: the main menu takes over again.
+    SetMainMenuEnabled(true);
+    setMainWindowEntries(true, session().gSupervisor);
 }
 
 void CounterBase::buildUi()
@@ -479,6 +493,7 @@ void CounterBase::activate()
         counterContext().gUseWic = useWic.toDouble() != 0;
     chkWicMode->setVisible(counterContext().gUseWic);
     cmdWicSerial->setVisible(counterContext().gUseWic);
+    setMainWindowEntries(false, false);
     DeviceHost::setScanTarget(this);
     if (Settings::get("Scanner", "UseScanner", "False") == "True")
         DeviceHost::startScanner();
@@ -659,11 +674,13 @@ void CounterBase::CloseCounter()
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     hide();
+    if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
+        m->mnuFileExit->setEnabled(true);
+    SetMainMenuEnabled(true);
     if (flavour_.keyboard) {
         chkReturn->setChecked(false);
         showCustomerPanel(false);
     }
-    Screens::open("frmSelection", this);
 }
 
 void CounterBase::closeEvent(QCloseEvent *event)
@@ -672,6 +689,7 @@ void CounterBase::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    SetMainMenuEnabled(true);
     if (!sale_.lines.empty() && !txtInvoiceNumber->text().isEmpty()) {
         runCancel();
         event->ignore();

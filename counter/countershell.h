@@ -13,7 +13,7 @@
 // access check, with the counter as caller: "frmTenderIt", "frmExtras",
 // "frmCheckPrices", "frmItemSearch", "frmMain", "frmOnHold", "frmRecall",
 // "frmCustomersInvoice", "frmCustomerFind", "frmPaused", "frmWicSerial",
-// "frmNotFound"; "frmSelection" (the main menu) when a counter closes.
+// "frmNotFound". Closing or unloading a counter enables the main menu again.
 // A screen opened while the counter disabled itself enables it again when
 // it closes; a screen nobody provides leaves the counter enabled.
 #include "counterworkspace.h"
