@@ -872,13 +872,7 @@ QString Report::html()
 
 QString Report::text()
 {
-    if (!run())
-        return {};
-    QTextDocument doc;
-    doc.setHtml(d->html);
-    QString t = doc.toPlainText();
-    t.replace(QChar(0x00A0), ' ');
-    return t;
+    return run() ? lastRunText() : QString();
 }
 
 void Report::Impl::layoutOn(QPagedPaintDevice *dev, QTextDocument &doc, Layout &out)
@@ -992,6 +986,26 @@ bool Report::paint(QPrinter *printer)
     QPainter p;
     d->paintOn(printer, p);
     return true;
+}
+
+bool Report::paintLastRun(QPrinter *printer)
+{
+    if (d->html.isEmpty())
+        return false;
+    QPainter p;
+    d->paintOn(printer, p);
+    return true;
+}
+
+bool Report::hasRun() const { return !d->html.isEmpty(); }
+
+QString Report::lastRunText() const
+{
+    QTextDocument doc;
+    doc.setHtml(d->html);
+    QString t = doc.toPlainText();
+    t.replace(QChar(0x00A0), ' ');
+    return t;
 }
 
 PrintOutcome Report::print(const QString &printer, int copies)

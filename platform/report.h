@@ -118,6 +118,12 @@ public:
     // Lays the filled report out on a printer or PDF writer and paints it
     // (the viewer's preview and print use it). False when the run fails.
     bool paint(QPrinter *printer);
+    // The last successful run again, without reading the data anew (the
+    // viewer prepares once and pages and zooms on that); false when there
+    // was none.
+    bool paintLastRun(QPrinter *printer);
+    QString lastRunText() const;
+    bool hasRun() const;
 
 private:
     struct Impl;
