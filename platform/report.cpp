@@ -885,19 +885,20 @@ void Report::Impl::layoutOn(QPagedPaintDevice *dev, QTextDocument &doc, Layout &
     }
     doc.setDefaultFont(font);
     doc.setDocumentMargin(0);
-    doc.setHtml(html);
     const double dpi = dev->logicalDpiY();
     const double mmToPx = dpi / 25.4;
     const QMarginsF &m = file.marginsMm;
     if (file.roll) {
+        // One strip as long as the text: laid out once at the roll's width,
+        // never paged.
         const double widthPx = (file.rollWidthMm - m.left() - m.right()) * mmToPx;
         doc.setTextWidth(widthPx);
+        doc.setHtml(html);
         const double heightPx = doc.documentLayout()->documentSize().height() + 1;
         const double heightMm = heightPx / mmToPx + m.top() + m.bottom();
         dev->setPageLayout(QPageLayout(QPageSize(QSizeF(file.rollWidthMm, heightMm), QPageSize::Millimeter,
                                                  QString(), QPageSize::ExactMatch),
                                        QPageLayout::Portrait, m, QPageLayout::Millimeter));
-        doc.setPageSize(QSizeF(widthPx, heightPx));
         pageMm = QSizeF(file.rollWidthMm, heightMm);
         out.pageHeightPx = heightPx;
         out.pages = 1;
@@ -915,6 +916,7 @@ void Report::Impl::layoutOn(QPagedPaintDevice *dev, QTextDocument &doc, Layout &
     out.footerPx = file.pageNumbers ? QFontMetricsF(font, dev).height() * 2 : 0;
     out.pageHeightPx = body.height() - out.footerPx;
     doc.setPageSize(QSizeF(body.width(), out.pageHeightPx));
+    doc.setHtml(html);
     out.pages = doc.pageCount();
 }
 
@@ -926,7 +928,7 @@ void Report::Impl::paintOn(QPagedPaintDevice *dev, QPainter &p)
     pages = lay.pages;
     if (!p.begin(dev))
         return;
-    const double width = doc.pageSize().width();
+    const double width = doc.textWidth() > 0 ? doc.textWidth() : doc.pageSize().width();
     for (int i = 0; i < lay.pages; ++i) {
         if (i > 0)
             dev->newPage();

@@ -83,7 +83,7 @@ void TestReports::cashReceiptInBothWidths()
             if (lines[i] == want || lines[i].endsWith(' ' + want) || lines[i].startsWith(want + ' '))
                 found = i;
         QVERIFY2(found >= 0, qPrintable(QString("\"%1\" missing after line %2 of:\n%3").arg(want).arg(at).arg(lines.join('\n'))));
-        at = found + (want.size() < 3 ? 0 : 1);
+        at = found; // one printed line may hold several of these
     }
     // Tenders that were not used do not print.
     for (const QString &absent : {"Credit card", "Debit card", "House account", "Food stamps", "Tax exempt"})
