@@ -28,7 +28,11 @@ bool isInstalled(const QString &name)
 {
     if (name.trimmed().isEmpty())
         return false;
-    return installed().contains(name);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    if (!dest)
+        return false;
+    cupsFreeDests(1, dest);
+    return true;
 }
 
 QString systemDefault()

@@ -66,9 +66,11 @@ QString findIn(const QString &dir, const QString &fileName)
 QString locate(const QString &nameIn)
 {
     QString name = nameIn.trimmed();
-    name.replace('\\', '/');
-    while (name.startsWith('/') && !QFileInfo(name).isAbsolute())
+    // "\\CashReceipt.rpt", as the program's folder + name was written, is a
+    // name in the reports folder; "/..." is a full path.
+    while (name.startsWith('\\'))
         name.remove(0, 1);
+    name.replace('\\', '/');
     if (name.isEmpty())
         return {};
     if (!name.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -136,6 +137,25 @@ void frmPreviewReport::Preview(QWidget *caller, const QString &mode, const QStri
     viewer.exec();
 }
 
+frmPreviewReport *frmPreviewReport::ShowReport(Report report, const QString &title, QWidget *parent)
+{
+    if (!report.run()) {
+        Ui::msgBox(report.error(), Ui::Buttons::Ok, Ui::Icon::Warning, kTitle, parent);
+        return nullptr;
+    }
+    auto *viewer = new frmPreviewReport(parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose, true);
+    viewer->setModal(false);
+    viewer->setWindowTitle(title);
+    viewer->external_ = true;
+    viewer->file_ = QFileInfo(report.path()).fileName();
+    viewer->report_ = std::move(report);
+    viewer->setWindowState(viewer->windowState() | Qt::WindowMaximized);
+    viewer->show();
+    viewer->present();
+    return viewer;
+}
+
 bool frmPreviewReport::hasReport() const { return crPreview->isEnabled() && report_.hasRun(); }
 
 QString frmPreviewReport::reportFile() const { return file_; }
@@ -145,6 +165,8 @@ QString frmPreviewReport::shownText() const { return hasReport() ? report_.lastR
 void frmPreviewReport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (external_)
+        return;
     // One preparation per request: showing or activating the window again
     // with the same request keeps the report (and its page) as it is.
     const QString request = QStringList{Label3->text(), Label4->text(), Label5->text(),

@@ -54,6 +54,11 @@ public:
     // (maximized); returns when the user closes it.
     static void Preview(QWidget *caller, const QString &mode, const QString &key = QString(),
                         const QString &key2 = QString());
+    // A report the caller prepared itself (the report menu), shown in a
+    // viewer of its own that does not block the caller and goes when it
+    // is closed. When the report cannot be made the error is shown and no
+    // window opens (nullptr).
+    static frmPreviewReport *ShowReport(Report report, const QString &title, QWidget *parent = nullptr);
 
     // The request, as the caller fills it.
     QLabel *Label3 = nullptr;
@@ -87,7 +92,7 @@ private:
     Report report_;
     QString file_;
     QString preparedFor_;
-    bool shown_ = false;
+    bool external_ = false; // a report given by ShowReport, not a mode
     int preparations_ = 0;
 };
 

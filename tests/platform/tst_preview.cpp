@@ -54,6 +54,7 @@ private slots:
     void failuresSayWhyAndShowNothing_data();
     void failuresSayWhyAndShowNothing();
     void preparedOncePerRequest();
+    void reportOfTheProgramStaysOpenBeside();
 };
 
 void TestPreview::modes_data()
@@ -217,6 +218,50 @@ void TestPreview::preparedOncePerRequest()
     viewer.show();
     QCOMPARE(viewer.preparations(), 2);
     QCOMPARE(viewer.reportFile(), QString("Adjustment.rpt"));
+}
+
+// The report menu makes its own selection and shows the report in a viewer
+// that does not block it.
+void TestPreview::reportOfTheProgramStaysOpenBeside()
+{
+    Fixture f;
+    test::SaleFixture sale;
+    const QString path = test::writeReportFile(f.dir(), "sales.rpt", R"([report]
+title: Sales
+paper: Letter
+orientation: landscape
+[fields]
+reporttitle:
+subheadingp:
+[query rows]
+OrderTotal: money
+sum: OrderTotal
+[layout]
+<h2>{{reporttitle}}</h2><p>{{subheadingp}}</p>
+{{#rows}}<p>{{InvoiceID}} {{OrderTotal}}</p>{{/rows}}<p>Total {{#rows_sum}}{{OrderTotal}}{{/rows_sum}}</p>
+)");
+    Report r;
+    QVERIFY2(r.open(path), qPrintable(r.error()));
+    QVERIFY(r.setField("reporttitle", "Daily Sales"));
+    QVERIFY(r.setField("subheadingp", "From 3/7/2026 to 3/7/2026"));
+    QVERIFY(r.setQuery("rows", R"(SELECT "InvoiceID", "OrderTotal" FROM "Invoices" WHERE "OrderDate" = ?)",
+                       {dateToDb(QDate(2026, 3, 7))}));
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(!viewer->isModal());
+    QVERIFY(viewer->hasReport());
+    QVERIFY2(viewer->shownText().contains("Daily Sales"), qPrintable(viewer->shownText()));
+    QVERIFY(viewer->shownText().contains("Total $11.00"));
+    viewer->close();
+    QTRY_VERIFY(!viewer); // gone when closed
+
+    // Data that was never given is an error, not an empty report.
+    Report missing;
+    QVERIFY(missing.open(path));
+    QVERIFY(!frmPreviewReport::ShowReport(std::move(missing), "Report Preview"));
+    QCOMPARE(int(f.shown.size()), 1);
+    QVERIFY2(f.shown[0].text.contains("got no data for \"rows\""), qPrintable(f.shown[0].text));
 }
 
 QTEST_MAIN(TestPreview)

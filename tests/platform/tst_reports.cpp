@@ -40,6 +40,7 @@ private slots:
     void cashReceiptInBothWidths_data();
     void cashReceiptInBothWidths();
     void rollGrowsPagesBreak();
+    void filesAreFoundByName();
     void fileChecks_data();
     void fileChecks();
     void selectionIsTypedAndBound();
@@ -115,6 +116,28 @@ void TestReports::rollGrowsPagesBreak()
     QVERIFY(page.open("CashReceipt.rpt"));
     QVERIFY(page.setParameter("InvoiceID", sale.invoiceId));
     QCOMPARE(page.pageCount(), 2); // 72 lines do not fit on one Letter page
+}
+
+void TestReports::filesAreFoundByName()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    const QString root = f.dir() + "/data/reports";
+    const QString narrow = test::writeReportFile(root + "/40ColumnReports", "CashReceipt.rpt", "x");
+    const QString wide = test::writeReportFile(root + "/80ColumnReports", "CashReceipt.rpt", "x");
+    const QString common = test::writeReportFile(root, "RecWO_PO.rpt", "x");
+    const QString menu = test::writeReportFile(root + "/Reports", "sales.rpt", "x");
+    qputenv("BRISQUELPOS_DATA_DIR", (f.dir() + "/data").toUtf8());
+    const QList<QPair<QString, QString>> cases = {
+        {"CashReceipt.rpt", narrow}, {"cashreceipt", narrow}, {"\\CashReceipt.rpt", narrow},
+        {"RecWO_PO.rpt", common},    {"Reports/Sales.RPT", menu}, {"Reports/Sales", menu},
+        {"Reports/Nope", ""},        {"Sales.rpt", ""},          {"", ""},
+    };
+    for (const auto &[name, path] : cases)
+        QVERIFY2(ReportFiles::locate(name) == path, qPrintable(name + " -> " + ReportFiles::locate(name)));
+    Settings::set("Report", "Cols", "80");
+    QCOMPARE(ReportFiles::locate("CashReceipt.rpt"), wide);
+    QCOMPARE(ReportFiles::locate("RecWO_PO.rpt"), common);
+    qunsetenv("BRISQUELPOS_DATA_DIR");
 }
 
 // Each fault of a report file or of its use: no output, and an error that
