@@ -75,7 +75,7 @@ class Report {
 public:
     Report();
     ~Report();
-    Report(Report &&) noexcept;
+    Report(Report &&) noexcept;            // a moved-from Report is only destroyed or assigned
     Report &operator=(Report &&) noexcept;
 
     // Opens and checks a report file; false with error() when it is missing
@@ -93,8 +93,8 @@ public:
     // date (QDate or ISO text), flag (bool, "True"/"False").
     bool setParameter(const QString &name, const QVariant &value);
     void clearParameter(const QString &name);
-    // A declared field's text; false (and nothing changes) for a name the
-    // file does not declare.
+    // A declared field's text, shown as given (no quoting of any kind);
+    // false (and nothing changes) for a name the file does not declare.
     bool setField(const QString &name, const QString &text);
 
     // The data of one query supplied by the program (the report menu builds
