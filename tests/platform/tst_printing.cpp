@@ -3,6 +3,8 @@
 // job. The tests skip when no such server runs.
 #include "cSetDfltPrinter.h"
 #include "fixture.h"
+#include "frmPreviewReport.h"
+#include "modal.h"
 #include "printers.h"
 #include "printing.h"
 #include "reportfixture.h"
@@ -10,7 +12,10 @@
 
 #include <cups/cups.h>
 
+#include <QDialog>
+#include <QLabel>
 #include <QElapsedTimer>
+#include <QSpinBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -78,6 +83,7 @@ private slots:
     void targetComesBackByRule_data();
     void targetComesBackByRule();
     void switchRemembersAndRestores();
+    void viewerPrintsOnTheChosenPrinter();
 };
 
 void TestPrinting::fieldsAndCopySettings()
@@ -218,6 +224,33 @@ void TestPrinting::switchRemembersAndRestores()
     }
     // The system-wide default is never changed by any of this.
     QCOMPARE(Printers::systemDefault(), systemDefault);
+}
+
+// The viewer's print button offers the print target and prints there.
+void TestPrinting::viewerPrintsOnTheChosenPrinter()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    test::SaleFixture sale;
+    Printers::setTarget(kPdfQueue);
+    QFile::remove(outputFile());
+    frmPreviewReport viewer;
+    viewer.Label3->setText("ADJ");
+    viewer.Label4->setText(QString::number(sale.invoiceId));
+    viewer.show();
+    QTRY_VERIFY(viewer.hasReport());
+    QString offered;
+    test::onModal([&](QWidget *w) {
+        if (auto *copies = w->findChild<QSpinBox *>("copies"))
+            copies->setValue(1);
+        auto *dialog = qobject_cast<QDialog *>(w);
+        QVERIFY(dialog);
+        dialog->accept();
+    });
+    viewer.PrintReport();
+    QVERIFY2(f.shown.empty(), f.shown.empty() ? "" : qPrintable(f.shown[0].text));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(outputFile()).size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(printedText().contains("ACCOUNT ADJUSTMENT"), 20000);
 }
 
 QTEST_MAIN(TestPrinting)
