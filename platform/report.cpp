@@ -27,6 +27,7 @@
 #include <QTextDocument>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pos {
@@ -558,8 +559,14 @@ struct Report::Impl {
 
 Report::Report() : d(std::make_unique<Impl>()) {}
 Report::~Report() = default;
-Report::Report(Report &&) noexcept = default;
-Report &Report::operator=(Report &&) noexcept = default;
+// A moved-from report is an empty one, never a dangling one.
+Report::Report(Report &&other) noexcept : d(std::exchange(other.d, std::make_unique<Impl>())) {}
+Report &Report::operator=(Report &&other) noexcept
+{
+    if (this != &other)
+        d = std::exchange(other.d, std::make_unique<Impl>());
+    return *this;
+}
 
 bool Report::open(const QString &name)
 {

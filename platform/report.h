@@ -75,7 +75,7 @@ class Report {
 public:
     Report();
     ~Report();
-    Report(Report &&) noexcept;            // a moved-from Report is only destroyed or assigned
+    Report(Report &&) noexcept;            // leaves an empty Report behind
     Report &operator=(Report &&) noexcept;
 
     // Opens and checks a report file; false with error() when it is missing
