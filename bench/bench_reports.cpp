@@ -1,0 +1,141 @@
+// What a printout costs: a 50-line cash receipt to PDF (goal: under 20 ms),
+// and a paged report of 1,000 to 10,000 rows to PDF (goal: the time grows
+// in line with the rows; 10,000 rows make about 100 pages).
+#include "db.h"
+#include "money.h"
+#include "report.h"
+#include "settings.h"
+#include "timefmt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace pos;
+
+namespace {
+
+QTemporaryDir *gDir = nullptr;
+qint64 gReceipt = 0;  // a sale of 50 lines
+qint64 gLarge = 0;    // an invoice of 10,000 lines
+
+qint64 addInvoice(int lines)
+{
+    Database &db = gConn();
+    Transaction tx;
+    const qint64 id = db.insert("Invoices",
+                                {{"Type", "Sales"}, {"CashierID", "1"}, {"OrderDate", dateToDb(QDate(2026, 3, 7))},
+                                 {"OrderTime", "10:15 AM"}, {"OrderSubTotal", Money::dollars(100).toDb()},
+                                 {"OrderTotal", Money::dollars(108).toDb()}, {"Cash", Money::dollars(110).toDb()},
+                                 {"Change", Money::dollars(2).toDb()}, {"ItemQty", lines}},
+                                "InvoiceID");
+    for (int i = 0; i < lines; ++i)
+        db.insert("InvoiceDetails", {{"OrderID", id}, {"ProductID", QString("P%1").arg(i % 500)},
+                                     {"Qty", Quantity::whole(1 + i % 3).toDb()},
+                                     {"UnitPrice", Money::fromCents(99 + i % 700).toDb()},
+                                     {"DeptID", QString("Dept %1").arg(i / 1000)}, {"tax", Quantity().toDb()}});
+    tx.commit();
+    return id;
+}
+
+bool setUp()
+{
+    gDir = new QTemporaryDir;
+    qputenv("BRISQUELPOS_CONFIG_DIR", QDir(gDir->path()).filePath("config").toUtf8());
+    Settings::reset();
+    QString why;
+    if (!gConn().create(gDir->filePath("bench.db"), QString(), &why))
+        return false;
+    gConn().exec(R"(UPDATE "LocationInfo" SET "LocationName" = ?, "AddressOne" = ?, "City" = ?)",
+                 {"Joe's Bread & Milk", "12 Main Street", "Springfield"});
+    {
+        Transaction tx;
+        for (int i = 0; i < 500; ++i)
+            gConn().insert("Inventory", {{"UPCCode", QString("P%1").arg(i)}, {"ItemDescription", QString("Product number %1").arg(i)}});
+        tx.commit();
+    }
+    gReceipt = addInvoice(50);
+    gLarge = addInvoice(10000);
+    QFile f(gDir->filePath("listing.rpt"));
+    f.open(QIODevice::WriteOnly);
+    f.write(R"([report]
+title: Invoice lines
+paper: Letter
+margins: 15mm
+font: DejaVu Sans 6.5pt
+page numbers: yes
+[parameters]
+InvoiceID: integer
+Rows: integer
+[query lines]
+Qty: quantity
+UnitPrice: money
+Extension: money = Qty * UnitPrice
+group: DeptID
+sum: Qty Extension
+SELECT "DeptID", "ProductID", "Qty", "UnitPrice" FROM "InvoiceDetails"
+WHERE "OrderID" = :InvoiceID AND "InvoiceDetailID" <= (SELECT MIN("InvoiceDetailID") FROM "InvoiceDetails" WHERE "OrderID" = :InvoiceID) + :Rows - 1
+ORDER BY "InvoiceDetailID"
+[layout]
+<h2>Invoice lines</h2>
+{{#lines_groups}}
+<p><b>{{key}}</b></p>
+<table width="100%" cellspacing="0" cellpadding="0">
+{{#rows}}<tr><td>{{ProductID}}</td><td align="right">{{Qty}}</td><td align="right">{{UnitPrice}}</td><td align="right">{{Extension}}</td></tr>
+{{/rows}}
+<tr><td><b>{{key}}</b></td><td align="right">{{#sum}}{{Qty}}</td><td></td><td align="right">{{Extension}}{{/sum}}</td></tr>
+</table>
+{{/lines_groups}}
+<p>Total: {{#lines_sum}}{{Extension}}{{/lines_sum}}</p>
+)");
+    return true;
+}
+
+void BM_Receipt50LinesToPdf(benchmark::State &state)
+{
+    Report r;
+    if (!r.open("CashReceipt.rpt") || !r.setParameter("InvoiceID", gReceipt)) {
+        state.SkipWithError(r.error().toStdString().c_str());
+        return;
+    }
+    const QString pdf = gDir->filePath("receipt.pdf");
+    for (auto _ : state)
+        if (!r.writePdf(pdf))
+            state.SkipWithError(r.error().toStdString().c_str());
+}
+BENCHMARK(BM_Receipt50LinesToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PagedReportToPdf(benchmark::State &state)
+{
+    Report r;
+    if (!r.open(gDir->filePath("listing.rpt")) || !r.setParameter("InvoiceID", gLarge)
+        || !r.setParameter("Rows", qlonglong(state.range(0)))) {
+        state.SkipWithError(r.error().toStdString().c_str());
+        return;
+    }
+    const QString pdf = gDir->filePath("listing.pdf");
+    for (auto _ : state)
+        if (!r.writePdf(pdf))
+            state.SkipWithError(r.error().toStdString().c_str());
+    state.counters["pages"] = r.pageCount();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PagedReportToPdf)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (!setUp())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    gConn().close();
+    delete gDir;
+    return 0;
+}

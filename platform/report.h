@@ -1,0 +1,133 @@
+#pragma once
+// The report engine: receipts, slips, tickets and reports laid out in
+// report files beside the program.
+//
+// A report file ("CashReceipt.rpt" ...) is a text file of sections (the
+// README's "Report files" section describes it for the store):
+//   [report]            title, paper ("roll 72mm", "Letter", "A4" ...),
+//                       orientation, margins, font, page numbers
+//   [parameters]        the typed values a caller must give ("InvoiceID: integer")
+//   [fields]            named texts a caller may fill (store name, title ...)
+//   [query NAME]        column kinds, sums and grouping, then one SELECT whose
+//                       ":Parameter" marks are bound, never spliced
+//   [query NAME when P] the variant used when parameter P is given
+//   [layout]            HTML with Mustache tags: {{field}}, {{#NAME}}...{{/NAME}}
+//
+// Use
+//     Report r;
+//     if (!r.open("CashReceipt.rpt")) show(r.error());
+//     r.setParameter("InvoiceID", 1234);        // typed; bound into the queries
+//     r.setField("xcp", storeName);              // unknown field names are ignored
+//     PrintOutcome p = r.print("Receipt", 2);   // no dialog; p.ok / p.error
+//     r.writePdf(path);  r.text();  frmPreviewReport shows it on screen.
+//
+// Contract
+// - open() finds the file by name: in the station's receipt set first
+//   ("40ColumnReports" or "80ColumnReports" by the setting Report/Cols),
+//   then in the reports folder itself; a name with a folder ("Reports/x.rpt")
+//   is taken from the reports folder. Names compare without regard to case
+//   and ".rpt" is added when missing. open() checks the file: its sections,
+//   its parameter kinds, the ":marks" of its queries and the layout's tags.
+// - setParameter() refuses a name the file does not declare and a value
+//   that is not of the declared kind (the error says which).
+// - Every run (text, html, writePdf, print, the preview) runs the queries
+//   afresh on the shared connection. A missing parameter, a failing query or
+//   a layout tag that names nothing the file provides fails the run with an
+//   error text; a failed run never produces output, so a selection that
+//   fails never shows every record.
+// - Money and quantity columns (BIGINT ten-thousandths) are shown formatted
+//   ("$1,234.50", "2.5"); sums and groups are computed here, exactly.
+// - A receipt roll's page is as long as its content; other papers break
+//   into pages.
+#include <QDate>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QTextDocument;
+
+namespace pos {
+
+// Where report files are.
+namespace ReportFiles {
+// The reports folder (beside the program; BRISQUELPOS_DATA_DIR/reports
+// when that variable is set).
+QString folder();
+// "40ColumnReports" or "80ColumnReports", by Report/Cols ("40" when missing).
+QString receiptSet();
+// The full path of a report file, or "" when there is none (see open()).
+QString locate(const QString &name);
+}
+
+struct PrintOutcome {
+    bool ok = false;  // the printing system accepted the job
+    int jobId = 0;
+    QString error;    // what went wrong, for the caller's message
+};
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(Report &&) noexcept;            // leaves an empty Report behind
+    Report &operator=(Report &&) noexcept;
+
+    // Opens and checks a report file; false with error() when it is missing
+    // or not a valid report file.
+    bool open(const QString &name);
+    bool isOpen() const;
+    QString error() const;
+    QString path() const;
+    QString title() const;        // [report] title
+    QStringList parameters() const;
+    QStringList fields() const;
+
+    // A declared parameter's value: integer (int, qlonglong or digits),
+    // number / money / quantity (Money, Quantity or a number text), text,
+    // date (QDate or ISO text), flag (bool, "True"/"False").
+    bool setParameter(const QString &name, const QVariant &value);
+    void clearParameter(const QString &name);
+    // A declared field's text, shown as given (no quoting of any kind);
+    // false (and nothing changes) for a name the file does not declare.
+    bool setField(const QString &name, const QString &text);
+
+    // The data of one query supplied by the program (the report menu builds
+    // its own selection): the file declares [query NAME] with the column
+    // kinds and no SELECT; the values are bound like parameters.
+    bool setQuery(const QString &name, const QString &sql, const QVariantList &values = {});
+
+    // Paper of a paged report, in place of the file's (the report menu's
+    // catalogue sets it); a roll keeps its width.
+    void setPaper(const QPageSize &size, QPageLayout::Orientation orientation);
+
+    // Runs the queries and fills the layout; false with error().
+    bool run();
+    QString html();           // the filled layout ("" after a failed run)
+    QString text();           // the filled layout as plain text, for tests and logs
+    int pageCount();          // pages of the last run (0 after a failed one)
+
+    bool writePdf(const QString &file);
+    // Prints on the printer of that name with copies, without a dialog.
+    PrintOutcome print(const QString &printer, int copies);
+    // Lays the filled report out on a printer or PDF writer and paints it
+    // (the viewer's preview and print use it). False when the run fails.
+    bool paint(QPrinter *printer);
+    // The last successful run again, without reading the data anew (the
+    // viewer prepares once and pages and zooms on that); false when there
+    // was none.
+    bool paintLastRun(QPrinter *printer);
+    QString lastRunText() const;
+    bool hasRun() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace pos

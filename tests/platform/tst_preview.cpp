@@ -1,0 +1,268 @@
+// The report viewer: each mode with the values its caller gives, and what
+// the viewer does when the report cannot be made.
+#include "fixture.h"
+#include "frmPreviewReport.h"
+#include "reportfixture.h"
+#include "settings.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPrintPreviewWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace pos;
+using pos::test::Fixture;
+
+namespace {
+// A second sale, so that a receipt shows only its own invoice's lines.
+qint64 otherSale()
+{
+    const qint64 id = gConn().insert("Invoices", {{"Type", "Sales"}, {"CashierID", "7"},
+                                                  {"OrderDate", dateToDb(QDate(2026, 3, 8))},
+                                                  {"OrderTotal", Money::fromCents(250).toDb()}},
+                                     "InvoiceID");
+    gConn().insert("Inventory", {{"UPCCode", "999"}, {"ItemDescription", "Rye Bread"}});
+    gConn().insert("InvoiceDetails", {{"OrderID", id}, {"ProductID", "999"}, {"Qty", Quantity::whole(1).toDb()},
+                                      {"UnitPrice", Money::fromCents(250).toDb()}});
+    return id;
+}
+
+// The journal and the lookup as the viewer sees them: their list, with the
+// invoice numbers in it.
+struct Caller : QWidget {
+    QTableWidget *mshInvoices = new QTableWidget(2, 5, this);
+    QListWidget *lstInvoices = new QListWidget(this);
+    Caller(qint64 a, qint64 b)
+    {
+        mshInvoices->setObjectName("mshInvoices");
+        lstInvoices->setObjectName("lstInvoices");
+        for (int r = 0; r < 2; ++r)
+            mshInvoices->setItem(r, 2, new QTableWidgetItem(QString::number(r == 0 ? a : b)));
+        lstInvoices->addItems({QString::number(a), QString::number(b)});
+    }
+};
+}
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { previewValues() = PreviewValues(); }
+    void modes_data();
+    void modes();
+    void timedModesShowAfterHalfASecond();
+    void failuresSayWhyAndShowNothing_data();
+    void failuresSayWhyAndShowNothing();
+    void preparedOncePerRequest();
+    void reportOfTheProgramStaysOpenBeside();
+};
+
+void TestPreview::modes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("kind");     // gPreviewInvoiceType
+    QTest::addColumn<QString>("label4");   // "sale" / "other" = that invoice's number
+    QTest::addColumn<QString>("label5");
+    QTest::addColumn<int>("pick");         // the caller's current row (journal / lookup)
+    QTest::addColumn<QString>("file");     // "" = empty viewer
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QString>("hides");
+
+    QTest::newRow("journal cash receipt") << "ElectronicJournal" << "Sales" << "" << "" << 1 << "CashReceipt.rpt"
+                                          << "Rye Bread" << "Whole Milk";
+    QTest::newRow("journal WIC receipt over kind") << "ElectronicJournal" << "Sales" << "" << "Wic" << 0
+                                                   << "WicReceipt.rpt" << "WIC SALE" << "Rye Bread";
+    QTest::newRow("lookup lists its invoice only") << "InvoiceLookUp" << "Sales" << "" << "" << 0 << "CashReceipt.rpt"
+                                                   << "Whole Milk 1 Gal" << "Rye Bread";
+    QTest::newRow("customer history") << "CustHistory" << "Sales" << "" << "" << -1 << "CashReceipt.rpt"
+                                      << "Bananas" << "Rye Bread";
+    QTest::newRow("payment on account") << "ROA" << "" << "sale" << "" << -1 << "ROA.rpt" << "PAYMENT ON ACCOUNT" << "";
+    QTest::newRow("adjustment") << "ADJ" << "" << "sale" << "" << -1 << "Adjustment.rpt" << "ACCOUNT ADJUSTMENT" << "";
+    QTest::newRow("lookup of an adjustment") << "InvoiceLookUp" << "ADJ" << "" << "" << 0 << "Adjustment.rpt"
+                                             << "ACCOUNT ADJUSTMENT" << "";
+    QTest::newRow("received by date and time") << "Received" << "" << "3/7/2026" << "10:15:02 AM" << -1
+                                               << "RecWO_PO.rpt" << "R-1" << "R-2";
+    QTest::newRow("receiving history") << "ReceivedHistory" << "" << "R-2" << "" << -1 << "RecWO_PO.rpt" << "R-2" << "R-1";
+    QTest::newRow("open balances") << "Management" << "" << "" << "" << -1 << "ManagementBalances.rpt" << "Open Balances" << "";
+    QTest::newRow("unknown kind") << "CustHistory" << "Drop" << "" << "" << -1 << "" << "" << "";
+    QTest::newRow("unknown mode") << "Label3" << "Sales" << "sale" << "" << -1 << "" << "" << "";
+}
+
+void TestPreview::modes()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, kind);
+    QFETCH(QString, label4);
+    QFETCH(QString, label5);
+    QFETCH(int, pick);
+    QFETCH(QString, file);
+    QFETCH(QString, shows);
+    QFETCH(QString, hides);
+    Fixture f;
+    test::SaleFixture sale;
+    const qint64 other = otherSale();
+    gConn().insert("ReceivedNoPo", {{"ReceivedID", "R-1"}, {"PLU", "200001"}, {"Received", Quantity::whole(3).toDb()},
+                                    {"Date", dateToDb(QDate(2026, 3, 7))}, {"time", "10:15:02 AM"}});
+    gConn().insert("ReceivedNoPo", {{"ReceivedID", "R-2"}, {"PLU", "999"}, {"Received", Quantity::whole(1).toDb()},
+                                    {"Date", dateToDb(QDate(2026, 3, 7))}, {"time", "11:00:00 AM"}});
+    Caller caller(sale.invoiceId, other);
+    if (pick >= 0) {
+        caller.mshInvoices->setCurrentCell(pick, 2);
+        caller.lstInvoices->setCurrentRow(pick);
+    }
+    previewValues().gPreviewInvoiceType = kind;
+    previewValues().gPreviewInvoiceID = double(sale.invoiceId);
+
+    frmPreviewReport viewer(&caller);
+    viewer.Label3->setText(mode);
+    if (label4 == "sale")
+        viewer.Label4->setText(QString::number(sale.invoiceId));
+    else if (!label4.isEmpty())
+        viewer.Label4->setText(label4);
+    if (!label5.isEmpty())
+        viewer.Label5->setText(label5);
+    viewer.show();
+    QCOMPARE(viewer.reportFile(), file);
+    if (file.isEmpty()) {
+        QTest::qWait(700);
+        QVERIFY(!viewer.hasReport());
+        QVERIFY(viewer.isVisible());
+        QVERIFY(f.shown.empty());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 3000);
+    const QString text = viewer.shownText();
+    QVERIFY2(text.contains(shows), qPrintable(text));
+    if (!hides.isEmpty())
+        QVERIFY2(!text.contains(hides), qPrintable(text));
+    QVERIFY(viewer.crPreview->pageCount() >= 1);
+    QVERIFY(f.shown.empty());
+}
+
+void TestPreview::timedModesShowAfterHalfASecond()
+{
+    Fixture f;
+    test::SaleFixture sale;
+    frmPreviewReport viewer;
+    viewer.Label3->setText("ROA");
+    viewer.Label4->setText(QString::number(sale.invoiceId));
+    viewer.show();
+    QVERIFY(viewer.tmrADJROA->isActive());
+    QVERIFY(!viewer.hasReport());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 2000);
+
+    frmPreviewReport now;
+    now.Label3->setText("Management");
+    now.show();
+    QVERIFY(now.hasReport()); // shown at once
+}
+
+void TestPreview::failuresSayWhyAndShowNothing_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("label4");
+    QTest::addColumn<bool>("noFiles");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << "ROA" << "1" << true << "\"ROA.rpt\" was not found";
+    QTest::newRow("key that is no number") << "ADJ" << "12; DELETE" << false << "is not a whole number";
+    QTest::newRow("no such invoice") << "ROA" << "4242" << false << "found no payment";
+    QTest::newRow("receiving date that is no date") << "Received" << "3/45/2026" << false << "is not a date";
+}
+
+void TestPreview::failuresSayWhyAndShowNothing()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, label4);
+    QFETCH(bool, noFiles);
+    QFETCH(QString, message);
+    Fixture f;
+    test::SaleFixture sale;
+    if (noFiles)
+        qputenv("BRISQUELPOS_DATA_DIR", f.dir().toUtf8());
+    frmPreviewReport viewer;
+    viewer.Label3->setText(mode);
+    viewer.Label4->setText(label4);
+    viewer.Label5->setText("10:15:02 AM");
+    viewer.show();
+    QTRY_VERIFY(!viewer.isVisible());
+    qunsetenv("BRISQUELPOS_DATA_DIR");
+    QCOMPARE(viewer.result(), int(QDialog::Rejected));
+    QVERIFY(!viewer.hasReport());
+    QCOMPARE(int(f.shown.size()), 1);
+    QVERIFY2(f.shown[0].text.contains(message), qPrintable(f.shown[0].text));
+    QCOMPARE(f.shown[0].title, QString("Report..."));
+    QCOMPARE(f.shown[0].icon, Ui::Icon::Warning);
+}
+
+void TestPreview::preparedOncePerRequest()
+{
+    Fixture f;
+    test::SaleFixture sale;
+    frmPreviewReport viewer;
+    viewer.Label3->setText("Management");
+    viewer.show();
+    QVERIFY(viewer.hasReport());
+    viewer.crPreview->setCurrentPage(1);
+    // Another program had the focus; the viewer comes back as it was.
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&viewer, &deactivate);
+    QApplication::sendEvent(&viewer, &activate);
+    viewer.hide();
+    viewer.show();
+    QCOMPARE(viewer.preparations(), 1);
+    QVERIFY(viewer.hasReport());
+    // A new request is prepared anew.
+    viewer.hide();
+    viewer.Label3->setText("ADJ");
+    viewer.Label4->setText(QString::number(sale.invoiceId));
+    viewer.show();
+    QCOMPARE(viewer.preparations(), 2);
+    QCOMPARE(viewer.reportFile(), QString("Adjustment.rpt"));
+}
+
+// The report menu makes its own selection and shows the report in a viewer
+// that does not block it.
+void TestPreview::reportOfTheProgramStaysOpenBeside()
+{
+    Fixture f;
+    test::SaleFixture sale;
+    const QString path = test::writeReportFile(f.dir(), "sales.rpt", R"([report]
+title: Sales
+paper: Letter
+orientation: landscape
+[fields]
+reporttitle:
+subheadingp:
+[query rows]
+OrderTotal: money
+sum: OrderTotal
+[layout]
+<h2>{{reporttitle}}</h2><p>{{subheadingp}}</p>
+{{#rows}}<p>{{InvoiceID}} {{OrderTotal}}</p>{{/rows}}<p>Total {{#rows_sum}}{{OrderTotal}}{{/rows_sum}}</p>
+)");
+    Report r;
+    QVERIFY2(r.open(path), qPrintable(r.error()));
+    QVERIFY(r.setField("reporttitle", "Daily Sales"));
+    QVERIFY(r.setField("subheadingp", "From 3/7/2026 to 3/7/2026"));
+    QVERIFY(r.setQuery("rows", R"(SELECT "InvoiceID", "OrderTotal" FROM "Invoices" WHERE "OrderDate" = ?)",
+                       {dateToDb(QDate(2026, 3, 7))}));
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(!viewer->isModal());
+    QVERIFY(viewer->hasReport());
+    QVERIFY2(viewer->shownText().contains("Daily Sales"), qPrintable(viewer->shownText()));
+    QVERIFY(viewer->shownText().contains("Total $11.00"));
+    viewer->close();
+    QTRY_VERIFY(!viewer); // gone when closed
+
+    // Data that was never given is an error, not an empty report.
+    Report missing;
+    QVERIFY(missing.open(path));
+    QVERIFY(!frmPreviewReport::ShowReport(std::move(missing), "Report Preview"));
+    QCOMPARE(int(f.shown.size()), 1);
+    QVERIFY2(f.shown[0].text.contains("got no data for \"rows\""), qPrintable(f.shown[0].text));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
