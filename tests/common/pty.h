@@ -1,0 +1,32 @@
+#pragma once
+// A real pseudo-terminal pair that stands in for a serial device in tests:
+// the program opens the slave's path as its port; the test plays the device
+// on the master side (writes what the device sends, reads what it got).
+#include <QByteArray>
+#include <QString>
+
+namespace pos::test {
+
+class Pty {
+public:
+    Pty();  // raw mode, no echo; throws std::runtime_error when no pair is available
+    ~Pty();
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+
+    QString path() const { return path_; } // the slave's device path, the program's port name
+    // Sends bytes as the device (to the program).
+    void send(const QByteArray &bytes);
+    // What the program has sent to the device so far: waits up to waitMs
+    // for the first byte, then until the line has been quiet for quietMs.
+    QByteArray received(int waitMs = 300, int quietMs = 60);
+    // Discards what the program sent so far.
+    void drain() { received(0, 20); }
+
+private:
+    int master_ = -1;
+    int slave_ = -1; // kept open so the pair survives the program's closes
+    QString path_;
+};
+
+} // namespace pos::test
