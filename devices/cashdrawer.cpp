@@ -17,29 +17,52 @@ namespace {
 constexpr int kDrawerPauseMs = 50;
 }
 
-bool OpenUsbDrawer(const QString &device, const QByteArray &command)
+bool UsbDrawerHandle::open(const QString &device)
 {
+    close();
     const QString path = DevicePathForPort(device);
     if (path.isEmpty())
         return false;
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
         qWarning("devices: USB drawer %s cannot be opened", qPrintable(path));
         return false;
     }
     termios t{};
-    if (::isatty(fd) && ::tcgetattr(fd, &t) == 0) { // bytes go out unchanged
+    if (::isatty(fd_) && ::tcgetattr(fd_, &t) == 0) { // bytes go out unchanged
         cfmakeraw(&t);
-        ::tcsetattr(fd, TCSANOW, &t);
+        ::tcsetattr(fd_, TCSANOW, &t);
     }
-    QThread::msleep(kDrawerPauseMs);
+    return true;
+}
+
+bool UsbDrawerHandle::write(const QByteArray &command)
+{
+    if (fd_ < 0)
+        return false;
     bool ok = true;
     for (char b : command) // one write per byte, as the drawer expects
-        ok = ::write(fd, &b, 1) == 1 && ok;
-    QThread::msleep(kDrawerPauseMs);
-    ::close(fd);
+        ok = ::write(fd_, &b, 1) == 1 && ok;
     if (!ok)
-        qWarning("devices: USB drawer %s did not take its command", qPrintable(path));
+        qWarning("devices: the USB drawer did not take its command");
+    return ok;
+}
+
+void UsbDrawerHandle::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+bool OpenUsbDrawer(const QString &device, const QByteArray &command)
+{
+    UsbDrawerHandle drawer;
+    const bool opened = drawer.open(device);
+    QThread::msleep(kDrawerPauseMs);
+    const bool ok = opened && drawer.write(command);
+    QThread::msleep(kDrawerPauseMs);
+    drawer.close();
     return ok;
 }
 

@@ -11,6 +11,20 @@
 #include <QString>
 
 namespace pos {
+// The USB drawer's own handle, apart from the serial layer's port.
+class UsbDrawerHandle {
+public:
+    ~UsbDrawerHandle() { close(); }
+    bool open(const QString &device); // false when the device cannot be opened
+    bool isOpen() const { return fd_ >= 0; }
+    // Sends the bytes one write each; false when one did not go out.
+    bool write(const QByteArray &command);
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
 // Opens every drawer the station has set up (checkout after a sale and for
 // a no-sale). True when at least one drawer got its command.
 bool OpenCashDrawers();

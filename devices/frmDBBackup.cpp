@@ -1,0 +1,271 @@
+#include "frmDBBackup.h"
+
+#include "backup.h"
+#include "db.h"
+#include "dialogs.h"
+#include "settings.h"
+#include "startup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace pos {
+
+namespace {
+const QString kFilter = QStringLiteral("Store database (*.db *.sqlite *.dump);;All files (*)");
+
+template <class W> W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+}
+
+frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("frmDBBackup");
+    setWindowTitle("Database Backup");
+    auto *top = new QVBoxLayout(this);
+
+    auto *manual = new QGroupBox("Manual Backup");
+    auto *m = new QGridLayout(manual);
+    txtSource = named(new QLineEdit, "txtSource");
+    txtDestination = named(new QLineEdit, "txtDestination");
+    cmdSource = named(new QPushButton("..."), "cmdSource");
+    cmdDestination = named(new QPushButton("..."), "cmdDestination");
+    cmdOK = named(new QPushButton("&OK"), "cmdOK");
+    m->addWidget(new QLabel("Source:"), 0, 0);
+    m->addWidget(txtSource, 0, 1);
+    m->addWidget(cmdSource, 0, 2);
+    m->addWidget(new QLabel("Destination:"), 1, 0);
+    m->addWidget(txtDestination, 1, 1);
+    m->addWidget(cmdDestination, 1, 2);
+    m->addWidget(cmdOK, 2, 2);
+    top->addWidget(manual);
+    // The store's own database is what a backup copies, unless another is chosen.
+    txtSource->setText(Settings::get(kDbSection, kDbPathKey));
+
+    auto *sched = new QGroupBox("Shedule Backup");
+    auto *s = new QGridLayout(sched);
+    txtSourceTwo = named(new QLineEdit, "txtSourceTwo");
+    txtDestinationTwo = named(new QLineEdit, "txtDestinationTwo");
+    cmdSourceTwo = named(new QPushButton("..."), "cmdSourceTwo");
+    cmdDestinationTwo = named(new QPushButton("..."), "cmdDestinationTwo");
+    s->addWidget(new QLabel("Source:"), 0, 0);
+    s->addWidget(txtSourceTwo, 0, 1, 1, 4);
+    s->addWidget(cmdSourceTwo, 0, 5);
+    s->addWidget(new QLabel("Destination:"), 1, 0);
+    s->addWidget(txtDestinationTwo, 1, 1, 1, 4);
+    s->addWidget(cmdDestinationTwo, 1, 5);
+    chkDaily = named(new QCheckBox("Daily"), "chkDaily");
+    chkDate = named(new QCheckBox("Date:"), "chkDate");
+    chkDateRange = named(new QCheckBox("Date Range:"), "chkDateRange");
+    dtpDate = named(new QDateEdit(QDate::currentDate()), "dtpDate");
+    dtpFrom = named(new QDateEdit(QDate::currentDate()), "dtpFrom");
+    dtpTo = named(new QDateEdit(QDate::currentDate()), "dtpTo");
+    for (QDateEdit *d : {dtpDate, dtpFrom, dtpTo}) {
+        d->setCalendarPopup(true);
+        d->setEnabled(false);
+    }
+    s->addWidget(chkDaily, 2, 0);
+    s->addWidget(chkDate, 3, 0);
+    s->addWidget(dtpDate, 3, 1);
+    s->addWidget(chkDateRange, 4, 0);
+    s->addWidget(new QLabel("From:"), 4, 1);
+    s->addWidget(dtpFrom, 4, 2);
+    s->addWidget(new QLabel("To:"), 4, 3);
+    s->addWidget(dtpTo, 4, 4);
+    s->addWidget(new QLabel("Schedule for: Time:"), 5, 0);
+    txtHH = named(new QLineEdit("00"), "txtHH");
+    txtMM = named(new QLineEdit("00"), "txtMM");
+    txtSS = named(new QLineEdit("00"), "txtSS");
+    cboAMPM = named(new QComboBox, "cboAMPM");
+    cboAMPM->addItems({"AM", "PM"});
+    cboAMPM->setCurrentIndex(-1);
+    auto *time = new QHBoxLayout;
+    for (QLineEdit *t : {txtHH, txtMM, txtSS}) {
+        t->setMaxLength(2);
+        t->setEnabled(false);
+        time->addWidget(t);
+    }
+    cboAMPM->setEnabled(false);
+    time->addWidget(cboAMPM);
+    s->addLayout(time, 5, 1, 1, 4);
+    cmdScheduleOK = named(new QPushButton("O&K"), "cmdScheduleOK");
+    cmdScheduleClose = named(new QPushButton("Clo&se"), "cmdScheduleClose");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdScheduleOK);
+    buttons->addWidget(cmdScheduleClose);
+    s->addLayout(buttons, 6, 0, 1, 6);
+    top->addWidget(sched);
+
+    for (QPushButton *b : {cmdSource, cmdDestination, cmdOK, cmdSourceTwo, cmdDestinationTwo, cmdScheduleOK, cmdScheduleClose})
+        b->setAutoDefault(false);
+    connect(cmdSource, &QPushButton::clicked, this, [this] { chooseSource(txtSource); });
+    connect(cmdDestination, &QPushButton::clicked, this, [this] { chooseDestination(txtDestination); });
+    connect(cmdSourceTwo, &QPushButton::clicked, this, [this] { chooseSource(txtSourceTwo); });
+    connect(cmdDestinationTwo, &QPushButton::clicked, this, [this] { chooseDestination(txtDestinationTwo); });
+    connect(cmdOK, &QPushButton::clicked, this, &frmDBBackup::cmdOK_Click);
+    connect(cmdScheduleOK, &QPushButton::clicked, this, &frmDBBackup::cmdScheduleOK_Click);
+    connect(cmdScheduleClose, &QPushButton::clicked, this, &QDialog::reject);
+    for (QCheckBox *c : {chkDaily, chkDate, chkDateRange})
+        connect(c, &QCheckBox::clicked, this, [this, c](bool on) {
+            if (on)
+                kindChecked(c);
+        });
+}
+
+void frmDBBackup::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        loadSchedule();
+}
+
+void frmDBBackup::chooseSource(QLineEdit *box)
+{
+    const QString p = Ui::chooseFile("Source", kFilter, false, this, box->text());
+    if (!p.isEmpty())
+        box->setText(p);
+}
+
+void frmDBBackup::chooseDestination(QLineEdit *box)
+{
+    const QString p = Ui::chooseFile("Destination", kFilter, true, this, box->text());
+    if (!p.isEmpty())
+        box->setText(p);
+}
+
+bool frmDBBackup::cmdOK_Click()
+{
+    if (txtSource->text().trimmed().isEmpty()) {
+        Ui::msgBox("Please select a Source.", Ui::Buttons::Ok, Ui::Icon::Information, "Source...", this);
+        chooseSource(txtSource);
+        return false;
+    }
+    if (txtDestination->text().trimmed().isEmpty()) {
+        Ui::msgBox("Please select a Destination.", Ui::Buttons::Ok, Ui::Icon::Information, "Destination...", this);
+        chooseDestination(txtDestination);
+        return false;
+    }
+    QString why;
+    const QString dest = txtDestination->text().trimmed();
+    if (!Backup::backupDatabase(txtSource->text().trimmed(), dest, &why)) {
+        Ui::msgBox("The backup was not made: " + why, Ui::Buttons::Ok, Ui::Icon::Critical, "Backup...", this);
+        return false;
+    }
+    Ui::msgBox("Backup made succesfully in " + dest, Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
+    return true;
+}
+
+void frmDBBackup::kindChecked(QCheckBox *box)
+{
+    for (QCheckBox *c : {chkDaily, chkDate, chkDateRange})
+        if (c != box)
+            c->setChecked(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{txtHH, txtMM, txtSS, cboAMPM})
+        w->setEnabled(true);
+    dtpDate->setEnabled(box == chkDate);
+    dtpFrom->setEnabled(box == chkDateRange);
+    dtpTo->setEnabled(box == chkDateRange);
+}
+
+void frmDBBackup::loadSchedule()
+{
+    std::optional<Backup::Schedule> s;
+    try {
+        s = Backup::loadSchedule();
+    } catch (const DbError &e) {
+        qWarning().noquote() << "backup schedule not read:" << e.text();
+    }
+    for (QCheckBox *c : {chkDaily, chkDate, chkDateRange})
+        c->setChecked(false);
+    if (!s)
+        return;
+    QCheckBox *kind = s->BackUpType == "Date" ? chkDate : s->BackUpType == "DateRange" ? chkDateRange
+                    : s->BackUpType == "Daily"  ? chkDaily : nullptr;
+    if (kind) {
+        kind->setChecked(true);
+        kindChecked(kind);
+    }
+    if (kind == chkDate && s->DateEntered.isValid())
+        dtpDate->setDate(s->DateEntered);
+    if (kind == chkDateRange) {
+        if (s->DateEntered.isValid()) dtpFrom->setDate(s->DateEntered);
+        if (s->DateTo.isValid()) dtpTo->setDate(s->DateTo);
+    }
+    txtSourceTwo->setText(s->Source);
+    txtDestinationTwo->setText(s->Destination);
+    const QString t = s->ScheduledTime;
+    txtHH->setText(t.mid(0, 2));
+    txtMM->setText(t.mid(3, 2));
+    txtSS->setText(t.mid(6, 2));
+    cboAMPM->setCurrentIndex(cboAMPM->findText(t.right(2)));
+}
+
+bool frmDBBackup::cmdScheduleOK_Click()
+{
+    const bool any = chkDate->isChecked() || chkDateRange->isChecked() || chkDaily->isChecked();
+    if (any) {
+        if (txtHH->text() == "00") {
+            Ui::msgBox("Please enter a time for the backup.", Ui::Buttons::Ok, Ui::Icon::Information, "Time...", this);
+            txtHH->setFocus();
+            return false;
+        }
+        if (cboAMPM->currentText() != "AM" && cboAMPM->currentText() != "PM") {
+            Ui::msgBox("Please select either AM or PM for the time of the backup.", Ui::Buttons::Ok,
+                       Ui::Icon::Information, "AM/PM...", this);
+            cboAMPM->setFocus();
+            return false;
+        }
+        if (txtSourceTwo->text().trimmed().isEmpty()) {
+            Ui::msgBox("Please select a Source.", Ui::Buttons::Ok, Ui::Icon::Information, "Source...", this);
+            chooseSource(txtSourceTwo);
+            return false;
+        }
+        if (txtDestinationTwo->text().trimmed().isEmpty()) {
+            Ui::msgBox("Please select a Destination.", Ui::Buttons::Ok, Ui::Icon::Information, "Destination...", this);
+            chooseDestination(txtDestinationTwo);
+            return false;
+        }
+    }
+    std::optional<Backup::Schedule> s;
+    if (any) {
+        Backup::Schedule v;
+        v.Source = txtSourceTwo->text();
+        v.Destination = txtDestinationTwo->text();
+        v.ScheduledTime = txtHH->text() + ':' + txtMM->text() + ':' + txtSS->text() + ' ' + cboAMPM->currentText();
+        if (chkDate->isChecked()) {
+            v.BackUpType = "Date";
+            v.DateEntered = dtpDate->date();
+        } else if (chkDateRange->isChecked()) {
+            v.BackUpType = "DateRange";
+            v.DateEntered = dtpFrom->date();
+            v.DateTo = dtpTo->date();
+        } else {
+            v.BackUpType = "Daily";
+        }
+        s = v;
+    }
+    try {
+        Backup::saveSchedule(s);
+    } catch (const DbError &e) {
+        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Backup...", this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+} // namespace pos
