@@ -3,6 +3,7 @@
 #include "backup.h"
 #include "db.h"
 #include "dialogs.h"
+#include "formparts.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -23,12 +24,7 @@ namespace pos {
 
 namespace {
 const QString kFilter = QStringLiteral("Store database (*.db *.sqlite *.dump);;All files (*)");
-
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using FormParts::named;
 }
 
 frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
@@ -41,9 +37,9 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     auto *m = new QGridLayout(manual);
     txtSource = named(new QLineEdit, "txtSource");
     txtDestination = named(new QLineEdit, "txtDestination");
-    cmdSource = named(new QPushButton("..."), "cmdSource");
-    cmdDestination = named(new QPushButton("..."), "cmdDestination");
-    cmdOK = named(new QPushButton("&OK"), "cmdOK");
+    cmdSource = FormParts::button("cmdSource", "...");
+    cmdDestination = FormParts::button("cmdDestination", "...");
+    cmdOK = FormParts::button("cmdOK", "&OK");
     m->addWidget(new QLabel("Source:"), 0, 0);
     m->addWidget(txtSource, 0, 1);
     m->addWidget(cmdSource, 0, 2);
@@ -59,8 +55,8 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     auto *s = new QGridLayout(sched);
     txtSourceTwo = named(new QLineEdit, "txtSourceTwo");
     txtDestinationTwo = named(new QLineEdit, "txtDestinationTwo");
-    cmdSourceTwo = named(new QPushButton("..."), "cmdSourceTwo");
-    cmdDestinationTwo = named(new QPushButton("..."), "cmdDestinationTwo");
+    cmdSourceTwo = FormParts::button("cmdSourceTwo", "...");
+    cmdDestinationTwo = FormParts::button("cmdDestinationTwo", "...");
     s->addWidget(new QLabel("Source:"), 0, 0);
     s->addWidget(txtSourceTwo, 0, 1, 1, 4);
     s->addWidget(cmdSourceTwo, 0, 5);
@@ -101,17 +97,11 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     cboAMPM->setEnabled(false);
     time->addWidget(cboAMPM);
     s->addLayout(time, 5, 1, 1, 4);
-    cmdScheduleOK = named(new QPushButton("O&K"), "cmdScheduleOK");
-    cmdScheduleClose = named(new QPushButton("Clo&se"), "cmdScheduleClose");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdScheduleOK);
-    buttons->addWidget(cmdScheduleClose);
-    s->addLayout(buttons, 6, 0, 1, 6);
+    cmdScheduleOK = FormParts::button("cmdScheduleOK", "O&K");
+    cmdScheduleClose = FormParts::button("cmdScheduleClose", "Clo&se");
+    s->addLayout(FormParts::buttonRow(cmdScheduleOK, cmdScheduleClose), 6, 0, 1, 6);
     top->addWidget(sched);
 
-    for (QPushButton *b : {cmdSource, cmdDestination, cmdOK, cmdSourceTwo, cmdDestinationTwo, cmdScheduleOK, cmdScheduleClose})
-        b->setAutoDefault(false);
     connect(cmdSource, &QPushButton::clicked, this, [this] { chooseSource(txtSource); });
     connect(cmdDestination, &QPushButton::clicked, this, [this] { chooseDestination(txtDestination); });
     connect(cmdSourceTwo, &QPushButton::clicked, this, [this] { chooseSource(txtSourceTwo); });
@@ -147,18 +137,25 @@ void frmDBBackup::chooseDestination(QLineEdit *box)
         box->setText(p);
 }
 
+bool frmDBBackup::havePaths(QLineEdit *source, QLineEdit *destination)
+{
+    if (source->text().trimmed().isEmpty()) {
+        Ui::msgBox("Please select a Source.", Ui::Buttons::Ok, Ui::Icon::Information, "Source...", this);
+        chooseSource(source);
+        return false;
+    }
+    if (destination->text().trimmed().isEmpty()) {
+        Ui::msgBox("Please select a Destination.", Ui::Buttons::Ok, Ui::Icon::Information, "Destination...", this);
+        chooseDestination(destination);
+        return false;
+    }
+    return true;
+}
+
 bool frmDBBackup::cmdOK_Click()
 {
-    if (txtSource->text().trimmed().isEmpty()) {
-        Ui::msgBox("Please select a Source.", Ui::Buttons::Ok, Ui::Icon::Information, "Source...", this);
-        chooseSource(txtSource);
+    if (!havePaths(txtSource, txtDestination))
         return false;
-    }
-    if (txtDestination->text().trimmed().isEmpty()) {
-        Ui::msgBox("Please select a Destination.", Ui::Buttons::Ok, Ui::Icon::Information, "Destination...", this);
-        chooseDestination(txtDestination);
-        return false;
-    }
     QString why;
     const QString dest = txtDestination->text().trimmed();
     if (!Backup::backupDatabase(txtSource->text().trimmed(), dest, &why)) {
@@ -229,16 +226,8 @@ bool frmDBBackup::cmdScheduleOK_Click()
             cboAMPM->setFocus();
             return false;
         }
-        if (txtSourceTwo->text().trimmed().isEmpty()) {
-            Ui::msgBox("Please select a Source.", Ui::Buttons::Ok, Ui::Icon::Information, "Source...", this);
-            chooseSource(txtSourceTwo);
+        if (!havePaths(txtSourceTwo, txtDestinationTwo))
             return false;
-        }
-        if (txtDestinationTwo->text().trimmed().isEmpty()) {
-            Ui::msgBox("Please select a Destination.", Ui::Buttons::Ok, Ui::Icon::Information, "Destination...", this);
-            chooseDestination(txtDestinationTwo);
-            return false;
-        }
     }
     std::optional<Backup::Schedule> s;
     if (any) {

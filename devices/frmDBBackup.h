@@ -37,6 +37,8 @@ protected:
 
 private:
     void kindChecked(QCheckBox *box);
+    // Asks for the missing source or destination (and opens its chooser).
+    bool havePaths(QLineEdit *source, QLineEdit *destination);
     void loadSchedule();
 };
 

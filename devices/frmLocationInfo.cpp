@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "dialogs.h"
+#include "formparts.h"
+#include "onerowtable.h"
 #include "storeinfo.h"
 
 #include <QGridLayout>
@@ -52,12 +54,7 @@ frmLocationInfo::frmLocationInfo(QWidget *parent) : QDialog(parent)
     setObjectName("frmLocationInfo");
     setWindowTitle("Location Info");
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel("Location Setup");
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    heading->setFont(f);
-    top->addWidget(heading);
+    top->addWidget(FormParts::heading("Location Setup"));
     auto *grid = new QGridLayout;
     int i = 0;
     for (const Field &fd : kFields) {
@@ -71,17 +68,9 @@ frmLocationInfo::frmLocationInfo(QWidget *parent) : QDialog(parent)
         ++i;
     }
     top->addLayout(grid);
-    cmdOK = new QPushButton("&OK (F2)");
-    cmdOK->setObjectName("cmdOK");
-    cmdClose = new QPushButton("&Close (F11)");
-    cmdClose->setObjectName("cmdClose");
-    cmdOK->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
-    top->addLayout(buttons);
+    cmdOK = FormParts::button("cmdOK", "&OK (F2)");
+    cmdClose = FormParts::button("cmdClose", "&Close (F11)");
+    top->addLayout(FormParts::buttonRow(cmdOK, cmdClose));
     connect(cmdOK, &QPushButton::clicked, this, [this] { save(false); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -111,17 +100,10 @@ bool frmLocationInfo::save(bool fromKey)
         return false;
     }
     try {
-        Transaction tx;
-        if (gConn().scalar(R"(SELECT COUNT(*) FROM "LocationInfo")").toInt() == 0)
-            gConn().exec(R"(INSERT INTO "LocationInfo" ("OneRow") VALUES (1))");
-        QStringList sets;
-        QVariantList values;
-        for (const QString &c : columns_) {
-            sets << Database::quote(c) + " = ?";
-            values << boxes_[c]->text();
-        }
-        gConn().exec(R"(UPDATE "LocationInfo" SET )" + sets.join(", "), values);
-        tx.commit();
+        Row values;
+        for (const QString &c : columns_)
+            values.push_back({c, boxes_[c]->text()});
+        writeOneRow("LocationInfo", values);
     } catch (const DbError &e) {
         Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Location Info...", this);
         return false;

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "deviceformats.h"
 #include "dialogs.h"
+#include "formparts.h"
 #include "settings.h"
 #include "general.h"
 #include "serialport.h"
@@ -42,15 +43,11 @@ namespace {
 const QString kNoRegister = QStringLiteral("No Register # has been assigned...");
 const QString kNoStation = QStringLiteral("Current POS Station (No Current POS Station)");
 
-template <class W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using FormParts::button;
+using FormParts::named;
 
 QCheckBox *check(const QString &name, const QString &text) { return named(new QCheckBox(text), name); }
 QLineEdit *edit(const QString &name, const QString &text = {}) { return named(new QLineEdit(text), name); }
-QPushButton *button(const QString &name, const QString &text) { return named(new QPushButton(text), name); }
 
 // A port box: the design names, the ports the system has, and any typed path.
 QComboBox *portBox(const QString &name, const QStringList &design)
@@ -192,7 +189,6 @@ void frmRegisters::buildGeneral(QWidget *tab)
     cmdNext = button("cmdNext", "> (F9)");
     cmdLast = button("cmdLast", ">| (F10)");
     for (QPushButton *b : {cmdNew, cmdEdit, cmdUpdate, cmdCancel, cmdRemove, cmdFirst, cmdPrevious, cmdNext, cmdLast}) {
-        b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
@@ -337,8 +333,6 @@ void frmRegisters::buildHardware(QWidget *tab)
     lay->addWidget(drawer, 1, 1);
     connect(cboCommPort, &QComboBox::textActivated, this, [](const QString &t) { set(kSerialDrawerPort, t.trimmed()); });
 
-    for (QPushButton *b : {cmdTestScanner, cmdTestScale, cmdOpenPort, Command2, Command3, cmdTestDrawer})
-        b->setAutoDefault(false);
     connect(cmdTestScanner, &QPushButton::clicked, this, &frmRegisters::cmdTestScanner_Click);
     connect(cmdTestScale, &QPushButton::clicked, this, &frmRegisters::cmdTestScale_Click);
     connect(cmdTestDrawer, &QPushButton::clicked, this, &frmRegisters::cmdTestDrawer_Click);
@@ -381,8 +375,6 @@ void frmRegisters::buildReceipts(QWidget *tab)
     lay->addWidget(fraEnter);
     fraEnter->hide();
 
-    for (QPushButton *x : {cmdConfigure, cmdReceiptOK, cmdReceiptCancel})
-        x->setAutoDefault(false);
     connect(cmdConfigure, &QPushButton::clicked, this, &frmRegisters::cmdConfigure_Click);
     connect(cmdReceiptOK, &QPushButton::clicked, this, &frmRegisters::cmdReceiptOK_Click);
     connect(cmdReceiptCancel, &QPushButton::clicked, this, &frmRegisters::cmdReceiptCancel_Click);

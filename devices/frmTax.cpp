@@ -2,6 +2,8 @@
 
 #include "db.h"
 #include "dialogs.h"
+#include "formparts.h"
+#include "onerowtable.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -39,19 +41,11 @@ frmTax::frmTax(QWidget *parent) : QDialog(parent)
     setObjectName("frmTax");
     setWindowTitle("Tax Info...");
     auto *top = new QVBoxLayout(this);
-    auto *heading = new QLabel("Tax Setup");
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    heading->setFont(f);
-    top->addWidget(heading);
+    top->addWidget(FormParts::heading("Tax Setup"));
     auto *form = new QFormLayout;
-    txtNumber = new QLineEdit;
-    txtNumber->setObjectName("txtNumber");
-    txtName = new QLineEdit;
-    txtName->setObjectName("txtName");
-    txtPercentage = new QLineEdit;
-    txtPercentage->setObjectName("txtPercentage");
+    txtNumber = FormParts::named(new QLineEdit, "txtNumber");
+    txtName = FormParts::named(new QLineEdit, "txtName");
+    txtPercentage = FormParts::named(new QLineEdit, "txtPercentage");
     auto *pct = new QHBoxLayout;
     pct->addWidget(txtPercentage);
     pct->addWidget(new QLabel("%"));
@@ -59,17 +53,9 @@ frmTax::frmTax(QWidget *parent) : QDialog(parent)
     form->addRow("Tax name:", txtName);
     form->addRow("Percentage:", pct);
     top->addLayout(form);
-    cmdOK = new QPushButton("&OK (F2)");
-    cmdOK->setObjectName("cmdOK");
-    cmdClose = new QPushButton("&Close (F11)");
-    cmdClose->setObjectName("cmdClose");
-    cmdOK->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
-    top->addLayout(buttons);
+    cmdOK = FormParts::button("cmdOK", "&OK (F2)");
+    cmdClose = FormParts::button("cmdClose", "&Close (F11)");
+    top->addLayout(FormParts::buttonRow(cmdOK, cmdClose));
     connect(cmdOK, &QPushButton::clicked, this, &frmTax::save);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -97,12 +83,7 @@ bool frmTax::save()
         return false;
     }
     try {
-        Transaction tx;
-        if (gConn().scalar(R"(SELECT COUNT(*) FROM "TaxInfo")").toInt() == 0)
-            gConn().exec(R"(INSERT INTO "TaxInfo" ("OneRow") VALUES (1))");
-        gConn().exec(R"(UPDATE "TaxInfo" SET "IDNumber" = ?, "TaxName" = ?, "Percentage" = ?)",
-                     {txtNumber->text(), txtName->text(), rate->toDb()});
-        tx.commit();
+        writeOneRow("TaxInfo", {{"IDNumber", txtNumber->text()}, {"TaxName", txtName->text()}, {"Percentage", rate->toDb()}});
     } catch (const DbError &e) {
         Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Tax...", this);
         return false;

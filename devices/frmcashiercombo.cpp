@@ -1,5 +1,6 @@
 #include "frmcashiercombo.h"
 
+#include "formparts.h"
 #include "screens.h"
 #include "security.h"
 
@@ -15,15 +16,9 @@ frmcashiercombo::frmcashiercombo(QWidget *parent) : QDialog(parent)
     setObjectName("frmcashiercombo");
     setWindowTitle("Setup");
     auto *lay = new QVBoxLayout(this);
-    auto *heading = new QLabel("Cashier and Security Levels");
-    QFont f = heading->font();
-    f.setBold(true);
-    heading->setFont(f);
-    lay->addWidget(heading);
-    cmdCashier = new QPushButton("&Cashier F2");
-    cmdCashier->setObjectName("cmdCashier");
-    cmdEmployee = new QPushButton("&Employee Management F3");
-    cmdEmployee->setObjectName("cmdEmployee");
+    lay->addWidget(FormParts::heading("Cashier and Security Levels"));
+    cmdCashier = FormParts::button("cmdCashier", "&Cashier F2");
+    cmdEmployee = FormParts::button("cmdEmployee", "&Employee Management F3");
     lay->addWidget(cmdCashier);
     lay->addWidget(cmdEmployee);
     connect(cmdCashier, &QPushButton::clicked, this, &frmcashiercombo::cmdCashier_Click);
