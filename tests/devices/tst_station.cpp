@@ -9,6 +9,9 @@
 #include "frmTax.h"
 #include "modal.h"
 #include "pty.h"
+#include "screens.h"
+#include "startup.h"
+#include "wiring.h"
 #include "session.h"
 #include "settings.h"
 #include "stationsettings.h"
@@ -89,6 +92,7 @@ private slots:
     void helpTourWithTheAssistant();
 
     void locationInfo();
+    void wiringLoadsStoreIdentityAndOpensScreens();
     void taxRate_data();
     void taxRate();
     void taxScreenRefusesABadRate();
@@ -526,6 +530,26 @@ void TestStation::locationInfo()
     again.box("LocationName")->setText("Other");
     QTest::keyClick(&again, Qt::Key_F11);
     QCOMPARE(storeInfo().gLocationName, "Corner Grocery");
+}
+
+void TestStation::wiringLoadsStoreIdentityAndOpensScreens()
+{
+    Fixture f;
+    wireSubsystems();
+    gConn().exec(R"(UPDATE "LocationInfo" SET "LocationName" = 'Main Street Market', "Phone" = '555-0100')");
+    Startup::runAfterConnect();
+    QCOMPARE(storeInfo().gLocationName, "Main Street Market");
+    QCOMPARE(storeInfo().gPhone, "555-0100");
+
+    for (const char *name : {"frmRegisters", "frmLocationInfo", "frmTax", "frmDBBackup", "frmcashiercombo"})
+        QVERIFY2(Screens::has(name), name);
+    QString opened;
+    test::onModal([&](QWidget *w) {
+        opened = w->objectName();
+        QTest::keyClick(w, Qt::Key_F11);
+    });
+    QVERIFY(Screens::open("frmTax"));
+    QCOMPARE(opened, "frmTax");
 }
 
 void TestStation::taxRate_data()
