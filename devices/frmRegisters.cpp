@@ -840,7 +840,6 @@ void frmRegisters::runTourStep()
     if (!a) { // the assistant went away: the tour ends
         tourStep_ = -1;
         qApp->removeEventFilter(this);
-        Text1->installEventFilter(this);
         return;
     }
     auto yellow = [](QWidget *w, bool on) { w->setStyleSheet(on ? "background: yellow;" : QString()); };
@@ -881,7 +880,6 @@ void frmRegisters::runTourStep()
         optPOS->setStyleSheet("background: red;");
         tourStep_ = -1;
         qApp->removeEventFilter(this);
-        Text1->installEventFilter(this);
         return;
     }
     ++tourStep_;

@@ -64,6 +64,12 @@ bool isOn(const Key &k);
 void set(const Key &k, const QString &value);
 void setOn(const Key &k, bool on);
 
+// The two switches whose readers test for one value only: the touch
+// counter opens unless TouchScreen/Enabled is "False"; the station is a
+// sales station only when Station/Setting is "POS".
+inline bool useTouchCounter() { return value(kTouchScreen).trimmed() != "False"; }
+inline bool isSalesStation() { return value(kStationKind).trimmed() == "POS"; }
+
 // The folder of the receipt report set that Report/Cols chooses:
 // "<data>/80ColumnReports" for "80", else "<data>/40ColumnReports".
 // The report engine opens receipts from there; nothing is copied.
