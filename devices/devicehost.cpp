@@ -208,6 +208,9 @@ void stopDevices()
     if (h.scaleReply)
         h.scaleReply->stop();
     ClosePort();
+    // The next start names its port again (or the station's setting does).
+    h.scannerPort.clear();
+    h.scannerSettings.clear();
 }
 
 } // namespace pos::DeviceHost

@@ -49,7 +49,8 @@ void statusNotice(const QString &text);
 void testScale(const QString &portName, const QString &lineSettings, const QString &requestText);
 bool scaleTestRunning();
 
-// Stops the poll and the scale test, and closes the layer's port.
+// Stops the poll and the scale test, and closes the layer's port; the
+// scanner's port is forgotten until the next start.
 void stopDevices();
 
 // What the setup screen shows of the devices.

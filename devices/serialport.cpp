@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QtDebug>
 #include <cerrno>
 #include <memory>
 
@@ -124,6 +125,7 @@ bool OpenCommPort(const QString &portName, const QString &lineSettings, bool qui
     auto p = std::make_unique<QSerialPort>();
     p->setPortName(path);
     if (path.isEmpty() || !p->open(QIODevice::ReadWrite)) {
+        qWarning("serial port %s not opened: %s", qPrintable(path), qPrintable(p->errorString()));
         if (!quiet)
             Ui::msgBox("Com Port " + portName + " not available. Use Serial settings (on the main menu) to setup your ports.",
                        Ui::Buttons::Ok, Ui::Icon::Warning, Ui::kProgramTitle);

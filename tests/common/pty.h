@@ -2,6 +2,10 @@
 // A real pseudo-terminal pair that stands in for a serial device in tests:
 // the program opens the slave's path as its port; the test plays the device
 // on the master side (writes what the device sends, reads what it got).
+//
+// Close the program's side (ClosePort, DeviceHost::stopDevices) before a
+// Pty goes away: a pair whose last user closes it is handed to the next
+// program at once, and the port's lock file would still name this one.
 #include <QByteArray>
 #include <QString>
 

@@ -33,6 +33,13 @@ bool heardBadScan(int timeoutMs = 2000)
     return false;
 }
 
+// Declared after the pseudo-terminals of a test: closes the program's side
+// first, so that a pair is never given to another test program while this
+// one still holds the device's lock.
+struct PortsClosedFirst {
+    ~PortsClosedFirst() { DeviceHost::stopDevices(); ClosePort(); }
+};
+
 // A code box stub: what the active counter's code box received, with Enter.
 struct CodeBox : DeviceHost::ScanTarget {
     QStringList rung;
@@ -143,6 +150,7 @@ void TestSerial::openFailuresAreReported()
     QCOMPARE(f.shown.back().icon, Ui::Icon::Warning);
 
     Pty dev;
+    PortsClosedFirst closeFirst;
     QVERIFY(!OpenCommPort(dev.path(), "9600-n-8-1"));
     QVERIFY(f.lastText().startsWith("Unable to build Comm DCB 9600-n-8-1 Error: "));
     QVERIFY(!CommPortIsOpen()); // nothing left open after the failure
@@ -156,6 +164,7 @@ void TestSerial::openingClosesThePreviousPort()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty a, b;
+    PortsClosedFirst closeFirst;
     QVERIFY(OpenCommPort(a.path(), "9600,n,8,1"));
     QVERIFY(OpenCommPort(b.path(), "9600,n,8,1"));
     // The first port is free again: another program (here a second open
@@ -175,6 +184,7 @@ void TestSerial::writeAndReadThroughThePort()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty dev;
+    PortsClosedFirst closeFirst;
     QVERIFY(OpenCommPort(dev.path(), "9600,n,8,1"));
     QString text(600, 'x');
     for (int i = 0; i < text.size(); ++i)
@@ -204,6 +214,7 @@ void TestSerial::scannerCodesReachTheCodeBoxInOrder()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;
+    PortsClosedFirst closeFirst;
     StationSettings::set(StationSettings::kScannerPort, scanner.path());
     StationSettings::set(StationSettings::kScannerSettings, "9600,n,8,1");
     CodeBox box;
@@ -232,6 +243,7 @@ void TestSerial::shortAndBrokenReadings()
 
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;
+    PortsClosedFirst closeFirst;
     CodeBox box;
     DeviceHost::setScanTarget(&box);
     QVERIFY(DeviceHost::startScannerOn(scanner.path(), "9600,n,8,1"));
@@ -248,6 +260,7 @@ void TestSerial::untakenCodeIsNotDroppedSilently()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;
+    PortsClosedFirst closeFirst;
     QStringList notices;
     DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
     QVERIFY(DeviceHost::startScannerOn(scanner.path(), "9600,n,8,1"));
@@ -297,6 +310,7 @@ void TestSerial::scaleTestShowsWeightAndResumesScanner()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner, scale;
+    PortsClosedFirst closeFirst;
     CodeBox box;
     DeviceHost::setScanTarget(&box);
     QVERIFY(DeviceHost::startScannerOn(scanner.path(), "9600,n,8,1"));
@@ -320,6 +334,7 @@ void TestSerial::scaleTestSilenceAndGarbage()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scale;
+    PortsClosedFirst closeFirst;
     QStringList weights;
     auto c = connect(&DeviceHost::Events::instance(), &DeviceHost::Events::scaleReplied,
                      [&](bool ok, const QString &w) { weights << (ok ? w : "refused"); });
@@ -372,6 +387,7 @@ void TestSerial::drawersSendTheirBytes()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty usb, serial;
+    PortsClosedFirst closeFirst;
     QVERIFY(OpenUsbDrawer(usb.path(), QByteArray("\x07\x08")));
     QCOMPARE(usb.received(), QByteArray("\x07\x08"));
     QVERIFY(OpenSerialDrawer(serial.path()));
@@ -424,6 +440,7 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty pole;
+    PortsClosedFirst closeFirst;
     StationSettings::set(StationSettings::kPoleDisplayPort, "");
     SendToPoleDisplay(QChar(31) + QString("    REGISTER OPEN"));
     QCOMPARE(pole.received(100), QByteArray());

@@ -414,6 +414,9 @@ void TestStation::hardwareTabTests()
 {
     Fixture f;
     test::Pty scanner, scale, usb, serial;
+    struct PortsClosedFirst {
+        ~PortsClosedFirst() { DeviceHost::stopDevices(); }
+    } closeFirst;
     frmRegisters s;
     s.show();
     s.sstRegisters->setCurrentIndex(1);
