@@ -91,6 +91,7 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     auto *time = new QHBoxLayout;
     for (QLineEdit *t : {txtHH, txtMM, txtSS}) {
         t->setMaxLength(2);
+        t->setMaximumWidth(48);
         t->setEnabled(false);
         time->addWidget(t);
     }

@@ -98,8 +98,10 @@ frmRegisters::frmRegisters(QWidget *parent) : QDialog(parent)
     auto *header = new QHBoxLayout;
     txtRegisterTwo = edit("txtRegisterTwo");
     txtDescTwo = edit("txtDescTwo");
-    txtRegisterTwo->setReadOnly(true);
-    txtDescTwo->setReadOnly(true);
+    for (QLineEdit *l : {txtRegisterTwo, txtDescTwo}) { // they show the record, they are not typed in
+        l->setReadOnly(true);
+        l->setFocusPolicy(Qt::NoFocus);
+    }
     header->addWidget(new QLabel("Register number:"));
     header->addWidget(txtRegisterTwo);
     header->addWidget(new QLabel("Description:"));
@@ -248,6 +250,8 @@ void frmRegisters::buildGeneral(QWidget *tab)
 void frmRegisters::buildHardware(QWidget *tab)
 {
     auto *lay = new QGridLayout(tab);
+    lay->setColumnStretch(0, 1);
+    lay->setColumnStretch(1, 1);
     const QStringList serialNames = {"COM1:", "COM2:", "COM3:", "COM4:"};
 
     auto *scanner = new QGroupBox("Scanner");
