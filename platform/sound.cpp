@@ -8,6 +8,7 @@
 #include <QtDebug>
 #include <alsa/asoundlib.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -29,6 +30,16 @@ QStringList &played()
 
 std::atomic<int> gPlaying{0};
 constexpr int kMaxAtOnce = 2; // a sound that would pile up behind two others is skipped
+
+// At the program's end a sound still playing is let finish (a second at
+// most), so that its thread does not outlive the libraries it uses.
+struct WaitAtExit {
+    ~WaitAtExit()
+    {
+        for (int i = 0; i < 100 && gPlaying.load() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+} gWaitAtExit;
 
 struct Wave {
     int channels = 0, rate = 0, bits = 0;
