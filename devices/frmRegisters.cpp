@@ -393,8 +393,10 @@ void frmRegisters::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!e->spontaneous())
         loadFromSettings();
-    if (!DeviceHost::scanTarget()) { // the scanner test shows its codes here
-        previousTarget_ = nullptr;
+    // While the setup is up (it is modal), the scanner test shows its codes
+    // here; the counter behind it gets them again when the setup closes.
+    if (!isTarget_) {
+        previousTarget_ = DeviceHost::scanTarget();
         DeviceHost::setScanTarget(this);
         isTarget_ = true;
     }
@@ -490,6 +492,11 @@ void frmRegisters::cmdClose_Click()
     if (isTarget_ && DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(previousTarget_);
     isTarget_ = false;
+    // A counter that is still loaded behind the setup scans on, with the
+    // scanner settings just stored.
+    if (previousTarget_ && isOn(kUseScanner))
+        DeviceHost::startScanner();
+    previousTarget_ = nullptr;
     accept();
     closing_ = false;
 }

@@ -90,6 +90,7 @@ private slots:
     void recordNavigationAndRemove();
     void hardwareTabTests();
     void helpTourWithTheAssistant();
+    void counterBehindTheSetupScansOn();
 
     void locationInfo();
     void wiringLoadsStoreIdentityAndOpensScreens();
@@ -465,6 +466,38 @@ void TestStation::hardwareTabTests()
 
     s.cmdClose->click();
     QVERIFY(!DeviceHost::scannerPollActive()); // closing the setup ends the poll
+}
+
+void TestStation::counterBehindTheSetupScansOn()
+{
+    Fixture f;
+    test::Pty scanner;
+    struct PortsClosedFirst {
+        ~PortsClosedFirst() { DeviceHost::stopDevices(); }
+    } closeFirst;
+    struct CodeBox : DeviceHost::ScanTarget {
+        QStringList rung;
+        bool takeScannedCode(const QString &code) override { rung << code; return true; }
+    } counter;
+    DeviceHost::setScanTarget(&counter);
+    {
+        frmRegisters s;
+        s.show();
+        QCOMPARE(DeviceHost::scanTarget(), &s); // the scanner test shows its codes on the setup
+        s.sstRegisters->setCurrentIndex(1);
+        s.cmbComScanner->setCurrentText(scanner.path());
+        s.chkUseScanner->setChecked(true);
+        s.cmdTestScanner->click();
+        scanner.send("S11777\r");
+        QTRY_COMPARE_WITH_TIMEOUT(s.txtRecScanner->text(), QString("777"), 2000);
+        s.cmdClose->click();
+    }
+    QVERIFY(counter.rung.isEmpty());
+    QCOMPARE(DeviceHost::scanTarget(), &counter);
+    QVERIFY(DeviceHost::scannerPollActive());
+    scanner.send("S114011\r");
+    QTRY_COMPARE_WITH_TIMEOUT(counter.rung, QStringList{"4011"}, 2000);
+    DeviceHost::setScanTarget(nullptr);
 }
 
 void TestStation::helpTourWithTheAssistant()
