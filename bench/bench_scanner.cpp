@@ -17,14 +17,7 @@
 
 namespace {
 
-struct CodeBox : pos::DeviceHost::ScanTarget {
-    QStringList rung;
-    bool takeScannedCode(const QString &code) override
-    {
-        rung << code;
-        return true;
-    }
-};
+using CodeBox = pos::test::CodeBoxStub;
 
 QByteArray frame(int i) { return "S11" + QByteArray::number(400000 + i) + '\r'; }
 

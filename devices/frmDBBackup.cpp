@@ -33,19 +33,24 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     setWindowTitle("Database Backup");
     auto *top = new QVBoxLayout(this);
 
+    // The "Source:" and "Destination:" rows with their "..." choosers.
+    auto pathRows = [](QGridLayout *g, const QString &suffix, QLineEdit *&source, QLineEdit *&destination,
+                       QPushButton *&chooseSrc, QPushButton *&chooseDst, int span) {
+        source = named(new QLineEdit, "txtSource" + suffix);
+        destination = named(new QLineEdit, "txtDestination" + suffix);
+        chooseSrc = FormParts::button("cmdSource" + suffix, "...");
+        chooseDst = FormParts::button("cmdDestination" + suffix, "...");
+        g->addWidget(new QLabel("Source:"), 0, 0);
+        g->addWidget(source, 0, 1, 1, span);
+        g->addWidget(chooseSrc, 0, 1 + span);
+        g->addWidget(new QLabel("Destination:"), 1, 0);
+        g->addWidget(destination, 1, 1, 1, span);
+        g->addWidget(chooseDst, 1, 1 + span);
+    };
     auto *manual = new QGroupBox("Manual Backup");
     auto *m = new QGridLayout(manual);
-    txtSource = named(new QLineEdit, "txtSource");
-    txtDestination = named(new QLineEdit, "txtDestination");
-    cmdSource = FormParts::button("cmdSource", "...");
-    cmdDestination = FormParts::button("cmdDestination", "...");
+    pathRows(m, "", txtSource, txtDestination, cmdSource, cmdDestination, 1);
     cmdOK = FormParts::button("cmdOK", "&OK");
-    m->addWidget(new QLabel("Source:"), 0, 0);
-    m->addWidget(txtSource, 0, 1);
-    m->addWidget(cmdSource, 0, 2);
-    m->addWidget(new QLabel("Destination:"), 1, 0);
-    m->addWidget(txtDestination, 1, 1);
-    m->addWidget(cmdDestination, 1, 2);
     m->addWidget(cmdOK, 2, 2);
     top->addWidget(manual);
     // The store's own database is what a backup copies, unless another is chosen.
@@ -53,16 +58,7 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
 
     auto *sched = new QGroupBox("Shedule Backup");
     auto *s = new QGridLayout(sched);
-    txtSourceTwo = named(new QLineEdit, "txtSourceTwo");
-    txtDestinationTwo = named(new QLineEdit, "txtDestinationTwo");
-    cmdSourceTwo = FormParts::button("cmdSourceTwo", "...");
-    cmdDestinationTwo = FormParts::button("cmdDestinationTwo", "...");
-    s->addWidget(new QLabel("Source:"), 0, 0);
-    s->addWidget(txtSourceTwo, 0, 1, 1, 4);
-    s->addWidget(cmdSourceTwo, 0, 5);
-    s->addWidget(new QLabel("Destination:"), 1, 0);
-    s->addWidget(txtDestinationTwo, 1, 1, 1, 4);
-    s->addWidget(cmdDestinationTwo, 1, 5);
+    pathRows(s, "Two", txtSourceTwo, txtDestinationTwo, cmdSourceTwo, cmdDestinationTwo, 4);
     chkDaily = named(new QCheckBox("Daily"), "chkDaily");
     chkDate = named(new QCheckBox("Date:"), "chkDate");
     chkDateRange = named(new QCheckBox("Date Range:"), "chkDateRange");

@@ -6,8 +6,12 @@
 // Close the program's side (ClosePort, DeviceHost::stopDevices) before a
 // Pty goes away: a pair whose last user closes it is handed to the next
 // program at once, and the port's lock file would still name this one.
+#include "devicehost.h"
+#include "serialport.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace pos::test {
 
@@ -31,6 +35,30 @@ private:
     int master_ = -1;
     int slave_ = -1; // kept open so the pair survives the program's closes
     QString path_;
+};
+
+// Declare it after a test's Pty objects: it closes the program's side of
+// the devices first when the test ends.
+struct PortsClosedFirst {
+    ~PortsClosedFirst()
+    {
+        DeviceHost::stopDevices();
+        ClosePort();
+    }
+};
+
+// The active counter's code box, as the scanner sees it: what it was
+// given (each code rung with Enter), or refused while not ready.
+struct CodeBoxStub : DeviceHost::ScanTarget {
+    QStringList rung;
+    bool ready = true;
+    bool takeScannedCode(const QString &code) override
+    {
+        if (!ready)
+            return false;
+        rung << code;
+        return true;
+    }
 };
 
 } // namespace pos::test

@@ -33,25 +33,8 @@ bool heardBadScan(int timeoutMs = 2000)
     return false;
 }
 
-// Declared after the pseudo-terminals of a test: closes the program's side
-// first, so that a pair is never given to another test program while this
-// one still holds the device's lock.
-struct PortsClosedFirst {
-    ~PortsClosedFirst() { DeviceHost::stopDevices(); ClosePort(); }
-};
-
-// A code box stub: what the active counter's code box received, with Enter.
-struct CodeBox : DeviceHost::ScanTarget {
-    QStringList rung;
-    bool ready = true;
-    bool takeScannedCode(const QString &code) override
-    {
-        if (!ready)
-            return false;
-        rung << code;
-        return true;
-    }
-};
+using CodeBox = pos::test::CodeBoxStub;
+using pos::test::PortsClosedFirst;
 }
 
 class TestSerial : public QObject {

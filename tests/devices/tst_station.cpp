@@ -415,9 +415,7 @@ void TestStation::hardwareTabTests()
 {
     Fixture f;
     test::Pty scanner, scale, usb, serial;
-    struct PortsClosedFirst {
-        ~PortsClosedFirst() { DeviceHost::stopDevices(); }
-    } closeFirst;
+    test::PortsClosedFirst closeFirst;
     frmRegisters s;
     s.show();
     s.sstRegisters->setCurrentIndex(1);
@@ -472,13 +470,8 @@ void TestStation::counterBehindTheSetupScansOn()
 {
     Fixture f;
     test::Pty scanner;
-    struct PortsClosedFirst {
-        ~PortsClosedFirst() { DeviceHost::stopDevices(); }
-    } closeFirst;
-    struct CodeBox : DeviceHost::ScanTarget {
-        QStringList rung;
-        bool takeScannedCode(const QString &code) override { rung << code; return true; }
-    } counter;
+    test::PortsClosedFirst closeFirst;
+    test::CodeBoxStub counter;
     DeviceHost::setScanTarget(&counter);
     {
         frmRegisters s;
