@@ -52,6 +52,38 @@ void Pty::send(const QByteArray &bytes)
     }
 }
 
+namespace {
+struct Speed {
+    int baud;
+    speed_t code;
+};
+constexpr Speed kSpeeds[] = {{300, B300}, {1200, B1200}, {4800, B4800}, {9600, B9600}, {19200, B19200}};
+}
+
+int Pty::baudRate() const
+{
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0)
+        return 0;
+    for (const Speed &s : kSpeeds)
+        if (cfgetospeed(&t) == s.code)
+            return s.baud;
+    return 0;
+}
+
+void Pty::setBaudRate(int baud)
+{
+    termios t{};
+    if (::tcgetattr(slave_, &t) != 0)
+        return;
+    for (const Speed &s : kSpeeds)
+        if (s.baud == baud) {
+            cfsetispeed(&t, s.code);
+            cfsetospeed(&t, s.code);
+            ::tcsetattr(slave_, TCSANOW, &t);
+        }
+}
+
 QByteArray Pty::received(int waitMs, int quietMs)
 {
     QByteArray out;

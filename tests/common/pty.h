@@ -30,6 +30,10 @@ public:
     QByteArray received(int waitMs = 300, int quietMs = 60);
     // Discards what the program sent so far.
     void drain() { received(0, 20); }
+    // The line speed set on the device side (the program sets it on every
+    // open); 0 for a speed other than 300, 1200, 4800, 9600 or 19200.
+    int baudRate() const;
+    void setBaudRate(int baud);
 
 private:
     int master_ = -1;

@@ -436,13 +436,19 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
     QCOMPARE(pole.received(), QByteArray("\x1f    REGISTER OPEN"));
 
     // Two lines: two sends, first line first, each complete on its own
-    // while the port is open for it.
+    // while the port is open for it. Each line opens the port again: the
+    // line speed that the test changes while the first line is out is set
+    // back to 9600 for the second.
     QList<QByteArray> chunks;
+    QList<int> speeds;
     QTimer watch;
     watch.setInterval(0);
     connect(&watch, &QTimer::timeout, [&] {
-        if (QByteArray b = pole.received(0, 0); !b.isEmpty())
+        if (QByteArray b = pole.received(0, 0); !b.isEmpty()) {
             chunks << b;
+            speeds << pole.baudRate();
+            pole.setBaudRate(1200);
+        }
     });
     watch.start();
     SendToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
@@ -450,6 +456,7 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
     if (QByteArray rest = pole.received(50); !rest.isEmpty())
         chunks << rest;
     QCOMPARE(chunks, (QList<QByteArray>{"\x1fITEM 1", "$2"}));
+    QCOMPARE(speeds, (QList<int>{9600, 9600}));
 }
 
 QTEST_MAIN(TestSerial)
