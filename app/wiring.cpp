@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include "frmRegisters.h"
+#include "shellscreens.h"
 #include "startup.h"
 #include "storeinfo.h"
 
@@ -8,6 +9,7 @@ namespace pos {
 
 void wireSubsystems()
 {
+    registerShellScreens();
     Startup::setAfterConnect(LoadLocationInfo);
     registerDevicesScreens();
 }

@@ -1,8 +1,12 @@
 #include "security.h"
 
 #include "db.h"
+#include "frmRestricted.h"
+#include "cashierlookup.h"
 #include "session.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QSqlQuery>
 
 namespace pos {
@@ -13,37 +17,95 @@ AccessFlags &access()
     return a;
 }
 
-// A first form of the check, without the override dialog: granted by the
-// cashier's level and the form name's row, refused (fail closed) otherwise.
+std::optional<std::array<bool, 4>> AllowedLevels(const QString &formName)
+{
+    QSqlQuery q = gConn().exec(R"(SELECT "SecurityLevelOne", "SecurityLevelTwo", "SecurityLevelThree",
+                                  "SecurityLevelFour" FROM "SecurityLevels" WHERE "FormName" = ?)",
+                               {formName});
+    if (!q.next())
+        return std::nullopt;
+    std::array<bool, 4> allowed{};
+    for (int i = 0; i < 4; ++i)
+        allowed[i] = !q.value(i).isNull() && q.value(i).toBool();
+    return allowed;
+}
+
+namespace {
+// The cashier's level 1 to 4; 0 for a missing cashier or any other value.
+int cashierLevel(const QString &cashierId)
+{
+    QVariant v = gConn().scalar(R"(SELECT "Level" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    int n = v.toString().trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= 4 ? n : 0;
+}
+}
+
+bool LevelAllows(const QString &cashierId, const QString &formName)
+{
+    try {
+        auto allowed = AllowedLevels(formName);
+        if (!allowed)
+            return false;
+        int level = cashierLevel(cashierId);
+        return level > 0 && (*allowed)[level - 1];
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+QString LevelListText(const std::array<bool, 4> &allowed)
+{
+    QString s;
+    for (int i = 0; i < 4; ++i)
+        if (allowed[i])
+            s += QString::number(i + 1) + "- ";
+    return s;
+}
+
 void CheckSecurity(const QString &cashierId, const QString &formName)
 {
+    // Both flags are set afresh by every check: nothing of an earlier one
+    // carries over, and any failure refuses.
     AccessFlags &a = access();
     a.gAccessGranted = false;
     a.gAccessDenied = false;
+    std::array<bool, 4> allowed{};
     try {
-        QSqlQuery lv = gConn().exec(R"(SELECT "SecurityLevelOne", "SecurityLevelTwo", "SecurityLevelThree",
-                                      "SecurityLevelFour" FROM "SecurityLevels" WHERE "FormName" = ?)", {formName});
-        if (!lv.next())
+        auto levels = AllowedLevels(formName);
+        if (!levels)
             return;
-        QVariant level = gConn().scalar(R"(SELECT "Level" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
-        if (!level.isValid())
+        allowed = *levels;
+        QVariant exists = gConn().scalar(R"(SELECT 1 FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
+        if (!exists.isValid())
             return;
-        bool ok = false;
-        int n = level.toString().trimmed().toInt(&ok);
-        if (ok && n >= 1 && n <= 4 && lv.value(n - 1).toBool()) {
+        int level = cashierLevel(cashierId);
+        if (level > 0 && allowed[level - 1]) {
             a.gAccessGranted = true;
             return;
         }
-        a.gAccessDenied = true;
-        a.gRestrictedName = formName;
     } catch (const DbError &) {
+        return;
     }
+    a.gAccessDenied = true;
+    a.gRestrictedName = formName;
+
+    frmRestricted dlg(QApplication::activeWindow());
+    dlg.Label2->setText(LevelListText(allowed));
+    dlg.exec();
 }
 
 bool AccessAllowed(const QString &formName)
 {
     CheckSecurity(session().gCashierID, formName);
     return access().gAccessGranted && !access().gAccessDenied;
+}
+
+QString CashierIdByPassword(const QString &typed)
+{
+    return CashierLookup::find(typed).id;
 }
 
 } // namespace pos

@@ -15,10 +15,17 @@ struct Session {
     bool signedOn() const { return !gCashierID.isEmpty(); }
 
     bool gShowSignOnMessage = false;
+    // Set by the login per sale (see ReloginAfterSale in frmPassLogin.h):
+    // the counter to show again is kInvoiceEntry or kTouchInvoiceEntry.
     bool gReloginAfterSale = false;
     int gLoginReturnCounter = 0;
+    // False from each load of the login until "Register F5" has shown the
+    // touch buttons' loading notice once (then True).
     bool gTouchButtonsState = false;
+    // The folder of the database file (empty for a database server).
+    QString gDbFolder;
 };
+enum ReturnCounter { kNoCounter = 0, kInvoiceEntry = 1, kTouchInvoiceEntry = 2 };
 
 // The cashier's shift counters, restored at sign-on from the saved shift.
 struct ShiftCounters {

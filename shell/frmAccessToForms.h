@@ -1,0 +1,45 @@
+#pragma once
+// The security level editor: which of the four cashier levels may open
+// each protected screen and counter action.
+#include <QDialog>
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QScrollBar;
+
+namespace pos {
+
+class frmAccessToForms : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kNeedOne = QStringLiteral("All forms must have at least one level checked.");
+
+    explicit frmAccessToForms(QWidget *parent = nullptr);
+
+    // Four boxes per row, rows in the editor's order (see SecurityLevelTable).
+    std::vector<QCheckBox *> chkLevel;
+    std::vector<QLabel *> Label2;
+    QScrollArea *picOuter;
+    QWidget *picInner;
+    QScrollBar *VScroll1;
+    QGroupBox *fraInvoiceentry, *fraRestTouch, *fraManagement;
+    QRadioButton *optPlus, *optNegative, *Option1, *Option2;
+    QPushButton *cmdUpdate, *cmdCancel;
+
+    // The box of a form name's level (1 to 4); nullptr for an unknown name.
+    QCheckBox *box(const QString &formName, int level) const;
+
+    // Puts back what is stored (once per opening, when the editor loads).
+    void FillLevelBoxes();
+    void Update();
+
+private:
+    QWidget *makeRow(int index, QWidget *parent);
+};
+
+} // namespace pos

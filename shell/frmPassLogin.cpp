@@ -1,0 +1,318 @@
+#include "frmPassLogin.h"
+
+#include "cashierlookup.h"
+#include "db.h"
+#include "dialogs.h"
+#include "frmSelection.h"
+#include "mdiPrincipal.h"
+#include "screens.h"
+#include "security.h"
+#include "session.h"
+#include "settings.h"
+#include "signon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#ifndef POS_VERSION
+#define POS_VERSION "0.1.0"
+#endif
+
+namespace pos {
+
+namespace {
+QPointer<frmPassLogin> &theLogin()
+{
+    static QPointer<frmPassLogin> w;
+    return w;
+}
+// The counter that the login per sale hid, to be shown again.
+QPointer<QWidget> &hiddenCounter()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+const char *counterScreen(int which)
+{
+    return which == kTouchInvoiceEntry ? "frmTouchInvoiceEntry" : "frmInvoiceEntry";
+}
+} // namespace
+
+QString ProgramVersion()
+{
+    QStringList parts = QString(POS_VERSION).split('.');
+    while (parts.size() < 3)
+        parts << "0";
+    return parts.mid(0, 3).join('.');
+}
+
+frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
+
+frmPassLogin *frmPassLogin::load()
+{
+    if (!theLogin())
+        theLogin() = new frmPassLogin;
+    return theLogin().data();
+}
+
+frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("frmPassLogin");
+    setWindowTitle("Login");
+    session().gTouchButtonsState = false;
+
+    auto *grid = new QGridLayout(this);
+    lblPaused_0 = new QLabel("Login...", this);
+    lblPaused_0->setObjectName("lblPaused_0");
+    lblPaused_0->setStyleSheet("font-size: 16pt; font-weight: bold;");
+    lblPassword = new QLabel("Password:", this);
+    lblPassword->setObjectName("lblPassword");
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName("txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMinimumWidth(220);
+    cmdOK = new QPushButton("&OK (F2)", this);
+    cmdOK->setObjectName("cmdOK");
+    cmdExit = new QPushButton("&Exit (F3)", this);
+    cmdExit->setObjectName("cmdExit");
+    chameleonButton1 = new QPushButton("&OK (F2)", this);
+    chameleonButton1->setObjectName("chameleonButton1");
+    chameleonButton1->setMinimumHeight(56);
+    chameleonButton2 = new QPushButton("&Exit (F3)", this);
+    chameleonButton2->setObjectName("chameleonButton2");
+    chameleonButton2->setMinimumHeight(56);
+    Label1 = new QLabel(kNotice, this);
+    Label1->setObjectName("Label1");
+    Label1->setStyleSheet("color: #b00000; font-weight: bold;");
+    Label1->hide();
+    Label2 = new QLabel("Version " + ProgramVersion(), this);
+    Label2->setObjectName("Label2");
+
+    grid->addWidget(lblPaused_0, 0, 0, 1, 4);
+    grid->addWidget(lblPassword, 1, 0);
+    grid->addWidget(txtPassword, 1, 1, 1, 3);
+    grid->addWidget(cmdOK, 2, 2);
+    grid->addWidget(cmdExit, 2, 3);
+    grid->addWidget(chameleonButton1, 3, 0, 1, 2);
+    grid->addWidget(chameleonButton2, 3, 2, 1, 2);
+    grid->addWidget(Label1, 4, 0, 1, 4);
+    grid->addWidget(Label2, 5, 0, 1, 4);
+
+    tmrHide = new QTimer(this);
+    tmrHide->setObjectName("tmrHide");
+    tmrHide->setInterval(1500);
+    connect(tmrHide, &QTimer::timeout, this, [this] {
+        tmrHide->stop();
+        Label1->hide();
+    });
+
+    for (QPushButton *b : {cmdOK, cmdExit, chameleonButton1, chameleonButton2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(this);
+    }
+    txtPassword->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, &frmPassLogin::OK);
+    connect(chameleonButton1, &QPushButton::clicked, this, &frmPassLogin::TouchOK);
+    connect(cmdExit, &QPushButton::clicked, this, &frmPassLogin::Exit);
+    connect(chameleonButton2, &QPushButton::clicked, this, &frmPassLogin::Exit);
+}
+
+void frmPassLogin::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // A touch station without a keyboard types the password on screen.
+    if (Settings::get("Keyboard", "OnScreen", "False") == "True")
+        Screens::open("frmBigKeyBoard", this);
+    activateWindow();
+    txtPassword->setFocus();
+}
+
+bool frmPassLogin::eventFilter(QObject *o, QEvent *e)
+{
+    // The login sees F2 and F3 before its controls do.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void frmPassLogin::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_F2: OK(); return;
+    case Qt::Key_F3: Exit(); return;
+    case Qt::Key_Escape: return; // the login is left only through Exit or a sign-on
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void frmPassLogin::closeEvent(QCloseEvent *e)
+{
+    // The login is left by a sign-on or Exit; its close box does nothing
+    // (only the end of the program closes it).
+    if (!gConn().isOpen()) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    e->ignore();
+}
+
+void frmPassLogin::OK() { signOn(false); }
+void frmPassLogin::TouchOK() { signOn(true); }
+
+void frmPassLogin::Exit()
+{
+    theLogin().clear();
+    hide();
+    EndProgram();
+    deleteLater();
+}
+
+void frmPassLogin::wrongPassword(bool touch)
+{
+    if (touch) {
+        Label1->show();
+        tmrHide->start();
+    } else {
+        Ui::msgBox(kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Failed...", this);
+    }
+    txtPassword->clear();
+    txtPassword->setFocus();
+}
+
+void frmPassLogin::signOn(bool touch)
+{
+    const CashierLookup::Result found = CashierLookup::find(txtPassword->text());
+    if (found.tableEmpty) {
+        if (touch)
+            afterTouchSignOn();
+        return;
+    }
+    std::optional<SignOn::Cashier> cashier;
+    if (!found.id.isEmpty()) {
+        try {
+            cashier = SignOn::readCashier(found.id);
+        } catch (const DbError &) {
+        }
+    }
+    if (!cashier) {
+        wrongPassword(touch);
+        return;
+    }
+
+    // The records first, all or nothing: a failure signs nobody on.
+    std::optional<ShiftCounters> restored;
+    const QString previous = session().gCashierID;
+    try {
+        // Another cashier who was signed on here is signed off with it.
+        restored = SignOn::markSignedOn(*cashier, registerNumber(), previous);
+    } catch (const DbError &e) {
+        Ui::msgBox("The sign-on could not be saved: " + e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Failed...",
+                   this);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
+    SignOn::enterSession(*cashier, restored);
+    txtPassword->clear();
+
+    mdiPrincipal *mw = mdiPrincipal::load();
+    mw->RebuildMenu();
+    mw->setUnlocked(true);
+    mw->setPanel(2, cashier->id);
+    mw->setPanel(3, "Cashier Name: " + cashier->name);
+    mw->setPanel(10, cashier->level);
+    mw->show();
+    mw->Activate();
+
+    // The login is done with: the rest happens on the main window.
+    hide();
+    if (theLogin() == this)
+        theLogin().clear();
+    const bool relogin = session().gReloginAfterSale;
+    session().gReloginAfterSale = false;
+
+    const bool salesStation = Settings::get("Station", "Setting") == "POS";
+    bool counterShown = false;
+    if (salesStation) {
+        const bool touchCounter = Settings::get("TouchScreen", "Enabled") != "False";
+        counterShown = OpenCounter(touchCounter, mw);
+        if (!counterShown)
+            // Signed on all the same: the cashier works from the main menu.
+            Ui::msgBox(QStringLiteral("You may not open the register (%1); the main menu is open.")
+                           .arg(touchCounter ? "Touch Invoice Entry" : "Invoice Entry"),
+                       Ui::Buttons::Ok, Ui::Icon::Information, "Access...", mw);
+    }
+    // The login per sale: the counter that waited is shown again, unless
+    // the new cashier may not use it.
+    if (relogin && hiddenCounter() && (counterShown || !salesStation)) {
+        hiddenCounter()->show();
+        hiddenCounter()->raise();
+    }
+    hiddenCounter().clear();
+    if (counterShown)
+        SetMainMenuEnabled(false);
+    // Unloaded: the next showing is a fresh login.
+    if (theLogin() == this)
+        theLogin().clear();
+    deleteLater();
+}
+
+void frmPassLogin::afterTouchSignOn()
+{
+    Session &s = session();
+    if (!s.gReloginAfterSale)
+        return;
+    s.gReloginAfterSale = false;
+    if (QWidget *c = hiddenCounter())
+        c->show();
+    else
+        Screens::open(counterScreen(s.gLoginReturnCounter));
+    hiddenCounter().clear();
+    SetMainMenuEnabled(true);
+}
+
+void ShowLogin()
+{
+    frmPassLogin *l = frmPassLogin::load();
+    l->show();
+    l->raise();
+    l->activateWindow();
+}
+
+void ShowLoginModal()
+{
+    frmPassLogin *l = frmPassLogin::load();
+    l->exec();
+}
+
+void ReloginAfterSale(QWidget *counter, int returnCounter)
+{
+    frmPassLogin *l = frmPassLogin::load();
+    l->chameleonButton1->hide();
+    Session &s = session();
+    s.gLoginReturnCounter = returnCounter;
+    SetMainMenuEnabled(false);
+    hiddenCounter() = counter;
+    if (counter)
+        counter->hide();
+    s.gReloginAfterSale = true;
+    l->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    ShowLogin();
+    l->txtPassword->setFocus();
+}
+
+void SignOffCashier() { SignOn::markSignedOff(session().gCashierID); }
+
+} // namespace pos

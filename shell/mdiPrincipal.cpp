@@ -1,0 +1,369 @@
+#include "mdiPrincipal.h"
+
+#include "db.h"
+#include "dialogs.h"
+#include "frmDBLocation.h"
+#include "frmPassLogin.h"
+#include "frmSelection.h"
+#include "screens.h"
+#include "security.h"
+#include "session.h"
+#include "settings.h"
+#include "signon.h"
+#include "startup.h"
+#include "timefmt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QStatusBar>
+
+namespace pos {
+
+namespace {
+QPointer<mdiPrincipal> &theWindow()
+{
+    static QPointer<mdiPrincipal> w;
+    return w;
+}
+std::function<void()> &closeDayHandler()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void()> &messageHandler()
+{
+    static std::function<void()> f;
+    return f;
+}
+std::function<void(const QString &, const QString &)> &messageWindow()
+{
+    static std::function<void(const QString &, const QString &)> f;
+    return f;
+}
+std::function<void()> &endProgram()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+void closeEveryOtherScreen(QWidget *except)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible())
+            w->close();
+}
+
+void end()
+{
+    if (endProgram())
+        endProgram()();
+    else
+        QCoreApplication::quit();
+}
+} // namespace
+
+mdiPrincipal *mdiPrincipal::instance() { return theWindow().data(); }
+
+mdiPrincipal *mdiPrincipal::load()
+{
+    if (!theWindow())
+        theWindow() = new mdiPrincipal;
+    return theWindow().data();
+}
+
+void mdiPrincipal::setCloseDayPoll(std::function<void()> h) { closeDayHandler() = std::move(h); }
+void mdiPrincipal::setImmediateMessagePoll(std::function<void()> h) { messageHandler() = std::move(h); }
+void mdiPrincipal::setMessageWindow(std::function<void(const QString &, const QString &)> show)
+{
+    messageWindow() = std::move(show);
+}
+void mdiPrincipal::showMessageWindow(const QString &caption, const QString &text)
+{
+    if (messageWindow())
+        messageWindow()(caption, text);
+    else
+        Ui::msgBox(text, Ui::Buttons::Ok, Ui::Icon::Information, caption, instance());
+}
+void mdiPrincipal::setEndProgram(std::function<void()> f) { endProgram() = std::move(f); }
+
+mdiPrincipal::mdiPrincipal(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName("mdiPrincipal");
+    setWindowTitle("POS");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(1024, 700);
+
+    QMenu *file = menuBar()->addMenu("&File");
+    file->setObjectName("mnuFile");
+    mnuFileDatabasePath = file->addAction("&Database path", this, &mdiPrincipal::DatabasePath);
+    mnuFileDatabasePath->setObjectName("mnuFileDatabasePath");
+    file->addSeparator()->setObjectName("mnuDatabaseSep");
+    mnuFileExit = file->addAction("&Exit", this, &mdiPrincipal::Unload);
+    mnuFileExit->setObjectName("mnuFileExit");
+    file->addSeparator()->setObjectName("mnuSep1");
+    mnuLogOff = file->addAction("&Log Off", this, &mdiPrincipal::LogOff);
+    mnuLogOff->setObjectName("mnuLogOff");
+    QMenu *help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    mnuHelpTutorial = help->addAction("&Tutorial", this, &mdiPrincipal::Tutorial);
+    mnuHelpTutorial->setObjectName("mnuHelpTutorial");
+    help->addSeparator()->setObjectName("mnuHelpSep");
+    mnuHelpAbout = help->addAction("&About", this, &mdiPrincipal::About);
+    mnuHelpAbout->setObjectName("mnuHelpAbout");
+
+    staIfno = statusBar();
+    staIfno->setObjectName("staIfno");
+    staIfno->setSizeGripEnabled(false);
+    for (int i = 1; i <= 10; ++i) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QStringLiteral("staIfno_%1").arg(i));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setContentsMargins(4, 0, 4, 0);
+        if (i == 1)
+            staIfno->addWidget(l, 1);
+        else
+            staIfno->addPermanentWidget(l);
+        panels_.push_back(l);
+    }
+    setPanel(9, "Level:");
+
+    mobjTmr = new QTimer(this);
+    mobjTmr->setObjectName("mobjTmr");
+    mobjTmr->setInterval(8000);
+    connect(mobjTmr, &QTimer::timeout, this, &mdiPrincipal::closeDayPoll);
+    mobjTmrTwoMdi = new QTimer(this);
+    mobjTmrTwoMdi->setObjectName("mobjTmrTwoMdi");
+    mobjTmrTwoMdi->setInterval(1000);
+    connect(mobjTmrTwoMdi, &QTimer::timeout, this, &mdiPrincipal::messagePoll);
+
+    clock_.setInterval(1000);
+    connect(&clock_, &QTimer::timeout, this, &mdiPrincipal::tick);
+    clock_.start();
+    tick();
+    qApp->installEventFilter(this);
+}
+
+QString mdiPrincipal::panel(int n) const
+{
+    return n >= 1 && n <= int(panels_.size()) ? panels_[n - 1]->text() : QString();
+}
+
+void mdiPrincipal::setPanel(int n, const QString &text)
+{
+    if (n >= 1 && n <= int(panels_.size()))
+        panels_[n - 1]->setText(text);
+}
+
+void mdiPrincipal::tick()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    setPanel(6, insertMode_ ? "INS" : "OVR");
+    setPanel(7, shortDate(now.date()));
+    setPanel(8, mediumTime(now.time()));
+}
+
+bool mdiPrincipal::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (!k->isAutoRepeat()) {
+            if (k->key() == Qt::Key_Insert)
+                insertMode_ = !insertMode_, tick();
+            else if (k->key() == Qt::Key_CapsLock)
+                setPanel(4, panel(4).isEmpty() ? "CAPS" : "");
+            else if (k->key() == Qt::Key_NumLock)
+                setPanel(5, panel(5).isEmpty() ? "NUM" : "");
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void mdiPrincipal::RebuildMenu()
+{
+    if (menu_)
+        menu_->deleteLater();
+    menu_ = new frmSelection(this);
+    setCentralWidget(menu_);
+    menu_->show();
+}
+
+void mdiPrincipal::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !unloading_)
+        Activate();
+}
+
+void mdiPrincipal::Activate()
+{
+    const QString path = Settings::get(kDbSection, kDbPathKey);
+    auto target = DbTarget::parse(path);
+    // A server address is shown without anything secret in it.
+    setPanel(1, "Database path: " + (target ? target->describe() : path));
+    mnuFileDatabasePath->setEnabled(session().gSupervisor);
+    // One pair of poll timers runs at a time: restarting renews them.
+    mobjTmr->start();
+    mobjTmrTwoMdi->start();
+    if (target && target->dialect == Dialect::SQLite)
+        session().gDbFolder = QFileInfo(target->path).absolutePath();
+    ShowSignOnMessage();
+    // The touch counter stays in front of the menu.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
+            w->raise();
+}
+
+void mdiPrincipal::ShowSignOnMessage()
+{
+    Session &s = session();
+    if (!s.gShowSignOnMessage || !s.signedOn())
+        return;
+    s.gShowSignOnMessage = false;
+    QString text;
+    try {
+        const QDate today = QDate::currentDate();
+        QSqlQuery q = gConn().exec(R"(SELECT "MessageID", "Message", "DateTo" FROM "Messages"
+                                      WHERE "DateFrom" <= ? AND "DateTo" >= ? AND "CashierID" = ?
+                                      AND ("Inmediate" = FALSE OR "Inmediate" IS NULL)
+                                      ORDER BY "MessageID")",
+                                   {dateToDb(today), dateToDb(today), s.gCashierID});
+        if (!q.next())
+            return;
+        text = q.value(1).toString();
+        if (dateFromDb(q.value(2)) == today)
+            gConn().exec(R"(DELETE FROM "Messages" WHERE "MessageID" = ?)", {q.value(0)});
+    } catch (const DbError &) {
+        if (text.isEmpty())
+            return;
+    }
+    showMessageWindow("Sign On Message...", text);
+}
+
+void mdiPrincipal::closeDayPoll()
+{
+    ++closeDayPolls_;
+    if (closeDayHandler()) {
+        closeDayHandler()();
+        return;
+    }
+    // Checkout acts on the lock; until then it is only read.
+    try {
+        gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
+    } catch (const DbError &) {
+    }
+}
+
+void mdiPrincipal::messagePoll()
+{
+    ++messagePolls_;
+    if (messageHandler()) {
+        messageHandler()();
+        return;
+    }
+    try {
+        gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
+                        ORDER BY "MessageID")",
+                     {session().gCashierID});
+    } catch (const DbError &) {
+    }
+}
+
+void mdiPrincipal::setUnlocked(bool on)
+{
+    if (centralWidget())
+        centralWidget()->setEnabled(on);
+    mnuFileDatabasePath->setEnabled(on && session().gSupervisor);
+    mnuLogOff->setEnabled(on);
+    mnuHelpAbout->setEnabled(on);
+}
+
+void mdiPrincipal::LogOff()
+{
+    SignOn::markSignedOff(session().gCashierID);
+    SignOn::leaveSession();
+    setPanel(2, QString());
+    setPanel(3, QString());
+    setPanel(10, QString());
+    // Nobody may ring a sale until the next sign-on.
+    for (QWidget *w : CounterWindows())
+        w->hide();
+    setUnlocked(false);
+    ShowLogin();
+}
+
+void mdiPrincipal::Unload()
+{
+    if (unloading_)
+        return;
+    unloading_ = true;
+    QCoreApplication::processEvents();
+    mobjTmr->stop();
+    mobjTmrTwoMdi->stop();
+    clock_.stop();
+    SignOn::markSignedOff(session().gCashierID);
+    gConn().close();
+    closeEveryOtherScreen(this);
+    close();
+    end();
+}
+
+void mdiPrincipal::closeEvent(QCloseEvent *e)
+{
+    // The close box does nothing: the window closes only from the program.
+    if (!unloading_) {
+        e->ignore();
+        return;
+    }
+    qApp->removeEventFilter(this);
+    QMainWindow::closeEvent(e);
+}
+
+void mdiPrincipal::DatabasePath()
+{
+    frmDBLocation dlg(this);
+    dlg.lblFromMenu->setText("True");
+    dlg.exec();
+}
+
+void mdiPrincipal::About()
+{
+    if (AccessAllowed("About"))
+        Screens::open("frmAbout", this);
+}
+
+void mdiPrincipal::Tutorial() { Screens::open("frmBrisquelTutorial", this); }
+
+void EndProgram()
+{
+    if (mdiPrincipal *w = mdiPrincipal::instance()) {
+        w->Unload();
+        return;
+    }
+    gConn().close();
+    closeEveryOtherScreen(nullptr);
+    end();
+}
+
+QList<QWidget *> CounterWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
+            out << w;
+    return out;
+}
+
+void SetMainMenuEnabled(bool on)
+{
+    if (mdiPrincipal *w = mdiPrincipal::instance())
+        if (w->menu())
+            w->menu()->setEnabled(on);
+}
+
+} // namespace pos

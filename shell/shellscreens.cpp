@@ -1,0 +1,28 @@
+#include "shellscreens.h"
+
+#include "frmAccessToForms.h"
+#include "frmPassLogin.h"
+#include "mdiPrincipal.h"
+#include "screens.h"
+#include "startup.h"
+
+namespace pos {
+
+void registerShellScreens()
+{
+    Startup::setLoginOpener([] { ShowLogin(); });
+    Startup::setLogOffForRestart([] {
+        if (mdiPrincipal *w = mdiPrincipal::instance()) {
+            w->mobjTmr->stop();
+            w->mobjTmrTwoMdi->stop();
+        }
+        SignOffCashier();
+    });
+    Screens::provide("frmPassLogin", [](QWidget *) { ShowLogin(); });
+    Screens::provide("frmAccessToForms", [](QWidget *caller) {
+        frmAccessToForms dlg(caller);
+        dlg.exec();
+    });
+}
+
+} // namespace pos

@@ -1,0 +1,37 @@
+#pragma once
+// The records of signing a cashier on and off, without any window.
+#include "session.h"
+
+#include <QString>
+#include <optional>
+
+namespace pos::SignOn {
+
+struct Cashier {
+    QString id;    // Checkers.IDNumber
+    QString name;  // Checkers.Name
+    QString level; // Checkers.Level
+    bool supervisor = false;
+};
+std::optional<Cashier> readCashier(const QString &id);
+
+// Marks the cashier signed on at this register (date, time, POSNumber,
+// SignedOn) and restores the saved shift into ShiftReport, all in one
+// transaction. A different cashier who was signed on at this station
+// before (replacing) is signed off in the same transaction. Returns the
+// restored shift counters, or nullopt when the cashier has no saved shift
+// (ShiftReport and the counters then stay as they are). Throws DbError when
+// a write fails; then nothing is written.
+std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &registerNumber,
+                                          const QString &replacing = {});
+
+// Marks the cashier signed off (SignedOn False, POSNumber empty). Nothing
+// is written for an unknown or empty identifier; failures are ignored.
+void markSignedOff(const QString &id);
+
+// The session values of a completed sign-on.
+void enterSession(const Cashier &c, const std::optional<ShiftCounters> &restored);
+// Nobody signed on any more (log off).
+void leaveSession();
+
+} // namespace pos::SignOn

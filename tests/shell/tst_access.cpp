@@ -1,0 +1,186 @@
+// The access check and its supervisor override, as callers see them.
+#include "cashierlookup.h"
+#include "frmRestricted.h"
+#include "modal.h"
+#include "passwords.h"
+#include "security.h"
+#include "shelltest.h"
+
+#include <QLabel>
+
+using namespace pos;
+using pos::test::Fixture;
+
+class TestAccess : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { test::resetShell(); }
+    void checkByLevelAndName_data();
+    void checkByLevelAndName();
+    void overrideByPassword_data();
+    void overrideByPassword();
+    void flagsAreSetAfreshAtEveryCheck();
+    void firstMatchKeepsTableOrder();
+    void legacyClearPasswordIsReplacedByItsHash();
+    void recentCashierIsTriedFirstButStillVerified();
+};
+
+void TestAccess::checkByLevelAndName_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("formName");
+    QTest::addColumn<bool>("granted");
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QString>("levelsShown");
+    // "Registers" allows levels 1 and 3 in these cases; "Wic Serial" none.
+    QTest::newRow("level 1 allowed") << "1" << "Registers" << true << false << "";
+    QTest::newRow("level 3 allowed") << "3" << "Registers" << true << false << "";
+    QTest::newRow("level 2 refused") << "2" << "Registers" << false << true << "1- 3- ";
+    QTest::newRow("level 4 refused") << "4" << "Registers" << false << true << "1- 3- ";
+    QTest::newRow("level 0 never") << "0" << "Registers" << false << true << "1- 3- ";
+    QTest::newRow("empty level never") << "" << "Registers" << false << true << "1- 3- ";
+    QTest::newRow("level 5 never") << "5" << "Registers" << false << true << "1- 3- ";
+    QTest::newRow("name allowing nobody") << "1" << "Wic Serial" << false << true << "";
+    QTest::newRow("name without a row") << "1" << "No Such Screen" << false << false << "";
+}
+
+void TestAccess::checkByLevelAndName()
+{
+    QFETCH(QString, level);
+    QFETCH(QString, formName);
+    QFETCH(bool, granted);
+    QFETCH(bool, dialog);
+    QFETCH(QString, levelsShown);
+    Fixture f;
+    test::addCashier("7", "Pat", level, "7777");
+    test::setLevels("Registers", true, false, true, false);
+    test::setLevels("Wic Serial", false, false, false, false);
+
+    bool seen = false;
+    QString shown;
+    if (dialog)
+        test::onModal([&](QWidget *w) {
+            seen = qobject_cast<frmRestricted *>(w) != nullptr;
+            QCOMPARE(w->windowTitle(), QString("Security Authorization Required"));
+            shown = test::child<QLabel>(w, "Label2")->text();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+    CheckSecurity("7", formName);
+    QCOMPARE(access().gAccessGranted, granted);
+    QCOMPARE(access().gAccessDenied, dialog);
+    QCOMPARE(seen, dialog);
+    if (dialog) {
+        QCOMPARE(shown, levelsShown);
+        QCOMPARE(access().gRestrictedName, formName);
+    }
+    // An unknown cashier is refused without a dialog, whatever the name.
+    CheckSecurity("nobody", "Registers");
+    QVERIFY(!access().gAccessGranted && !access().gAccessDenied);
+}
+
+void TestAccess::overrideByPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("a level-1 supervisor grants") << "1111" << true;
+    QTest::newRow("the refused cashier's own password") << "2222" << false;
+    QTest::newRow("a level-4 cashier, not allowed either") << "4444" << false;
+    QTest::newRow("wrong password") << "9999" << false;
+    QTest::newRow("empty password") << "" << false;
+}
+
+void TestAccess::overrideByPassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, granted);
+    Fixture f;
+    test::addCashier("1", "Maria", "1", "1111", true);
+    test::addCashier("2", "James", "2", "2222");
+    test::addCashier("4", "Ann", "4", "4444");
+    test::setLevels("Registers", true, false, true, false);
+
+    bool invalidShown = false;
+    test::onModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<frmRestricted *>(w);
+        QVERIFY(dlg);
+        QTest::keyClicks(dlg->txtPassword, typed);
+        QTest::keyClick(dlg->txtPassword, Qt::Key_Return); // OK is the default button
+        if (dlg->isVisible()) {
+            // Refused: the message, the whole text selected, the dialog up.
+            invalidShown = f.lastText() == frmRestricted::kInvalid && f.shown.back().title == "Invalid...";
+            QCOMPARE(dlg->txtPassword->selectedText(), typed);
+            QVERIFY(access().gAccessDenied && !access().gAccessGranted);
+            QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+        }
+    });
+    session().gCashierID = "2";
+    const bool allowed = AccessAllowed("Registers");
+    QCOMPARE(allowed, granted);
+    QCOMPARE(access().gAccessGranted, granted);
+    QCOMPARE(access().gAccessDenied, !granted);
+    QCOMPARE(invalidShown, !granted);
+}
+
+void TestAccess::flagsAreSetAfreshAtEveryCheck()
+{
+    Fixture f;
+    test::addCashier("1", "Maria", "1", "1111", true);
+    CheckSecurity("1", "Registers");
+    QVERIFY(access().gAccessGranted);
+    CheckSecurity("1", "No Such Screen");
+    QVERIFY(!access().gAccessGranted && !access().gAccessDenied);
+    // A database that cannot be read refuses too.
+    CheckSecurity("1", "Registers");
+    gConn().exec(R"(DROP TABLE "SecurityLevels")");
+    CheckSecurity("1", "Registers");
+    QVERIFY(!access().gAccessGranted && !access().gAccessDenied);
+}
+
+void TestAccess::firstMatchKeepsTableOrder()
+{
+    // Two cashiers with one password: the first in table order wins, also
+    // when the hashes are checked side by side.
+    const QString h = Passwords::hash("same");
+    QStringList stored = {Passwords::hash("a"), "clear", Passwords::hash("b"), h, Passwords::hash("c"), h};
+    for (int threads : {1, 2, 6}) {
+        QCOMPARE(CashierLookup::firstMatch(stored, "same", threads), 3);
+        QCOMPARE(CashierLookup::firstMatch(stored, "clear", threads), 1);
+        QCOMPARE(CashierLookup::firstMatch(stored, "c", threads), 4);
+        QCOMPARE(CashierLookup::firstMatch(stored, "none", threads), -1);
+        QCOMPARE(CashierLookup::firstMatch(stored, "", threads), -1);
+    }
+    QCOMPARE(CashierLookup::firstMatch({""}, "", 1), -1); // an empty stored value never matches
+}
+
+void TestAccess::legacyClearPasswordIsReplacedByItsHash()
+{
+    Fixture f;
+    test::addCashier("5", "Old", "1", "4321", true, true);
+    QCOMPARE(CashierIdByPassword("4321"), QString("5"));
+    const QString stored = test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {"5"}).toString();
+    QVERIFY(Passwords::isHash(stored));
+    QVERIFY(Passwords::verify("4321", stored));
+    QCOMPARE(CashierIdByPassword("4321"), QString("5"));
+    QCOMPARE(CashierIdByPassword("432"), QString());
+}
+
+void TestAccess::recentCashierIsTriedFirstButStillVerified()
+{
+    Fixture f;
+    CashierLookup::forget();
+    test::addCashier("1", "Maria", "1", "1111", true);
+    test::addCashier("2", "James", "2", "2222");
+    QCOMPARE(CashierIdByPassword("2222"), QString("2"));
+    // James changes his password: the old one no longer signs him on, even
+    // though he is the first one tried.
+    gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = '2')", {Passwords::hash("2020")});
+    QCOMPARE(CashierIdByPassword("2222"), QString());
+    QCOMPARE(CashierIdByPassword("1111"), QString("1"));
+    QCOMPARE(CashierIdByPassword("2020"), QString("2"));
+    // A remembered cashier who was deleted is simply not found.
+    gConn().exec(R"(DELETE FROM "Checkers" WHERE "IDNumber" = '2')");
+    QCOMPARE(CashierIdByPassword("2020"), QString());
+}
+
+QTEST_MAIN(TestAccess)
+#include "tst_access.moc"

@@ -1,0 +1,413 @@
+// Signing on and off as a cashier does it: the password typed into the
+// login, the rows written, the main window and the counters that follow.
+#include "frmRestricted.h"
+#include "frmSelection.h"
+#include "modal.h"
+#include "process.h"
+#include "settings.h"
+#include "shellscreens.h"
+#include "shelltest.h"
+#include "timefmt.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace pos;
+using pos::test::Fixture;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { test::resetShell(); }
+    void signOnMarksCashierAndRestoresShift_data() { engines(); }
+    void signOnMarksCashierAndRestoresShift();
+    void wrongOrEmptyPassword_data();
+    void wrongOrEmptyPassword();
+    void emptyCheckersTableDoesNothing();
+    void salesStationOpensItsCounter_data();
+    void salesStationOpensItsCounter();
+    void refusedCounterStillCompletesSignOn();
+    void failingWriteSignsNobodyOn();
+    void signOnAgainKeepsCashierSignedOn();
+    void signOnMessageForTheNewCashier_data() { engines(); }
+    void signOnMessageForTheNewCashier();
+    void reloginAfterSale();
+    void logOffSignsOffAndLocks();
+    void closeBoxDoesNothing();
+    void newDatabasePathSignsOffBeforeRestart();
+
+private:
+    // Stations share one database through PostgreSQL: the sign-on's
+    // statements run on both engines.
+    static void engines()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    static Fixture::Engine engine()
+    {
+        QFETCH(bool, postgres);
+        return postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite;
+    }
+    void standardCashiers()
+    {
+        test::addCashier("1", "Maria Lopez", "1", "1111", true);
+        test::addCashier("3", "Ann Smith", "3", "3333");
+    }
+};
+
+void TestLogin::signOnMarksCashierAndRestoresShift()
+{
+    if (engine() == Fixture::Engine::PostgreSQL)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(engine());
+    standardCashiers();
+    Settings::set("Current", "CHecked", "2");
+    Settings::set("Station", "Setting", "BackOffice");
+    // A saved shift for Ann, a stale ShiftReport row of hers and one of Maria's.
+    gConn().insert("ShiftReportSave", {{"CashierID", "3"}, {"Cash", Money::parse("120.50").toDb()},
+                                       {"TaxCredit", Money::parse("1.25").toDb()}, {"NoSale", 4},
+                                       {"TotalReturns", 2}, {"QtyTaxCredit", 3}, {"TranCancel", 1},
+                                       {"TranCanTotal", Money::parse("9.99").toDb()},
+                                       {"TotalNumSales", Money::parse("300.00").toDb()}, {"QtyNumSales", 17}});
+    gConn().insert("ShiftReport", {{"CashierID", "3"}, {"Cash", Money::parse("1.00").toDb()}});
+    gConn().insert("ShiftReport", {{"CashierID", "1"}, {"Cash", Money::parse("5.00").toDb()}});
+
+    test::typeLogin("3333");
+
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
+    QCOMPARE(test::one(R"(SELECT "POSNumber" FROM "Checkers" WHERE "IDNumber" = '3')").toString(), QString("2"));
+    QCOMPARE(dateFromDb(test::one(R"(SELECT "DateLastLogged" FROM "Checkers" WHERE "IDNumber" = '3')")),
+             QDate::currentDate());
+    QVERIFY(!test::one(R"(SELECT "TimeLastLogged" FROM "Checkers" WHERE "IDNumber" = '3')").toString().isEmpty());
+    QCOMPARE(test::count("ShiftReport", R"("CashierID" = '3')"), 1);
+    QCOMPARE(test::count("ShiftReport", R"("CashierID" = '1')"), 1);
+    QCOMPARE(Money::fromDb(test::one(R"(SELECT "Cash" FROM "ShiftReport" WHERE "CashierID" = '3')")),
+             Money::parse("120.50"));
+    QCOMPARE(Money::fromDb(test::one(R"(SELECT "TotalTaxCredit" FROM "ShiftReport" WHERE "CashierID" = '3')")),
+             Money::parse("1.25"));
+    QCOMPARE(test::one(R"(SELECT "QtyNumSales" FROM "ShiftReport" WHERE "CashierID" = '3')").toInt(), 17);
+
+    const ShiftCounters &k = shift();
+    QCOMPARE(k.gShiftNoSale, 4);
+    QCOMPARE(k.gShiftTotalReturns, 2);
+    QCOMPARE(k.gShiftTaxCredit, Money::parse("1.25"));
+    QCOMPARE(k.gShiftQtyTaxCredit, 3);
+    QCOMPARE(k.gShiftTranCancelQty, 1);
+    QCOMPARE(k.gShiftTranCancelTotal, Money::parse("9.99"));
+    QCOMPARE(k.gShiftTotalNumSales, Money::parse("300.00"));
+    QCOMPARE(k.gShiftQtyNumSales, 17);
+
+    QCOMPARE(session().gCashierID, QString("3"));
+    QVERIFY(!session().gSupervisor);
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(mw && mw->isVisible());
+    QCOMPARE(mw->panel(2), QString("3"));
+    QCOMPARE(mw->panel(3), QString("Cashier Name: Ann Smith"));
+    QCOMPARE(mw->panel(1), "Database path: " + DbTarget::parse(f.dbPath())->describe());
+    QVERIFY(!mw->mnuFileDatabasePath->isEnabled());
+    QVERIFY(mw->mobjTmr->isActive() && mw->mobjTmr->interval() == 8000);
+    QVERIFY(mw->mobjTmrTwoMdi->isActive() && mw->mobjTmrTwoMdi->interval() == 1000);
+    QVERIFY(!test::loginUp());
+    QVERIFY(f.shown.empty());
+}
+
+void TestLogin::wrongOrEmptyPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("touch");
+    QTest::newRow("wrong, keyboard OK") << "1234" << false;
+    QTest::newRow("wrong, touch OK") << "1234" << true;
+    QTest::newRow("empty, keyboard OK") << "" << false;
+    QTest::newRow("empty, touch OK") << "" << true;
+}
+
+void TestLogin::wrongOrEmptyPassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, touch);
+    Fixture f;
+    standardCashiers();
+    test::addCashier("9", "No Password", "1", "", true, true); // an empty stored value signs nobody on
+
+    test::typeLogin(typed, touch);
+    frmPassLogin *l = frmPassLogin::instance();
+    QVERIFY(test::loginUp());
+    QCOMPARE(l->txtPassword->text(), QString());
+    QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
+    QVERIFY(!session().signedOn());
+    QVERIFY(!mdiPrincipal::instance());
+    if (touch) {
+        QVERIFY(f.shown.empty());
+        QVERIFY(l->Label1->isVisible());
+        QCOMPARE(l->Label1->text(), QString("Invalid password, please try again..."));
+        QCOMPARE(l->tmrHide->interval(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(l->Label1->isHidden(), 3000);
+    } else {
+        QCOMPARE(f.shown.size(), size_t(1));
+        QCOMPARE(f.lastText(), QString("Password entered is not valid."));
+        QCOMPARE(f.shown.back().title, QString("Failed..."));
+        QCOMPARE(f.shown.back().icon, Ui::Icon::Critical);
+    }
+}
+
+void TestLogin::emptyCheckersTableDoesNothing()
+{
+    Fixture f;
+    test::typeLogin("1111");
+    QVERIFY(f.shown.empty());
+    QVERIFY(test::loginUp());
+    QVERIFY(!mdiPrincipal::instance());
+}
+
+void TestLogin::salesStationOpensItsCounter_data()
+{
+    QTest::addColumn<QString>("touchSetting"); // "-" for a missing value
+    QTest::addColumn<QString>("counter");
+    QTest::newRow("touch setting missing") << "-" << "frmTouchInvoiceEntry";
+    QTest::newRow("touch enabled") << "True" << "frmTouchInvoiceEntry";
+    QTest::newRow("touch off") << "False" << "frmInvoiceEntry";
+}
+
+void TestLogin::salesStationOpensItsCounter()
+{
+    QFETCH(QString, touchSetting);
+    QFETCH(QString, counter);
+    Fixture f;
+    standardCashiers();
+    test::OpenedScreens screens;
+    screens.record({"frmInvoiceEntry", "frmTouchInvoiceEntry"});
+    Settings::set("Station", "Setting", "POS");
+    if (touchSetting != "-")
+        Settings::set("TouchScreen", "Enabled", touchSetting);
+
+    test::typeLogin("3333");
+    QCOMPARE(screens.opened, QStringList{counter});
+    QVERIFY(!mdiPrincipal::instance()->menu()->isEnabled()); // the counter is in front
+    QVERIFY(!test::loginUp());
+}
+
+void TestLogin::refusedCounterStillCompletesSignOn()
+{
+    Fixture f;
+    standardCashiers();
+    test::OpenedScreens screens;
+    screens.record({"frmInvoiceEntry", "frmTouchInvoiceEntry"});
+    Settings::set("Station", "Setting", "POS");
+    Settings::set("TouchScreen", "Enabled", "False");
+    test::setLevels("Invoice Entry", true, true, false, false);
+
+    bool overrideShown = false;
+    test::onModal([&](QWidget *w) {
+        overrideShown = qobject_cast<frmRestricted *>(w) != nullptr;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    test::typeLogin("3333");
+    QVERIFY(overrideShown);
+    QVERIFY(screens.opened.isEmpty());
+    // Signed on to the main menu, with the refusal told.
+    QVERIFY(!test::loginUp());
+    QCOMPARE(session().gCashierID, QString("3"));
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(mw->isVisible() && mw->menu()->isEnabled());
+    QCOMPARE(mw->panel(2), QString("3"));
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.shown.back().title, QString("Access..."));
+}
+
+void TestLogin::failingWriteSignsNobodyOn()
+{
+    Fixture f;
+    standardCashiers();
+    gConn().insert("ShiftReportSave", {{"CashierID", "3"}, {"Cash", Money::parse("1.00").toDb()}});
+    gConn().exec(R"(DROP TABLE "ShiftReport")"); // the shift copy fails after Checkers was written
+
+    test::typeLogin("3333");
+    QCOMPARE(f.shown.size(), size_t(1));
+    QVERIFY(f.lastText().startsWith("The sign-on could not be saved"));
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), false);
+    QVERIFY(test::one(R"(SELECT "DateLastLogged" FROM "Checkers" WHERE "IDNumber" = '3')").isNull());
+    QVERIFY(!session().signedOn());
+    QVERIFY(!mdiPrincipal::instance());
+    QVERIFY(test::loginUp());
+}
+
+void TestLogin::signOnAgainKeepsCashierSignedOn()
+{
+    // The menu is rebuilt at each sign-on without signing anybody off; a
+    // different cashier taking over the station signs the previous one off.
+    Fixture f;
+    standardCashiers();
+    Settings::set("Current", "CHecked", "4");
+    test::typeLogin("1111");
+    QCOMPARE(mdiPrincipal::instance()->menu()->lstSelections->count(), 15);
+    QVERIFY(mdiPrincipal::instance()->mnuFileDatabasePath->isEnabled());
+    test::typeLogin("1111");
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), true);
+    QCOMPARE(test::one(R"(SELECT "POSNumber" FROM "Checkers" WHERE "IDNumber" = '1')").toString(), QString("4"));
+
+    test::typeLogin("3333");
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
+    QCOMPARE(mdiPrincipal::instance()->menu()->lstSelections->count(), 1);
+    QCOMPARE(mdiPrincipal::instance()->menu()->lstSelections->item(0)->text(), QString("Invoice Entry (F5)"));
+    QVERIFY(!mdiPrincipal::instance()->mnuFileDatabasePath->isEnabled());
+}
+
+void TestLogin::signOnMessageForTheNewCashier()
+{
+    if (engine() == Fixture::Engine::PostgreSQL)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(engine());
+    standardCashiers();
+    const QDate today = QDate::currentDate();
+    auto message = [&](const QString &cashier, const QString &text, QDate from, QDate to, bool now = false) {
+        gConn().insert("Messages", {{"CashierID", cashier}, {"Message", text}, {"Inmediate", now},
+                                    {"DateFrom", dateToDb(from)}, {"DateTo", dateToDb(to)}});
+    };
+    message("1", "For Maria", today, today);
+    message("3", "Last day", today.addDays(-2), today);
+    message("3", "All week", today.addDays(-1), today.addDays(5));
+    message("3", "Right now", today, today, true);
+    message("3", "Tomorrow", today.addDays(1), today.addDays(2));
+
+    // Maria signs on first; then Ann: each sees her own message only.
+    test::typeLogin("1111");
+    QCOMPARE(f.lastText(), QString("For Maria"));
+    test::typeLogin("3333");
+    QCOMPARE(f.shown.size(), size_t(2));
+    QCOMPARE(f.lastText(), QString("Last day"));
+    QCOMPARE(f.shown.back().title, QString("Sign On Message..."));
+    QCOMPARE(test::count("Messages", R"("Message" = 'Last day')"), 0); // shown on its last day: gone
+    // One message per sign-on: the next one at the next sign-on, and kept.
+    test::typeLogin("3333");
+    QCOMPARE(f.lastText(), QString("All week"));
+    QCOMPARE(test::count("Messages", R"("Message" = 'All week')"), 1);
+    // Activations between sign-ons show nothing more.
+    const size_t before = f.shown.size();
+    mdiPrincipal::instance()->Activate();
+    QCOMPARE(f.shown.size(), before);
+}
+
+void TestLogin::reloginAfterSale()
+{
+    Fixture f;
+    standardCashiers();
+    Settings::set("Station", "Setting", "POS");
+    Settings::set("TouchScreen", "Enabled", "False");
+    QWidget counter;
+    counter.setObjectName("frmInvoiceEntry");
+    int counterOpens = 0;
+    Screens::provide("frmInvoiceEntry", [&](QWidget *) {
+        ++counterOpens;
+        counter.show();
+    });
+    test::typeLogin("1111");
+    QCOMPARE(counterOpens, 1);
+    QVERIFY(counter.isVisible());
+
+    // After the sale: the login per sale.
+    ReloginAfterSale(&counter, kInvoiceEntry);
+    QVERIFY(counter.isHidden());
+    QVERIFY(!mdiPrincipal::instance()->menu()->isEnabled());
+    QVERIFY(test::loginUp());
+    QVERIFY(frmPassLogin::instance()->chameleonButton1->isHidden());
+    QVERIFY(session().gReloginAfterSale);
+    QCOMPARE(session().gLoginReturnCounter, int(kInvoiceEntry));
+
+    // Ann signs on for the next sale: Maria is signed off, the counter is back.
+    test::typeLogin("3333");
+    QVERIFY(!test::loginUp());
+    QVERIFY(!session().gReloginAfterSale);
+    QVERIFY(counter.isVisible());
+    QCOMPARE(counterOpens, 2);
+    QCOMPARE(session().gCashierID, QString("3"));
+    QCOMPARE(mdiPrincipal::instance()->panel(2), QString("3"));
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
+    Screens::provide("frmInvoiceEntry", {});
+}
+
+void TestLogin::logOffSignsOffAndLocks()
+{
+    Fixture f;
+    standardCashiers();
+    Settings::set("Current", "CHecked", "2");
+    int ended = 0;
+    test::typeLogin("1111");
+    mdiPrincipal::setEndProgram([&] { ++ended; });
+    mdiPrincipal *mw = mdiPrincipal::instance();
+
+    mw->mnuLogOff->trigger();
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+    QCOMPARE(test::one(R"(SELECT "POSNumber" FROM "Checkers" WHERE "IDNumber" = '1')").toString(), QString());
+    QVERIFY(!session().signedOn());
+    QCOMPARE(mw->panel(2), QString());
+    QVERIFY(!mw->menu()->isEnabled());
+    QVERIFY(!mw->mnuLogOff->isEnabled());
+    QVERIFY(test::loginUp());
+
+    // The next sign-on unlocks the window.
+    test::typeLogin("3333");
+    QVERIFY(mw->menu()->isEnabled());
+    QCOMPARE(mw->panel(2), QString("3"));
+
+    // Log off, then Exit from the login: the program ends, nobody signed on.
+    mw->mnuLogOff->trigger();
+    QTest::keyClick(frmPassLogin::instance()->txtPassword, Qt::Key_F3);
+    QCOMPARE(ended, 1);
+    QVERIFY(!gConn().isOpen());
+    QVERIFY(gConn().open(f.dbPath(), QString()));
+    QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
+}
+
+void TestLogin::closeBoxDoesNothing()
+{
+    Fixture f;
+    standardCashiers();
+    int ended = 0;
+    test::typeLogin("1111");
+    mdiPrincipal::setEndProgram([&] { ++ended; });
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(!mw->close());
+    QVERIFY(mw->isVisible());
+    QCOMPARE(ended, 0);
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), true);
+    // The File menu's Exit signs off and ends.
+    QPointer<mdiPrincipal> alive = mw;
+    mw->mnuFileExit->trigger();
+    QCOMPARE(ended, 1);
+    QVERIFY(gConn().open(f.dbPath(), QString()));
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+}
+
+void TestLogin::newDatabasePathSignsOffBeforeRestart()
+{
+    Fixture f;
+    standardCashiers();
+    registerShellScreens();
+    QStringList restarts;
+    Process::setRestartHandler([&](const QStringList &a) { restarts << a.join(' '); });
+    test::typeLogin("1111");
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(mw->mnuFileDatabasePath->isEnabled());
+    bool fromMenu = false;
+    test::onModal([&](QWidget *w) {
+        fromMenu = test::child<QLabel>(w, "lblFromMenu")->text() == "True";
+        test::child<QLineEdit>(w, "txtPath")->setText(f.dir() + "/other.db");
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    mw->mnuFileDatabasePath->trigger();
+    QVERIFY(fromMenu);
+    QCOMPARE(restarts, QStringList{""});
+    QVERIFY(!mw->mobjTmr->isActive() && !mw->mobjTmrTwoMdi->isActive());
+    QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
+    QCOMPARE(Settings::get("DBPATH", "PATH"), f.dir() + "/other.db");
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
