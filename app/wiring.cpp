@@ -1,12 +1,17 @@
 #include "wiring.h"
 
+#include "frmRegisters.h"
 #include "shellscreens.h"
+#include "startup.h"
+#include "storeinfo.h"
 
 namespace pos {
 
 void wireSubsystems()
 {
     registerShellScreens();
+    Startup::setAfterConnect(LoadLocationInfo);
+    registerDevicesScreens();
 }
 
 } // namespace pos
