@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <memory>
 
 using namespace pos;
 
@@ -20,9 +21,17 @@ using namespace pos;
 //                                   station to it and end
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("POS");
-    QApplication::setApplicationDisplayName("BrisquelPOS");
+    // Making or choosing a database needs no window system (it runs on a
+    // server or in a set-up script too).
+    bool setupOnly = false;
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--new-database") == 0 || qstrcmp(argv[i], "--use-database") == 0)
+            setupOnly = true;
+    std::unique_ptr<QCoreApplication> owner(setupOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication &app = *owner;
+    QCoreApplication::setApplicationName("POS");
+    if (!setupOnly)
+        QApplication::setApplicationDisplayName("BrisquelPOS");
 
     QCommandLineParser cl;
     cl.setApplicationDescription("BrisquelPOS point of sale");

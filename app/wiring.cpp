@@ -1,13 +1,18 @@
 #include "wiring.h"
 
 #include "counterscreens.h"
+#include "frmRegisters.h"
 #include "shellscreens.h"
+#include "startup.h"
+#include "storeinfo.h"
 
 namespace pos {
 
 void wireSubsystems()
 {
     registerShellScreens();
+    Startup::setAfterConnect(LoadLocationInfo);
+    registerDevicesScreens();
     registerCounterScreens();
 }
 

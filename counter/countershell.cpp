@@ -4,7 +4,6 @@
 #include "mdiPrincipal.h"
 #include "screens.h"
 #include "security.h"
-#include "serialport.h"
 #include "session.h"
 #include "settings.h"
 
@@ -115,7 +114,7 @@ CounterBase::~CounterBase()
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     unregisterCounter(this);
-    ClosePort();
+    DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     // Unloaded: the main menu takes over again.
     SetMainMenuEnabled(true);
     setMainWindowEntries(true, session().gSupervisor);
@@ -495,7 +494,8 @@ void CounterBase::activate()
     cmdWicSerial->setVisible(counterContext().gUseWic);
     setMainWindowEntries(false, false);
     DeviceHost::setScanTarget(this);
-    if (Settings::get("Scanner", "UseScanner", "False") == "True")
+    // A poll that runs already keeps its port (and what waits on it).
+    if (Settings::get("Scanner", "UseScanner", "False") == "True" && !DeviceHost::scannerPollActive())
         DeviceHost::startScanner();
     focusCode();
 }
@@ -670,7 +670,7 @@ void CounterBase::CloseCounter()
     CleanGrid();
     if (flavour_.keyboard)
         sendRegisterClosed();
-    ClosePort();
+    DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     hide();
@@ -697,7 +697,7 @@ void CounterBase::closeEvent(QCloseEvent *event)
         sendRegisterClosed();
         event->accept();
     }
-    ClosePort();
+    DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
 }
 
 void CounterBase::showLastLine()

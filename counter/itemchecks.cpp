@@ -3,6 +3,7 @@
 #include "counterworkspace.h"
 #include "db.h"
 #include "dialogs.h"
+#include "frmTax.h"
 #include "settings.h"
 
 namespace pos {

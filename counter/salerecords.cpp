@@ -1,6 +1,7 @@
 #include "salerecords.h"
 
 #include "db.h"
+#include "frmTax.h"
 #include "timefmt.h"
 
 #include <QSqlQuery>
@@ -35,11 +36,6 @@ std::optional<Product> findProduct(const QString &code)
     p.priceEmbedded = q.value(20).toBool();
     p.scale = q.value(21).toBool();
     return p;
-}
-
-Quantity storeTaxRate()
-{
-    return Quantity::fromDb(gConn().scalar(R"(SELECT "Percentage" FROM "TaxInfo" ORDER BY "OneRow" LIMIT 1)"));
 }
 
 LineWritten writeSaleLine(const LineToWrite &l)

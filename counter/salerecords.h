@@ -26,8 +26,6 @@ struct Product {
 
 // The product whose UPCCode equals the code (without regard to case).
 std::optional<Product> findProduct(const QString &code);
-// The store's tax rate in percent (TaxInfo.Percentage), 0 when none.
-Quantity storeTaxRate();
 
 // One sale line to be written. The invoice is started by the sale's first
 // item (invoiceId 0): the Invoices row is added, the cashier's live log is

@@ -2,6 +2,8 @@
 #include "schema.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
+#include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
@@ -94,6 +96,13 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
             close();
             return false;
         }
+        // A misspelt quoted column must be an error, never a text literal.
+        QVariant h = db.driver()->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            if (sqlite3 *handle = *static_cast<sqlite3 **>(h.data())) {
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+            }
         QSqlQuery q(db);
         q.exec("PRAGMA journal_mode=WAL");
         q.exec("PRAGMA synchronous=NORMAL");

@@ -97,7 +97,7 @@ std::vector<TableDef> build()
 
     // Station setup and store identity
     add("Registers", cols("IDNumber Description Current:bool LogOn:bool"), {"IDNumber"});
-    add("AssignedRegisters", cols("RegNumber AssignedAlready:bool"));
+    add("AssignedRegisters", cols("RegNumber AssignedAlready:bool"), {"RegNumber"});
     one("LocationInfo",
         cols("Number LocationName AddressOne AddressTwo City State ZipCode Country Phone Fax VendorID ProjID "
              "ContactFirst ContactLast ContactNumber MeasuresPur MeasuresBid MeasuresSid InventoryResubmission "

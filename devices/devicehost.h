@@ -1,7 +1,14 @@
 #pragma once
 // The station's device host: the scanner poll and where it hands the codes
-// it reads.
+// it reads, and the scale test of the setup screen.
+//
+// The poll (every 500 ms while on) reads the serial layer's port, cuts the
+// codes out of the readings (deviceformats.h) and hands each, in order, to
+// the scan target with a direct call. A code that no target takes plays
+// the failed-scan sound and is reported through the status notice.
+#include <QObject>
 #include <QString>
+#include <functional>
 
 namespace pos::DeviceHost {
 
@@ -18,8 +25,48 @@ ScanTarget *scanTarget();
 // Opens the scanner's port (ComPortScanner/Port, SettingsScanner/ComSettings)
 // and starts the 500 ms poll.
 void startScanner();
+// The same on a given port: closes the layer's port, opens this one, and
+// starts the poll. On failure shows the settings text + " Not available!"
+// (after the layer's own message) and leaves the poll off.
+bool startScannerOn(const QString &portName, const QString &lineSettings);
 // The poll timer on or off (the counters switch it off while weighing).
 void setScannerPoll(bool on);
 bool scannerPollActive();
+// One tick of the poll, as the timer runs it.
+void pollScannerOnce();
+// The last code the poll cut out of a reading ("" before the first).
+QString lastScannedCode();
+
+// Where the host tells the cashier what went wrong (the main window's
+// status bar sets it); empty: the notice goes to the log only.
+void setStatusNotice(std::function<void(const QString &)> notice);
+void statusNotice(const QString &text);
+
+// The setup screen's scale test: closes the layer's port, opens the scale
+// port, sends the request, and 1000 ms later reads the reply
+// (Events::scaleReplied). When the test ends, however it ends, the scanner
+// poll is switched on again on the scanner's port.
+void testScale(const QString &portName, const QString &lineSettings, const QString &requestText);
+bool scaleTestRunning();
+
+// Stops the poll and the scale test, and closes the layer's port; the
+// scanner's port is forgotten until the next start.
+void stopDevices();
+
+// What the setup screen shows of the devices.
+class Events : public QObject {
+    Q_OBJECT
+public:
+    static Events &instance();
+signals:
+    void scannerStarted();                  // indicator blue
+    void scannerTick();                     // heartbeat toggle
+    void scannerRead(const QString &code);  // indicator red, code shown
+    void scaleStarted();                    // indicator blue
+    void scaleTick();
+    // The reply: the weight text ("2.30"), or empty with ok false when the
+    // reply was not a weight; not emitted when the scale stayed silent.
+    void scaleReplied(bool ok, const QString &weight);
+};
 
 } // namespace pos::DeviceHost

@@ -1,8 +1,31 @@
 #pragma once
+// The customer pole display. A composer writes a text that starts with the
+// byte 31, lines separated by CR LF, each line in display-code notation:
+// items separated by commas, where a number 0..255 stands for the
+// character with that code, a text between double quotes for itself, and
+// anything else for itself (so a comma never reaches the display).
+// Each line goes out on its own opening of the port (9600,N,8,1); the port
+// is closed between lines so that others may use it. Every failure is
+// silent: the sale goes on.
 #include <QString>
+#include <QStringList>
 
 namespace pos {
 // Sends a text to the customer pole display on the port of
-// PoleDisplay/COMPORT (nothing when the station has no display).
+// PoleDisplay/COMPORT (nothing when the station has no display): splits it
+// into lines, reads each line's display codes, and sends them in order.
 void SendToPoleDisplay(const QString &text);
+
+// The lines of a text (the first at index 0 here). An empty text gives one
+// empty line; a text that ends in CR LF gives an extra empty last line.
+QStringList SplitLines(const QString &text);
+// The characters a line in display-code notation stands for.
+QString ParseDisplayCodes(const QString &line);
+// Sends characters on pole port number 1..9 (COM1..COM9).
+void SendToPoleDisplay(const QString &characters, int port);
+// The same on a port name or device path (a setting may hold a full path).
+void SendToPoleDisplayOn(const QString &characters, const QString &portName);
+// Where PoleDisplay/COMPORT points: "COMn" for a digit, the path for a
+// full path, "" when the station has no display.
+QString poleDisplayPort();
 }

@@ -4,6 +4,7 @@
 #include "frmTouchInvoiceEntry.h"
 #include "invoicedocs.h"
 #include "itemchecks.h"
+#include "pty.h"
 #include "itementry.h"
 #include "salemodel.h"
 #include "salerecords.h"
@@ -129,6 +130,7 @@ private slots:
     void closeAndShowing();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
+    void codeFromTheScannerLineRingsOnce();
     void saleOnPostgreSQL();
 
 private:
@@ -567,6 +569,26 @@ void TestCounter::scannedCodeRingsOnce()
     QCOMPARE(c->sale().lines.size(), size_t(2));
     QCOMPARE(c->sale().lines.back().code, QString("4011"));
     QCOMPARE(count("InvoiceDetails"), 2);
+}
+
+void TestCounter::codeFromTheScannerLineRingsOnce()
+{
+    Fixture f;
+    setUpStore();
+    test::Pty scanner;
+    test::PortsClosedFirst closeFirst;
+    Settings::set("Scanner", "UseScanner", "True");
+    Settings::set("ComPortScanner", "Port", scanner.path());
+    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+    CounterBase *c = makeCounter(false); // starts the scanner as it loads
+    QVERIFY(DeviceHost::scannerPollActive());
+    scanner.send("S110123456\r");
+    QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(1), 3000);
+    QTest::qWait(1200); // two more polls
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(count("InvoiceDetails"), 1);
+    QCOMPARE(onHand("0123456"), 4);
+    QCOMPARE(box(c, "txtPLU")->text(), QString());
 }
 
 void TestCounter::saleOnPostgreSQL()

@@ -32,6 +32,7 @@ private slots:
     }
     void transactionRollsBack();
     void caseInsensitiveLookup();
+    void misspeltColumnIsAnError();
     void openRefusesMissingAndForeignFiles();
     void passwords();
     void demoStore();
@@ -186,6 +187,12 @@ void TestData::caseInsensitiveLookup()
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"abc123"}), 1);
     // A typed value never changes what the statement does.
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"' OR '1'='1"}), 0);
+}
+
+void TestData::misspeltColumnIsAnError()
+{
+    Fixture f;
+    QVERIFY_THROWS_EXCEPTION(DbError, gConn().exec(R"(SELECT "NoSuchColumn" FROM "Inventory")"));
 }
 
 void TestData::openRefusesMissingAndForeignFiles()

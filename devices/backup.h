@@ -1,0 +1,32 @@
+#pragma once
+// Backing up the store's database while the program runs.
+// - An SQLite file is copied consistently with SQLite's VACUUM INTO (a
+//   snapshot in one read transaction, so writes of other stations during
+//   the copy neither corrupt nor tear it). The copy is written beside the
+//   destination first and then put in its place, so an existing backup is
+//   replaced only by a complete one.
+// - A PostgreSQL server database is written by pg_dump in its custom
+//   format (restore with pg_restore). The password goes to pg_dump through
+//   its environment, never on the command line.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace pos::Backup {
+
+// Copies the database the source names (a file path or a
+// "postgresql://" address) to the destination file. False with the reason.
+bool backupDatabase(const QString &source, const QString &destination, QString *error = nullptr);
+
+// The backup schedule (the Backup row): stored and shown, never run.
+struct Schedule {
+    QString Source, Destination;
+    QString BackUpType;    // "Daily", "Date" or "DateRange"
+    QString ScheduledTime; // "08:30:00 PM"
+    QDate DateEntered, DateTo;
+};
+std::optional<Schedule> loadSchedule();
+// Writes the one row (nullopt deletes it).
+void saveSchedule(const std::optional<Schedule> &s);
+
+} // namespace pos::Backup

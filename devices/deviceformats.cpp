@@ -1,0 +1,68 @@
+#include "deviceformats.h"
+
+namespace pos::DeviceFormats {
+
+ScanCut cutScannerReading(const QByteArray &reading)
+{
+    ScanCut out;
+    qsizetype at = 0;
+    while (at < reading.size()) {
+        if (reading[at] == '\n') { // the line feed of a CR LF terminator
+            ++at;
+            continue;
+        }
+        const qsizetype end = reading.indexOf(kScanTerminator, at);
+        if (end < 0) {
+            if (reading.size() - at >= kScanPrefixLength)
+                ++out.brokenReadings;
+            break;
+        }
+        const QByteArray frame = reading.mid(at, end - at); // without the terminator
+        at = end + 1;
+        if (frame.size() + 1 < kScanPrefixLength) // fewer than three characters in all
+            continue;
+        const QString code = QString::fromLatin1(frame.mid(kScanPrefixLength)).trimmed();
+        if (!code.isEmpty())
+            out.codes << code;
+    }
+    return out;
+}
+
+QByteArray scaleRequest(const QString &requestText) { return requestText.toLatin1() + '\r'; }
+
+std::optional<Quantity> parseScaleReply(const QByteArray &reply, const QString &requestText)
+{
+    const qsizetype lead = requestText.size();
+    if (reply.size() < lead + 2)
+        return std::nullopt;
+    const QByteArray digits = reply.mid(lead, reply.size() - lead - 1);
+    if (digits.isEmpty() || digits.size() > 12)
+        return std::nullopt;
+    int64_t hundredths = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        hundredths = hundredths * 10 + (c - '0');
+    }
+    return Quantity::fromUnits(hundredths * (fixed::kScale / 100));
+}
+
+QString weightText(const Quantity &weight) { return fixed::format(weight.units(), 2, false); }
+
+std::optional<QByteArray> drawerCommand(const QStringList &byteBoxes, const QString &count)
+{
+    bool ok = false;
+    const int n = count.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 5 || n > byteBoxes.size())
+        return std::nullopt;
+    QByteArray out;
+    for (int i = 0; i < n; ++i) {
+        const int b = byteBoxes[i].trimmed().toInt(&ok);
+        if (!ok || b < 0 || b > 255)
+            return std::nullopt;
+        out.append(char(b));
+    }
+    return out;
+}
+
+} // namespace pos::DeviceFormats

@@ -1,0 +1,108 @@
+#include "frmTax.h"
+
+#include "db.h"
+#include "dialogs.h"
+#include "formparts.h"
+#include "onerowtable.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace pos {
+
+std::optional<Quantity> parseTaxRate(const QString &text)
+{
+    static const QRegularExpression plain(R"(^\s*(\d{1,3}(\.\d{0,4})?|\.\d{1,4})\s*%?\s*$)");
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    QString t = text.trimmed();
+    if (t.endsWith('%'))
+        t.chop(1);
+    auto q = Quantity::fromText(t.trimmed());
+    if (!q || q->isNegative() || *q > Quantity::whole(100))
+        return std::nullopt;
+    return q;
+}
+
+Quantity storeTaxRate()
+{
+    return Quantity::fromDb(gConn().scalar(R"(SELECT "Percentage" FROM "TaxInfo" ORDER BY "OneRow")"));
+}
+
+frmTax::frmTax(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("frmTax");
+    setWindowTitle("Tax Info...");
+    auto *top = new QVBoxLayout(this);
+    top->addWidget(FormParts::heading("Tax Setup"));
+    auto *form = new QFormLayout;
+    txtNumber = FormParts::named(new QLineEdit, "txtNumber");
+    txtName = FormParts::named(new QLineEdit, "txtName");
+    txtPercentage = FormParts::named(new QLineEdit, "txtPercentage");
+    auto *pct = new QHBoxLayout;
+    pct->addWidget(txtPercentage);
+    pct->addWidget(new QLabel("%"));
+    form->addRow("Tax number:", txtNumber);
+    form->addRow("Tax name:", txtName);
+    form->addRow("Percentage:", pct);
+    top->addLayout(form);
+    cmdOK = FormParts::button("cmdOK", "&OK (F2)");
+    cmdClose = FormParts::button("cmdClose", "&Close (F11)");
+    top->addLayout(FormParts::buttonRow(cmdOK, cmdClose));
+    connect(cmdOK, &QPushButton::clicked, this, &frmTax::save);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "TaxName", "Percentage" FROM "TaxInfo" ORDER BY "OneRow")");
+        if (q.next()) {
+            txtNumber->setText(q.value(0).toString());
+            txtName->setText(q.value(1).toString());
+            txtPercentage->setText(Quantity::fromDb(q.value(2)).toString());
+        } else {
+            txtName->setText("There is no information...");
+        }
+    } catch (const DbError &e) {
+        qWarning().noquote() << "tax not read:" << e.text();
+    }
+}
+
+bool frmTax::save()
+{
+    const auto rate = parseTaxRate(txtPercentage->text());
+    if (!rate) {
+        Ui::msgBox("The tax rate must be a number from 0 to 100.", Ui::Buttons::Ok, Ui::Icon::Information, "Tax...", this);
+        txtPercentage->setFocus();
+        txtPercentage->selectAll();
+        return false;
+    }
+    try {
+        writeOneRow("TaxInfo", {{"IDNumber", txtNumber->text()}, {"TaxName", txtName->text()}, {"Percentage", rate->toDb()}});
+    } catch (const DbError &e) {
+        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Tax...", this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void frmTax::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F2) {
+        save();
+        return;
+    }
+    if (e->key() == Qt::Key_F11 || e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace pos

@@ -1,0 +1,96 @@
+#include "poledisplay.h"
+
+#include "serialport.h"
+#include "stationsettings.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <cmath>
+
+namespace pos {
+
+namespace {
+const QString kPoleSettings = QStringLiteral("9600,N,8,1");
+}
+
+QStringList SplitLines(const QString &text)
+{
+    const QString t = text + "\r\n";
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos <= t.size() - 2) {
+        const qsizetype end = t.indexOf("\r\n", pos);
+        lines << t.mid(pos, end - pos);
+        pos = end + 2;
+    }
+    return lines;
+}
+
+QString ParseDisplayCodes(const QString &line)
+{
+    static const QRegularExpression number(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)");
+    QString out;
+    const QString t = line + ',';
+    qsizetype pos = 0;
+    while (pos < t.size() - 1) {
+        const qsizetype end = t.indexOf(',', pos);
+        const QString item = t.mid(pos, end - pos);
+        pos = end + 1;
+        if (number.match(item).hasMatch()) {
+            const double v = std::round(item.trimmed().toDouble());
+            if (v >= 0 && v <= 255)
+                out += QChar(char16_t(v));
+            else
+                out += item;
+        } else {
+            const qsizetype first = item.indexOf('"'), last = item.lastIndexOf('"');
+            if (first >= 0 && last > first)
+                out += item.mid(first + 1, last - first - 1);
+            else
+                out += item;
+        }
+    }
+    return out;
+}
+
+QString poleDisplayPort()
+{
+    const QString v = StationSettings::value(StationSettings::kPoleDisplayPort).trimmed();
+    if (v.startsWith('/'))
+        return v;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok && n >= 1 ? QStringLiteral("COM%1").arg(n) : QString();
+}
+
+void SendToPoleDisplayOn(const QString &characters, const QString &portName)
+{
+    if (portName.isEmpty())
+        return;
+    QSerialPort port;
+    if (!openPortWith(port, portName, kPoleSettings))
+        return;
+    port.write(characters.toLatin1());
+    port.waitForBytesWritten(200);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    port.close();
+}
+
+void SendToPoleDisplay(const QString &characters, int port)
+{
+    if (port >= 1)
+        SendToPoleDisplayOn(characters, QStringLiteral("COM%1").arg(port));
+}
+
+void SendToPoleDisplay(const QString &text)
+{
+    QStringList parsed;
+    for (const QString &line : SplitLines(text))
+        parsed << ParseDisplayCodes(line);
+    for (const QString &chars : parsed)
+        SendToPoleDisplayOn(chars, poleDisplayPort()); // the setting is read again for every line
+}
+
+} // namespace pos

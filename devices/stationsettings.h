@@ -1,0 +1,78 @@
+#pragma once
+// Every station setting (application "POS", section and key) with the
+// value that counts when the key is missing, in one place, so that every
+// subsystem reads them alike: Settings::get(k.section, k.key, k.def), or
+// the small readers below. Switches are the texts "True" and "False".
+#include <QString>
+
+namespace pos::StationSettings {
+
+struct Key {
+    const char *section;
+    const char *key;
+    const char *def; // the value a missing or blank key stands for
+};
+
+// Station and counters
+inline constexpr Key kRegisterNumber{"Current", "CHecked", ""};         // this station's register ("": none)
+inline constexpr Key kStationKind{"Station", "Setting", "BACKOFFICE"};   // "POS" or "BACKOFFICE"
+inline constexpr Key kQtyCharacters{"Station", "Sales", "3"};           // code-box entries this short are a quantity
+inline constexpr Key kTouchScreen{"TouchScreen", "Enabled", "True"};     // "False": the keyboard counter
+inline constexpr Key kOnScreenKeyboard{"Keyboard", "OnScreen", "False"};
+inline constexpr Key kLogOnEachSale{"LogOn", "EachSale", "False"};
+inline constexpr Key kFoodStampTotal{"FS", "Visible", "False"};
+inline constexpr Key kUseWic{"WICEnable", "UseWic", "False"};
+inline constexpr Key kKitchenPrinting{"Kitchen", "Printing", "False"};
+inline constexpr Key kSaleBelowZero{"Registers", "Sales", "True"};       // stock may go below zero
+inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
+
+// Devices
+inline constexpr Key kUseScanner{"Scanner", "UseScanner", "False"};
+inline constexpr Key kScannerPort{"ComPortScanner", "Port", ""};         // "COM1:" or a device path
+inline constexpr Key kScannerSettings{"SettingsScanner", "ComSettings", ""}; // "9600,n,8,1"
+inline constexpr Key kUseScale{"Scale", "UseScale", "False"};
+inline constexpr Key kScalePort{"ComPort", "Port", ""};
+inline constexpr Key kScaleSettings{"Settings", "ComSettings", ""};
+inline constexpr Key kScaleRequest{"ComOut", "Output", ""};              // the setup screen offers "Z"
+inline constexpr Key kPoleDisplayPort{"PoleDisplay", "COMPORT", ""};     // digit 1..9, or a device path
+inline constexpr Key kUsbDrawerPort{"CR", "Port", ""};                   // "COM3", or a device path
+inline constexpr Key kSerialDrawerPort{"CashDrawer", "COMPORT", ""};     // "COM1", or a device path
+
+// Receipt printers: printer name and number of copies by kind
+inline constexpr Key kCashPrinter{"PrintC", "WIC", ""};
+inline constexpr Key kCashCopies{"PrintC", "WICCopies", ""};             // "0" at tender: no cash receipt
+inline constexpr Key kWicPrinter{"Print", "WIC", ""};
+inline constexpr Key kWicCopies{"Print", "WICCopies", ""};
+inline constexpr Key kSlipPrinter{"PrintS", "WIC", ""};
+inline constexpr Key kSlipCopies{"PrintS", "WICCopies", ""};
+inline constexpr Key kKitchenPrinter{"Print", "Kitchen", ""};
+inline constexpr Key kKitchenCopies{"Print", "KitchenCopies", ""};
+inline constexpr Key kReceiptColumns{"Report", "Cols", "40"};            // "40" or "80"
+
+// Kept by other screens (no default)
+inline constexpr Key kMenuRows{"QuickService", "MenuRow", ""};
+inline constexpr Key kMenuColumns{"QuickService", "MenuColumn", ""};
+inline constexpr Key kPageRows{"QuickService", "PageRow", ""};
+inline constexpr Key kPageColumns{"QuickService", "PageColumn", ""};
+inline constexpr Key kRemitToAddress{"REMITTO", "Address", ""};
+inline constexpr Key kLastMulticast{"REPORT", "MULTICAST", ""};
+
+// The value, or the key's default when it is missing or blank.
+QString value(const Key &k);
+// True when the value (or the default) is "True", in any case.
+bool isOn(const Key &k);
+void set(const Key &k, const QString &value);
+void setOn(const Key &k, bool on);
+
+// The two switches whose readers test for one value only: the touch
+// counter opens unless TouchScreen/Enabled is "False"; the station is a
+// sales station only when Station/Setting is "POS".
+inline bool useTouchCounter() { return value(kTouchScreen).trimmed() != "False"; }
+inline bool isSalesStation() { return value(kStationKind).trimmed() == "POS"; }
+
+// The folder of the receipt report set that Report/Cols chooses:
+// "<data>/80ColumnReports" for "80", else "<data>/40ColumnReports".
+// The report engine opens receipts from there; nothing is copied.
+QString receiptReportFolder();
+
+} // namespace pos::StationSettings

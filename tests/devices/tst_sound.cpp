@@ -1,0 +1,69 @@
+// The sound player against ALSA's file plugin: the samples of the wave
+// file must reach the device, whole.
+#include "paths.h"
+#include "sound.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pos;
+
+class TestSound : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        // ALSA reads ~/.asoundrc on first use: the default device writes
+        // what it plays into a file.
+        QFile rc(home.filePath(".asoundrc"));
+        QVERIFY(rc.open(QIODevice::WriteOnly));
+        rc.write(QStringLiteral("pcm.!default { type file slave.pcm \"null\" file \"%1\" format \"raw\" }\n")
+                     .arg(out()).toUtf8());
+        rc.close();
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("BRISQUELPOS_NO_SOUND");
+    }
+
+    void programSoundsPlayWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("failed scan") << "badscan.wav";
+        QTest::newRow("item message") << "ItemMessage.wav";
+    }
+    void programSoundsPlayWhole()
+    {
+        QFETCH(QString, name);
+        QFile::remove(out());
+        QFile wav(Paths::dataPath("resources/sounds/" + name));
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray all = wav.readAll();
+        const qsizetype data = all.indexOf("data");
+        QVERIFY(all.startsWith("RIFF") && data > 0);
+        const QByteArray samples = all.mid(data + 8);
+
+        Sound::play(name);
+        QCOMPARE(Sound::takePlayed(), QStringList{name});
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(out()).size(), qint64(samples.size()), 5000);
+        QTest::qWait(100);
+        QFile got(out());
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), samples);
+    }
+
+    void missingSoundIsQuiet()
+    {
+        QFile::remove(out());
+        Sound::play("nothing-here.wav");
+        QCOMPARE(Sound::takePlayed(), QStringList{"nothing-here.wav"});
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(out()));
+    }
+
+private:
+    QString out() const { return home.filePath("played.raw"); }
+    QTemporaryDir home;
+};
+
+QTEST_MAIN(TestSound)
+#include "tst_sound.moc"
