@@ -575,8 +575,10 @@ void TestCounter::codeFromTheScannerLineRingsOnce()
 {
     Fixture f;
     setUpStore();
-    test::Pty scanner;
+    test::Pty scanner, display;
     test::PortsClosedFirst closeFirst;
+    ItemEntryEngine::setPoleSender({}); // the real pole display, on a line of its own
+    Settings::set("PoleDisplay", "COMPORT", display.path());
     Settings::set("Scanner", "UseScanner", "True");
     Settings::set("ComPortScanner", "Port", scanner.path());
     Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
@@ -589,6 +591,7 @@ void TestCounter::codeFromTheScannerLineRingsOnce()
     QCOMPARE(count("InvoiceDetails"), 1);
     QCOMPARE(onHand("0123456"), 4);
     QCOMPARE(box(c, "txtPLU")->text(), QString());
+    QCOMPARE(display.received(), QByteArray("\x1f" "CANNED BEA $1.35     TOTAL:   $1.35  "));
 }
 
 void TestCounter::saleOnPostgreSQL()
