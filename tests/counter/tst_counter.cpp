@@ -4,6 +4,7 @@
 #include "frmTouchInvoiceEntry.h"
 #include "invoicedocs.h"
 #include "itemchecks.h"
+#include "modal.h"
 #include "pty.h"
 #include "itementry.h"
 #include "salemodel.h"
@@ -127,6 +128,7 @@ private slots:
     void failedWriteLeavesNothing();
     void checkThatWaitsRingsOnResume();
     void keysOfTheShell();
+    void refusedScreenLeavesCounterUsable();
     void closeAndShowing();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
@@ -452,6 +454,27 @@ void TestCounter::keysOfTheShell()
         QVERIFY(f.lastText().startsWith("You must complete the current invoice"));
         QCOMPARE(opened.size(), 3);
     }
+}
+
+void TestCounter::refusedScreenLeavesCounterUsable()
+{
+    Fixture f;
+    setUpStore();
+    gConn().exec(R"(UPDATE "SecurityLevels" SET "SecurityLevelThree" = FALSE WHERE "FormName" = 'Check Prices')");
+    bool priceCheck = false;
+    Screens::provide("frmCheckPrices", [&](QWidget *) { priceCheck = true; });
+    CounterBase *c = makeCounter(false);
+    bool overrideOffered = false;
+    test::onModal([&](QWidget *w) {
+        overrideOffered = true;
+        QTest::keyClick(w, Qt::Key_Escape); // no supervisor at hand
+    });
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F10);
+    QVERIFY(overrideOffered);
+    QVERIFY(!priceCheck);
+    QVERIFY(c->isEnabled());
+    type(c, "4011");
+    QCOMPARE(c->sale().lines.size(), size_t(1));
 }
 
 void TestCounter::closeAndShowing()
