@@ -3,6 +3,7 @@
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
 #include "screens.h"
+#include "counterdialogs.h"
 
 
 namespace pos {
@@ -12,6 +13,7 @@ void registerCounterScreens()
 {
     Screens::provide("frmInvoiceEntry", [](QWidget *) { frmInvoiceEntry::open(); });
     Screens::provide("frmTouchInvoiceEntry", [](QWidget *) { frmTouchInvoiceEntry::open(); });
+    registerCounterDialogs();
 }
 
 } // namespace pos

@@ -87,6 +87,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.focusQty = [this] { txtQty->setFocus(); };
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
     host.totalText = [this] { return txtTotal->text(); };
+    host.readOnly = [this] { return readOnly_; };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 
     // Load.
@@ -302,6 +303,8 @@ void CounterBase::buildUi()
         counterContext().gCounterMode = flavour_.mode;
         if (removeHandler())
             removeHandler()(*this);
+        else
+            RemoveLine();
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { runCancel(); });
     connect(cmdWicSerial, &QPushButton::clicked, this, [this] {
@@ -313,7 +316,7 @@ void CounterBase::buildUi()
         txtQty->setText(on ? "-1" : "1");
         focusCode();
     });
-    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { wicModeFlag_ = on; });
+    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { wicModeClicked(on); });
 }
 
 // --- Workspace ----------------------------------------------------------
@@ -339,9 +342,11 @@ void CounterBase::setCustomerLabel(int index, const QString &text)
 void CounterBase::showCustomerPanel(bool attached)
 {
     for (QLabel *l : lblLabels)
-        l->setVisible(attached);
+        l->setVisible(attached && l != lblLabels[23]); // the identifier is never shown
     lblWalkIn->setVisible(!attached);
 }
+
+bool CounterBase::walkIn() const { return !lblWalkIn->isHidden(); }
 
 void CounterBase::resetToWalkIn()
 {
@@ -361,6 +366,7 @@ void CounterBase::focusCode() { txtPLU->setFocus(); }
 
 void CounterBase::CleanGrid()
 {
+    readOnly_ = false;
     model_->clearLines();
     totals_ = SaleTotals();
     txtTotalFS->setText("$0.00");
@@ -403,6 +409,8 @@ void CounterBase::gridDoubleClick()
 {
     CounterContext &c = counterContext();
     c.gCounterMode = flavour_.mode;
+    if (refuseReadOnly())
+        return;
     const int row = currentRow();
     if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
         return;
@@ -458,8 +466,9 @@ bool CounterBase::actionEnabled(Action action) const
 
 void CounterBase::TenderIt()
 {
-    if (flavour_.keyboard && mItemRung && !Money::parse(txtTotal->text()).isZero())
+    if (!readOnly_ && flavour_.keyboard && mItemRung && !Money::parse(txtTotal->text()).isZero())
         return;
+    readOnly_ = false;
     DisableQuickTenders();
     CleanGrid();
     txtInvoiceNumber->clear();
@@ -539,6 +548,10 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     functionKey(key);
     if (watched == txtPLU)
         return engine_->keyDown(key->key(), key->modifiers());
+    if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        ReloadInvoice();
+        return true;
+    }
     if (watched == txtQty && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
         engine_->enter();
         return true;
@@ -600,7 +613,7 @@ void CounterBase::quickTender(const QString &tenderType)
 {
     CounterContext &c = counterContext();
     c.gCounterMode = flavour_.mode;
-    if (!AccessAllowed("Tender"))
+    if (refuseReadOnly() || !AccessAllowed("Tender"))
         return;
     c.quickTenderType = tenderType;
     c.quickTenderAmount.clear();
@@ -649,7 +662,7 @@ void CounterBase::recall()
 bool CounterBase::runCancel()
 {
     counterContext().gCounterMode = flavour_.mode;
-    mCancelConfirmed = cancelHandler() ? cancelHandler()(*this) : false;
+    mCancelConfirmed = cancelHandler() ? cancelHandler()(*this) : CancelSale();
     return mCancelConfirmed;
 }
 

@@ -107,6 +107,19 @@ public:
     bool runCancel();
     bool cancelConfirmed() const { return mCancelConfirmed; }
 
+    // The counter's own Remove (F7): the grid's current line out of the
+    // sale, an item line with its records and stock (saleactions.cpp).
+    void RemoveLine();
+    // The counter's own Cancel (F9): the open invoice voided; true when the
+    // cashier confirmed it.
+    bool CancelSale();
+    // Enter in "Search for Invoice:" (Text1): a stored sale back on an idle
+    // counter (invoicereload.cpp).
+    void ReloadInvoice();
+    // A reloaded sale that was finished already: shown, never changed.
+    bool readOnly() const { return readOnly_; }
+    bool walkIn() const override;
+
 protected:
     explicit CounterBase(CounterFlavour flavour);
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +134,7 @@ protected:
     bool mItemRung = false;
     bool mCancelConfirmed = false;
     bool wicModeFlag_ = false;
+    bool readOnly_ = false;
 
     QLineEdit *txtPLU = nullptr, *txtQty = nullptr, *txtInvoiceNumber = nullptr, *txtSubTotal = nullptr,
               *txtTax = nullptr, *txtTotal = nullptr, *txtTotalFS = nullptr, *txtQtyItems = nullptr, *Text1 = nullptr;
@@ -147,6 +161,9 @@ private:
     void showLastLine();
     void gridDoubleClick();
     void sendRegisterClosed();
+    void wicModeClicked(bool checked);
+    void setWicBoxQuietly(bool checked);
+    bool refuseReadOnly();
 
     Sale sale_;
     SaleTotals totals_;

@@ -61,6 +61,8 @@ public:
     virtual QString customerId() const = 0;
     // Shows the customer labels (attached customer) or lblWalkIn (walk-in).
     virtual void showCustomerPanel(bool attached) = 0;
+    // lblWalkIn is shown: the sale belongs to the walk-in customer.
+    virtual bool walkIn() const { return customerId().trimmed().isEmpty() || customerId().trimmed() == "0"; }
     // Back to the walk-in customer: labels hidden, lblWalkIn shown, label 23
     // "0" (the touch counter's lblCompanyName "WALK-IN").
     virtual void resetToWalkIn() = 0;
@@ -134,6 +136,13 @@ struct CounterContext {
     bool gFoodStampExemptLine = false;
     bool gCancelFromClose = false;
     bool gUseWic = false;
+    // Guards of program-made changes of the WIC Mode box: a hold or a
+    // reload (gHoldWasWic) and a recall, a reload or the check-dates
+    // cancel (gRecallWicMode) make the box's click skip its prompts.
+    bool gHoldWasWic = false;
+    bool gRecallWicMode = false;
+    // "QTY" while the quantity dialog has the grid rewritten.
+    QString gQtyOnly;
     // The quantity change: which counter opened the quantity dialog
     // ("InvoiceEntry" / "InvoiceEntryTouch") and the line's stored rate.
     QString gQtyCaller;

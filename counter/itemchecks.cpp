@@ -4,6 +4,7 @@
 #include "db.h"
 #include "dialogs.h"
 #include "frmTax.h"
+#include "itempricing.h"
 #include "settings.h"
 
 namespace pos {
@@ -19,7 +20,7 @@ std::unique_ptr<ItemChecks> &current()
 ItemChecks &itemChecks()
 {
     if (!current())
-        current() = std::make_unique<BasicItemChecks>();
+        current() = std::make_unique<StoreItemChecks>();
     return *current();
 }
 

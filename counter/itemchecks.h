@@ -45,8 +45,8 @@ public:
     virtual CheckResult check(const CheckRequest &request) = 0;
 };
 
-// The checks the counters use; setItemChecks replaces them (nullptr: the
-// basic checks again).
+// The checks the counters use (StoreItemChecks, itempricing.h);
+// setItemChecks replaces them (nullptr: the store's checks again).
 ItemChecks &itemChecks();
 void setItemChecks(std::unique_ptr<ItemChecks> checks);
 

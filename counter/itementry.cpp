@@ -156,6 +156,11 @@ void ItemEntryEngine::ringScanned(const QString &code)
 void ItemEntryEngine::runEntry()
 {
     const Sale &sale = ws_.sale();
+    if (host_.readOnly && host_.readOnly()) {
+        info(ws_, "This invoice is finished: it cannot be changed. Press Tender It to clear the counter.", "Ring...");
+        ws_.setCodeText({});
+        return;
+    }
     if (ws_.recalled() && sale.hasLine(Markers::kFoodStamp)) {
         info(ws_,
              "Since there is food stamp tender on the invoice, please remove all tenders(including food stamp) if "

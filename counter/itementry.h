@@ -69,6 +69,7 @@ public:
         std::function<void()> focusQty;
         std::function<void(bool)> setWicBoxEnabled;
         std::function<QString()> totalText;          // txtTotal as shown
+        std::function<bool()> readOnly;              // a finished sale on screen: nothing rings
     };
     ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel);
 
@@ -81,6 +82,8 @@ public:
     // has the answer now). Nothing when no entry waits.
     void resume();
     bool waiting() const { return !waitingCode_.isEmpty(); }
+    // Forgets the waiting entry (its dialog was cancelled, its device failed).
+    void dropWaiting() { waitingCode_.clear(); }
     // A code from the scanner: rung now, or after the entry in progress.
     void ringScanned(const QString &code);
     bool busy() const { return busy_; }

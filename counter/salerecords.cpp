@@ -130,3 +130,96 @@ void tender(const QString &cashierId, const QString &customerId, const TenderAmo
 } // namespace LiveLog
 
 } // namespace pos
+
+namespace pos {
+
+LineChangeResult changeSaleLine(const LineChange &c)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    const Quantity more = c.newQty - c.oldQty;
+    if (more > Quantity() && !c.sellBelowZero) {
+        const Quantity onHand = Quantity::fromDb(
+            db.scalar(R"(SELECT "OnHand" FROM "Inventory" WHERE "UPCCode" = ?)", {c.productCode}));
+        if (onHand < more)
+            return LineChangeResult::NotEnoughStock;
+    }
+    db.exec(R"(UPDATE "InvoiceDetails" SET "Qty" = ?, "UnitPrice" = ? WHERE "InvoiceDetailID" = ?)",
+            {c.newQty.toDb(), c.unitPrice.toDb(), c.detailId});
+    db.exec(R"(UPDATE "LiveCashierData" SET "Qty" = ?, "UnitPrice" = ?
+               WHERE "CashierID" = ? AND "OrderID" = ? AND "DetailID" = ?)",
+            {c.newQty.toDb(), c.unitPrice.toDb(), c.cashierId, c.invoiceId, c.detailId});
+    if (!more.isZero())
+        db.exec(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
+                {more.toDb(), c.productCode});
+    tx.commit();
+    return LineChangeResult::Changed;
+}
+
+LineRemovalResult removeSaleLine(const LiveLog::RemovedLine &l, const QDateTime &when)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    LineRemovalResult out;
+    QSqlQuery d = db.exec(R"(SELECT "Qty", "ReturnItem", "ProductID" FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)",
+                          {l.detailId});
+    if (!d.next())
+        return out;
+    out.found = true;
+    out.linked = d.value(1).toBool();
+    const Quantity qty = Quantity::fromDb(d.value(0));
+    const QString product = d.value(2).toString();
+    if (db.scalar(R"(SELECT 1 FROM "LiveCashierData" WHERE "CashierID" = ? LIMIT 1)", {l.cashierId}).isValid())
+        db.insert("LiveCashierData",
+                  {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", l.invoiceId},
+                   {"DetailID", l.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
+                   {"UnitPrice", (l.unitPrice * l.qty).toDb()}, {"tax", storeTaxRate().toDb()},
+                   {"DeptID", l.dept}, {"CustomerID", l.customerId}, {"OrderDate", dateToDb(when.date())},
+                   {"OrderTime", mediumTime(when.time())}, {"Item", true}, {"Deleted", true},
+                   {"ReturnItem", out.linked}, {"OtherDescription", QStringLiteral("Item")}});
+    db.exec(R"(DELETE FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)", {l.detailId});
+    db.insert("DeletedItems", {{"InvoiceID", l.invoiceId}, {"UPCCode", l.productCode},
+                               {"Date", dateToDb(when.date())}, {"time", mediumTime(when.time())},
+                               {"Qty", qty.toDb()}, {"Price", l.unitPrice.toDb()}, {"IDCashier", l.cashierId}});
+    db.exec(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) + ? WHERE "UPCCode" = ?)",
+            {qty.toDb(), product});
+    tx.commit();
+    return out;
+}
+
+void cancelSaleRecords(const SaleCancel &c)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    db.exec(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {c.cashierId});
+    db.insert("LiveCashierData",
+              {{"OtherDescription", LiveLog::kCancelled}, {"CashierID", c.cashierId}, {"OrderID", c.invoiceId}});
+    QSqlQuery inv = db.exec(R"(SELECT "OrderDate", "OrderTime" FROM "Invoices" WHERE "InvoiceID" = ?)", {c.invoiceId});
+    if (inv.next())
+        db.insert("CanceledInvoices",
+                  {{"InvoiceID", c.invoiceId}, {"CashierID", c.cashierId}, {"OrderDate", inv.value(0)},
+                   {"OrderTime", inv.value(1)}, {"OrderSubTotal", c.subTotal.toDb()}, {"OrderTax", c.tax.toDb()},
+                   {"OrderTotal", c.total.toDb()}, {"CustomerID", c.customerId.trimmed().toLongLong()},
+                   {"ItemQty", qlonglong(c.itemQty.units() / 10000)}});
+    // The stock that the stored lines took goes back.
+    QSqlQuery lines = db.exec(R"(SELECT "ProductID", "Qty" FROM "InvoiceDetails" WHERE "OrderID" = ?)", {c.invoiceId});
+    std::vector<std::pair<QString, QVariant>> back;
+    while (lines.next())
+        back.emplace_back(lines.value(0).toString(), lines.value(1));
+    for (const auto &[product, qty] : back)
+        db.exec(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) + ? WHERE "UPCCode" = ?)",
+                {Quantity::fromDb(qty).toDb(), product});
+    db.exec(R"(DELETE FROM "InvoiceDetails" WHERE "OrderID" = ?)", {c.invoiceId});
+    db.exec(R"(DELETE FROM "Invoices" WHERE "InvoiceID" = ?)", {c.invoiceId});
+    const QVariant date = dateToDb(c.date);
+    const int changed = db.execCount(R"(UPDATE "POS_OPERATIONS" SET "TranQty" = COALESCE("TranQty", 0) + 1,
+                                            "TranAmount" = COALESCE("TranAmount", 0) + ?, "DateO" = ?
+                                        WHERE "CashierID" = ?)",
+                                     {c.total.toDb(), date, c.cashierId});
+    if (changed == 0)
+        db.insert("POS_OPERATIONS", {{"CashierID", c.cashierId}, {"TranQty", 1}, {"TranAmount", c.total.toDb()},
+                                     {"DateO", date}});
+    tx.commit();
+}
+
+} // namespace pos

@@ -100,3 +100,46 @@ void tender(const QString &cashierId, const QString &customerId, const TenderAmo
 } // namespace LiveLog
 
 } // namespace pos
+
+namespace pos {
+
+// A confirmed change of a line in the quantity dialog: its InvoiceDetails
+// row, its live-log row and the product's stock (by the difference of the
+// quantities) change together, or nothing does.
+struct LineChange {
+    qint64 detailId = 0;
+    qint64 invoiceId = 0;
+    QString cashierId;
+    QString productCode;
+    Quantity oldQty, newQty;
+    Money unitPrice;
+    bool sellBelowZero = true; // Registers/Sales
+};
+enum class LineChangeResult { Changed, NotEnoughStock };
+LineChangeResult changeSaleLine(const LineChange &change);
+
+// A removed item line, in one transaction: the live-log row (when the
+// cashier's sale has a live log), the InvoiceDetails row deleted, the
+// DeletedItems row, and the stock given back. False, with nothing
+// written, when the line's InvoiceDetails row is not found.
+struct LineRemovalResult {
+    bool found = false;
+    bool linked = false; // the row was a linked product's line
+};
+LineRemovalResult removeSaleLine(const LiveLog::RemovedLine &line, const QDateTime &when);
+
+// A cancelled sale, in one transaction: the cashier's live log restarted
+// with its "Cancelled" row, the CanceledInvoices copy (when the invoice
+// row exists), the stock of its stored lines given back, the lines and the
+// invoice deleted, and the cashier's POS_OPERATIONS cancel counters raised.
+struct SaleCancel {
+    qint64 invoiceId = 0;
+    QString cashierId;
+    QString customerId;
+    Money subTotal, tax, total;
+    Quantity itemQty;
+    QDate date;
+};
+void cancelSaleRecords(const SaleCancel &cancel);
+
+} // namespace pos

@@ -1,6 +1,7 @@
 #include "counterworkspace.h"
 #include "fixture.h"
 #include "frmInvoiceEntry.h"
+#include "frmItemPrice.h"
 #include "frmTouchInvoiceEntry.h"
 #include "invoicedocs.h"
 #include "itemchecks.h"
@@ -360,8 +361,10 @@ void TestCounter::refusalsWriteNothing()
 
     type(c, "555@555x"); // unknown after "@"
     QCOMPARE(f.lastText(), QString("This PLU/UPC doesn't exist."));
-    type(c, "2@555"); // a manual price is not asked on this station yet
-    QCOMPARE(f.shown.back().title, QString("Item..."));
+    type(c, "2@555"); // the manual price dialog opens and nothing is written yet
+    QVERIFY(frmItemPrice::instance());
+    frmItemPrice::instance()->Cancel();
+    QVERIFY(c->isEnabled());
 
     QCOMPARE(count("InvoiceDetails"), 0);
     QCOMPARE(count("Invoices"), 0);
@@ -486,8 +489,9 @@ void TestCounter::closeAndShowing()
         pole.clear();
         CounterBase *c = makeCounter(touch);
         QVERIFY(box(c, "txtTotalFS")->isVisibleTo(c));
-        // With a sale on screen and nobody to cancel it, Close keeps it.
+        // With a sale on screen and no supervisor to cancel it, Close keeps it.
         type(c, "4011");
+        test::onModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
         QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7, Qt::ShiftModifier);
         QVERIFY(c->isVisible());
         QCOMPARE(c->sale().lines.size(), size_t(1));

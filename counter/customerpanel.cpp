@@ -1,0 +1,80 @@
+#include "customerpanel.h"
+
+#include "counterworkspace.h"
+#include "db.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+namespace pos {
+
+const std::array<const char *, 26> &customerPanelColumns()
+{
+    static const std::array<const char *, 26> c = {
+        "CompanyName", "StreetBill", "CityBill", "StateBill", "ZipCodeBill", "CountryBill", "TobaccoLicense",
+        "NameShip", "StreetShip", "CityShip", "StateShip", "ZipCodeShip", "AttentionShip", "", "",
+        "CustomerNumber", "", "Balance", "", "CreditLimit", "", "StateLicense", "", "CustomerID", "", "Note"};
+    return c;
+}
+
+namespace {
+const std::array<const char *, 26> kFixed = {"", "", "", "", "", "", "", "", "", "", "", "", "", "Attn:", "CustNo:", "",
+                                            "Balance:", "", "Credit Limit:", "", "Tobacco License:", "",
+                                            "State License:", "", "Note:", ""};
+QString plain(const QString &column, const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (column == "Balance" || column == "CreditLimit") {
+        QString s = Money::fromDb(v).toPlain(); // 12.50 -> "12.5", 10.00 -> "10"
+        if (s.contains('.')) {
+            while (s.endsWith('0'))
+                s.chop(1);
+            if (s.endsWith('.'))
+                s.chop(1);
+        }
+        return s;
+    }
+    return v.toString();
+}
+} // namespace
+
+bool ShowCustomerOnPanel(CounterWorkspace &ws, qint64 customerId)
+{
+    QLabel *company = ws.counterWindow() ? ws.counterWindow()->findChild<QLabel *>("lblCompanyName") : nullptr;
+    if (customerId == 0) {
+        ws.resetToWalkIn();
+        return true;
+    }
+    QSqlQuery q;
+    try {
+        q = gConn().exec(R"(SELECT * FROM "Customers" WHERE "CustomerID" = ?)", {customerId});
+    } catch (const DbError &) {
+        ws.showCustomerPanel(true);
+        return false;
+    }
+    if (!q.next()) {
+        ws.showCustomerPanel(true);
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    if (rec.value("CustomerNumber").toString() == "0") {
+        ws.resetToWalkIn();
+        return true;
+    }
+    const auto &cols = customerPanelColumns();
+    for (int i = 0; i < 26; ++i) {
+        if (*cols[size_t(i)])
+            ws.setCustomerLabel(i, plain(cols[size_t(i)], rec.value(cols[size_t(i)])));
+        else
+            ws.setCustomerLabel(i, kFixed[size_t(i)]);
+    }
+    ws.showCustomerPanel(true);
+    if (company)
+        company->setText(rec.value("CompanyName").isNull() ? QString() : rec.value("CompanyName").toString());
+    return true;
+}
+
+} // namespace pos

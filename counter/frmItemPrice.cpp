@@ -1,0 +1,169 @@
+#include "frmItemPrice.h"
+
+#include "countershell.h"
+#include "counterworkspace.h"
+#include "dialogs.h"
+#include "frmInvoiceEntry.h"
+#include "frmTouchInvoiceEntry.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+QPointer<frmItemPrice> gItemPrice;
+}
+
+void EnableVisibleCounters()
+{
+    for (CounterBase *c : {static_cast<CounterBase *>(frmTouchInvoiceEntry::instance()),
+                           static_cast<CounterBase *>(frmInvoiceEntry::instance())}) {
+        if (c && c->isVisible()) {
+            c->setEnabled(true);
+            c->raise();
+            c->activateWindow();
+            c->focusCode();
+        }
+    }
+}
+
+void DisableCounters()
+{
+    for (CounterBase *c : {static_cast<CounterBase *>(frmTouchInvoiceEntry::instance()),
+                           static_cast<CounterBase *>(frmInvoiceEntry::instance())})
+        if (c)
+            c->setEnabled(false);
+}
+
+frmItemPrice::frmItemPrice(QWidget *caller) : QWidget(nullptr), caller_(caller)
+{
+    setObjectName("frmItemPrice");
+    setWindowTitle("Enter $ Amount");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(new QLabel("Enter $ Amount"));
+    txtDollarAmount = new QLineEdit("$0.00");
+    txtDollarAmount->setObjectName("txtDollarAmount");
+    txtDollarAmount->setAlignment(Qt::AlignRight);
+    v->addWidget(txtDollarAmount);
+    auto *h = new QHBoxLayout;
+    cmdOK = new QPushButton("&OK (F2)");
+    cmdOK->setObjectName("cmdOK");
+    cmdCancel = new QPushButton("&Cancel (F3)");
+    cmdCancel->setObjectName("cmdCancel");
+    h->addWidget(cmdOK);
+    h->addWidget(cmdCancel);
+    v->addLayout(h);
+    connect(cmdOK, &QPushButton::clicked, this, &frmItemPrice::OK);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmItemPrice::Cancel);
+    txtDollarAmount->installEventFilter(this);
+    installEventFilter(this);
+}
+
+frmItemPrice *frmItemPrice::open(QWidget *caller)
+{
+    if (!gItemPrice)
+        gItemPrice = new frmItemPrice(caller);
+    gItemPrice->caller_ = caller;
+    gItemPrice->show();
+    gItemPrice->raise();
+    gItemPrice->activateWindow();
+    gItemPrice->txtDollarAmount->setFocus();
+    DisableCounters();
+    return gItemPrice;
+}
+
+frmItemPrice *frmItemPrice::instance() { return gItemPrice; }
+
+void frmItemPrice::closeIfOpen()
+{
+    if (gItemPrice) {
+        gItemPrice->done_ = true;
+        gItemPrice->close();
+    }
+}
+
+void frmItemPrice::txtDollarAmount_KeyPress(QChar key, bool backspace)
+{
+    if (entry_.key(key, backspace))
+        txtDollarAmount->setText(entry_.text());
+    txtDollarAmount->end(false);
+}
+
+void frmItemPrice::typeDigits(const QString &digits)
+{
+    for (QChar c : digits)
+        txtDollarAmount_KeyPress(c);
+}
+
+bool frmItemPrice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *k = static_cast<QKeyEvent *>(event);
+    switch (k->key()) {
+    case Qt::Key_F2:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: OK(); return true;
+    case Qt::Key_F3:
+    case Qt::Key_Escape: Cancel(); return true;
+    default: break;
+    }
+    if (watched != txtDollarAmount)
+        return false;
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+        return false;
+    txtDollarAmount_KeyPress(k->text().isEmpty() ? QChar() : k->text().at(0), k->key() == Qt::Key_Backspace);
+    return true; // the box changes only through the money entry
+}
+
+void frmItemPrice::giveCounterBack()
+{
+    done_ = true;
+    close();
+    EnableVisibleCounters();
+}
+
+void frmItemPrice::OK()
+{
+    if (done_)
+        return;
+    const Money amount = Money::parse(txtDollarAmount->text());
+    if (amount.isZero() || amount < Money()) {
+        Ui::msgBox("Please enter a price above $0.00.", Ui::Buttons::Ok, Ui::Icon::Information, "Price...", this);
+        txtDollarAmount->setFocus();
+        return;
+    }
+    counterContext().gUnitPrice = amount;
+    QPointer<QWidget> caller = caller_;
+    giveCounterBack();
+    if (CounterWorkspace *ws = asWorkspace(caller))
+        ws->ResumeEntry();
+}
+
+void frmItemPrice::Cancel()
+{
+    if (done_)
+        return;
+    if (auto *c = qobject_cast<CounterBase *>(caller_.data())) {
+        c->itemEntry().dropWaiting();
+        c->setCodeText({});
+    }
+    giveCounterBack();
+}
+
+void frmItemPrice::closeEvent(QCloseEvent *event)
+{
+    // The close box is Cancel: the counter is given back, nothing is rung.
+    if (!done_)
+        Cancel();
+    event->accept();
+}
+
+} // namespace pos

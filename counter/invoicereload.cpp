@@ -1,0 +1,131 @@
+// Invoice reload by number: a stored sale back onto an idle counter.
+#include "countershell.h"
+
+#include "customerpanel.h"
+#include "db.h"
+#include "dialogs.h"
+#include "frmTax.h"
+#include "salerecords.h"
+#include "security.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace pos {
+
+void CounterBase::ReloadInvoice()
+{
+    CounterContext &ctx = counterContext();
+    ctx.gCounterMode = flavour_.mode;
+    if (!sale_.lines.empty())
+        return; // only an idle counter takes a stored sale
+    if (!AccessAllowed("Invoice Lookup"))
+        return;
+    const QString typed = Text1->text().trimmed();
+    bool isNumber = false;
+    const qint64 id = typed.toLongLong(&isNumber);
+    QSqlRecord inv;
+    try {
+        QSqlQuery q = gConn().exec(R"(SELECT * FROM "Invoices" WHERE "InvoiceID" = ? AND "Type" = 'Sales')",
+                                   {isNumber ? id : -1});
+        if (q.next())
+            inv = q.record();
+    } catch (const DbError &) {
+    }
+    if (inv.isEmpty()) {
+        Ui::msgBox("Invoice # " + Text1->text() + " doesn't exist.", Ui::Buttons::Ok, Ui::Icon::Information,
+                   "Exist...", this);
+        return;
+    }
+    CleanGrid();
+    if (flavour_.keyboard)
+        mItemRung = false;
+    cmdTenderIt->setEnabled(true);
+    txtInvoiceNumber->setText(QString::number(id));
+
+    Quantity rate;
+    try {
+        rate = storeTaxRate();
+    } catch (const DbError &) {
+    }
+    try {
+        QSqlQuery d = gConn().exec(R"(SELECT "InvoiceDetailID", "ProductID", "Qty", "UnitPrice", "ReturnItem"
+                                      FROM "InvoiceDetails" WHERE "OrderID" = ? ORDER BY "InvoiceDetailID")",
+                                   {id});
+        while (d.next()) {
+            const QString code = d.value(1).toString();
+            const Quantity qty = Quantity::fromDb(d.value(2));
+            std::optional<Product> p = findProduct(code);
+            // Tax at the product's current flag and the store's current rate.
+            const Quantity lineRate = p && p->taxed ? rate : Quantity();
+            model_->appendLine(SaleLine::item(d.value(0).toLongLong(), code, qty.toString(),
+                                              p ? p->description : QString(), Money::fromDb(d.value(3)), lineRate,
+                                              p ? p->dept : QString(), p && p->foodStamp, d.value(4).toBool()));
+            ctx.gInvoiceReloaded = true;
+        }
+    } catch (const DbError &) {
+    }
+
+    // WIC mode follows the invoice, without the date prompt.
+    ctx.gHoldWasWic = true;
+    if (inv.value("WIC").toBool()) {
+        ctx.gRecallWicMode = true;
+        chkWicMode->setEnabled(true);
+        setWicBoxQuietly(true);
+        ctx.gRecallWicMode = false;
+    } else {
+        setWicBoxQuietly(false);
+        chkWicMode->setEnabled(false);
+    }
+    ctx.gHoldWasWic = false;
+    cmdCancel->setEnabled(true);
+    cmdOnHold->setEnabled(true);
+    cmdRemove->setEnabled(true);
+    setRecalled(true);
+
+    ShowCustomerOnPanel(*this, inv.value("CustomerID").toLongLong());
+    focusCode();
+
+    // Tender lines, then the food-stamp tender with its tax-exempt line.
+    const std::pair<const char *, const char *> tenders[] = {
+        {"Cash", "Cash"}, {"HouseAccount", "House Account"}, {"Check", "Check"},
+        {"CreditCard", "Credit Card"}, {"DebitCard", "Debit Card"}};
+    Money tendered;
+    for (const auto &[column, type] : tenders) {
+        const Money amount = Money::fromDb(inv.value(column));
+        setQuickTenderEnabled(type, amount.isZero());
+        if (!amount.isZero())
+            model_->appendLine(SaleLine::tender(Markers::forTenderType(type), amount));
+        tendered = tendered + amount;
+    }
+    const Money foodStamp = Money::fromDb(inv.value("FoodStamp"));
+    if (!foodStamp.isZero()) {
+        model_->appendLine(SaleLine::taxExempt());
+        model_->appendLine(SaleLine::tender(Markers::kFoodStamp, foodStamp));
+    }
+    setQuickTenderEnabled("Food Stamp", foodStamp.isZero());
+    tendered = tendered + foodStamp;
+    CalculateInvoiceTotals();
+    const Money change = Money::fromDb(inv.value("Change"));
+    const Money shown = totals_.total + change;
+    txtTotal->setText(shown.toDollars());
+
+    // A sale that its tenders paid in full (or a WIC sale with its serial)
+    // is finished: it is shown, never cancelled, changed or tendered again.
+    const bool finished = !inv.value("OnHold").toBool() &&
+                          ((!tendered.isZero() && !(shown > Money())) ||
+                           !inv.value("WicSerial").toString().trimmed().isEmpty());
+    readOnly_ = finished;
+    if (finished) {
+        DisableQuickTenders();
+        cmdCancel->setEnabled(false);
+        cmdOnHold->setEnabled(false);
+        cmdRemove->setEnabled(false);
+    }
+}
+
+} // namespace pos

@@ -1,0 +1,67 @@
+#include "moneyentry.h"
+
+namespace pos {
+
+bool MoneyEntry::key(QChar c, bool backspace)
+{
+    if (backspace) {
+        if (digits_.isEmpty())
+            return false;
+        digits_.chop(1);
+        return true;
+    }
+    if (c < '0' || c > '9' || digits_.size() >= kMaxDigits)
+        return false;
+    digits_ += c;
+    return true;
+}
+
+Money MoneyEntry::amount() const { return Money::fromCents(digits_.isEmpty() ? 0 : digits_.toLongLong()); }
+
+QString MoneyEntry::text() const { return amount().toDollars(); }
+
+int Age(const QDate &birth, const QDate &today)
+{
+    if (!birth.isValid() || !today.isValid())
+        return 0;
+    int years = today.year() - birth.year();
+    QDate birthday(today.year(), birth.month(), 1);
+    birthday = birthday.addDays(birth.day() - 1); // 29 February rolls into March
+    if (today < birthday)
+        --years;
+    return years;
+}
+
+QDate birthDateFromText(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), "MM/dd/yyyy");
+}
+
+QDate dateFromMMDDYY(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 6)
+        return {};
+    for (QChar c : t)
+        if (!c.isDigit())
+            return {};
+    // Two-digit years: 00..29 are this century, 30..99 the last one.
+    const int yy = t.mid(4, 2).toInt();
+    return QDate(yy < 30 ? 2000 + yy : 1900 + yy, t.left(2).toInt(), t.mid(2, 2).toInt());
+}
+
+CheckDatesVerdict checkDates(const QString &from, const QString &to, const QDate &today)
+{
+    if (from.trimmed().isEmpty())
+        return CheckDatesVerdict::MissingFrom;
+    if (to.trimmed().isEmpty())
+        return CheckDatesVerdict::MissingTo;
+    const QDate first = dateFromMMDDYY(from), last = dateFromMMDDYY(to);
+    if (!last.isValid() || last < today)
+        return CheckDatesVerdict::Expired;
+    if (!first.isValid() || first > today)
+        return CheckDatesVerdict::NotYetValid;
+    return CheckDatesVerdict::Accepted;
+}
+
+} // namespace pos

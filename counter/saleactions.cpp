@@ -1,0 +1,221 @@
+// The counter's corrections of the open sale (Remove and Cancel) and its
+// WIC Mode box.
+#include "countershell.h"
+
+#include "counterdialogs.h"
+#include "dialogs.h"
+#include "frmInvoiceEntry.h"
+#include "frmTouchInvoiceEntry.h"
+#include "salerecords.h"
+#include "security.h"
+#include "session.h"
+#include "supervisor.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace pos {
+
+namespace {
+// The quick-tender type of a tender marker.
+QString tenderTypeOf(const QString &marker)
+{
+    for (const char *t : {"Cash", "Check", "Credit Card", "Debit Card", "House Account", "Food Stamp"})
+        if (Markers::forTenderType(t) == marker)
+            return t;
+    return {};
+}
+} // namespace
+
+bool CounterBase::refuseReadOnly()
+{
+    if (!readOnly_)
+        return false;
+    Ui::msgBox("This invoice is finished: it cannot be changed. Press Tender It to clear the counter.",
+               Ui::Buttons::Ok, Ui::Icon::Information, "Finished...", this);
+    focusCode();
+    return true;
+}
+
+void CounterBase::RemoveLine()
+{
+    counterContext().gCounterMode = flavour_.mode;
+    if (!AccessAllowed(flavour_.keyboard ? "Remove" : "RemoveT"))
+        return;
+    if (refuseReadOnly())
+        return;
+    int row = currentRow();
+    if (row >= 0 && size_t(row) < sale_.lines.size()) {
+        const SaleLine line = sale_.lines[size_t(row)];
+        if (line.kind == LineKind::Tender || line.kind == LineKind::TaxExempt) {
+            // A tender line leaves alone; the food-stamp tender and its
+            // tax-exempt line always leave together.
+            const bool foodStamp = line.kind == LineKind::TaxExempt || line.code == Markers::kFoodStamp;
+            if (foodStamp) {
+                for (int i = int(sale_.lines.size()) - 1; i >= 0; --i) {
+                    const SaleLine &l = sale_.lines[size_t(i)];
+                    if (l.kind == LineKind::TaxExempt || l.code == Markers::kFoodStamp)
+                        model_->removeLine(i);
+                }
+                setQuickTenderEnabled("Food Stamp", true);
+            } else {
+                setQuickTenderEnabled(tenderTypeOf(line.code), true);
+                model_->removeLine(row);
+            }
+            CalculateInvoiceTotals();
+        } else {
+            LiveLog::RemovedLine removed{session().gCashierID, registerNumber(), customerId(),
+                                         invoiceNumber().trimmed().toLongLong(), line.detailId, line.code, line.qty,
+                                         line.unitPrice, line.dept, line.linked};
+            LineRemovalResult r;
+            try {
+                r = removeSaleLine(removed, QDateTime::currentDateTime());
+            } catch (const DbError &e) {
+                Ui::msgBox("The line could not be removed.\n\n" + e.text(), Ui::Buttons::Ok, Ui::Icon::Information,
+                           "Failed...", this);
+                focusCode();
+                return;
+            }
+            if (!r.found) {
+                Ui::msgBox("This line is not on the stored invoice, so nothing was removed.", Ui::Buttons::Ok,
+                           Ui::Icon::Information, "Remove...", this);
+                focusCode();
+                return;
+            }
+            model_->removeLine(row);
+            CalculateInvoiceTotals();
+            // The pole shows the removed line and the sale's total after it.
+            ItemEntryEngine::sendPole(QChar(31) + QStringLiteral("-") +
+                                      poleLineText(line.description, line.lineTotal, "   TOTAL:   ", txtTotal->text())
+                                          .mid(1));
+        }
+    }
+    // Finishing, whatever the line was.
+    if (flavour_.keyboard)
+        mItemRung = true;
+    cmdTenderIt->setEnabled(false);
+    if (!sale_.hasItems()) {
+        cmdRemove->setEnabled(false);
+        cmdOnHold->setEnabled(false);
+        txtPLU->setEnabled(true);
+        focusCode();
+    }
+    CalculateInvoiceTotals();
+    if (totals_.total.isZero())
+        cmdTenderIt->setEnabled(true);
+}
+
+bool CounterBase::CancelSale()
+{
+    counterContext().gCounterMode = flavour_.mode;
+    if (!AccessAllowed(flavour_.keyboard ? "Cancel" : "CancelT"))
+        return false;
+    if (refuseReadOnly())
+        return false;
+    // Only a supervisor cancels: the cashier's own flag, a supervisor's
+    // override of the access check, or a supervisor's password now.
+    const bool overridden = !LevelAllows(session().gCashierID, flavour_.keyboard ? "Cancel" : "CancelT");
+    if (!overridden && !SupervisorApproves(this))
+        return false;
+    if (Ui::msgBox("Are you sure you wish to cancel current invoice?", Ui::Buttons::YesNo, Ui::Icon::Question,
+                   "Cancel...", this) != Ui::Answer::Yes) {
+        mCancelConfirmed = false;
+        txtPLU->setEnabled(true);
+        txtPLU->clear();
+        focusCode();
+        return false;
+    }
+    counterContext().gCancelFromClose = true;
+    const QString invoice = invoiceNumber().trimmed();
+    if (invoice.isEmpty())
+        return true;
+    SaleCancel c;
+    c.invoiceId = invoice.toLongLong();
+    c.cashierId = session().gCashierID;
+    c.customerId = customerId();
+    c.subTotal = totals_.subTotal;
+    c.tax = totals_.tax;
+    c.total = totals_.total;
+    c.itemQty = totals_.itemCount;
+    c.date = QDate::currentDate();
+    try {
+        cancelSaleRecords(c);
+    } catch (const DbError &e) {
+        Ui::msgBox("The invoice could not be cancelled.\n\n" + e.text(), Ui::Buttons::Ok, Ui::Icon::Information,
+                   "Failed...", this);
+        return false;
+    }
+    shift().gShiftTranCancelQty += 1;
+    shift().gShiftTranCancelTotal = shift().gShiftTranCancelTotal + c.total;
+    cmdCancel->setEnabled(false);
+    chkWicMode->setEnabled(true);
+    txtPLU->setEnabled(true);
+    txtPLU->clear();
+    CleanGrid();
+    txtInvoiceNumber->clear();
+    lblTotalReturnItems->setText("0");
+    setRecalled(false);
+    setWicBoxQuietly(false);
+    resetToWalkIn();
+    cmdRemove->setEnabled(false);
+    cmdOnHold->setEnabled(false);
+    focusCode();
+    ItemEntryEngine::sendPole(QChar(31) + QStringLiteral("     CANCELLED"));
+    return true;
+}
+
+void CounterBase::setWicBoxQuietly(bool checked)
+{
+    const QSignalBlocker block(chkWicMode);
+    chkWicMode->setChecked(checked);
+    wicModeFlag_ = checked;
+}
+
+void CounterBase::wicModeClicked(bool checked)
+{
+    CounterContext &c = counterContext();
+    if (!sale_.lines.empty() && sale_.lines.front().detailId != 0) {
+        if (c.gHoldWasWic) {
+            c.gHoldWasWic = false;
+        } else {
+            // A sale with lines keeps its WIC mode.
+            setWicBoxQuietly(!checked);
+            txtPLU->setEnabled(true);
+            focusCode();
+            return;
+        }
+    }
+    if (checked && c.gRecallWicMode) {
+        c.gRecallWicMode = false;
+        wicModeFlag_ = true;
+    } else if (checked) {
+        wicModeFlag_ = true;
+        bool accepted = false;
+        if (AccessAllowed("Check Dates")) {
+            frmCheckDates dlg(this);
+            accepted = dlg.exec() == QDialog::Accepted;
+        }
+        if (!accepted) {
+            // A cancelled or refused check: WIC mode off on every visible counter.
+            for (CounterBase *counter : {static_cast<CounterBase *>(frmInvoiceEntry::instance()),
+                                         static_cast<CounterBase *>(frmTouchInvoiceEntry::instance())}) {
+                if (counter && (counter == this || counter->isVisible())) {
+                    counter->chkWicMode->setEnabled(true);
+                    counter->setWicBoxQuietly(false);
+                }
+            }
+            c.gRecallWicMode = false;
+        }
+    } else {
+        wicModeFlag_ = false;
+    }
+    txtPLU->setEnabled(true);
+    txtPLU->clear();
+    focusCode();
+}
+
+} // namespace pos

@@ -1,0 +1,49 @@
+#include "supervisor.h"
+
+#include "db.h"
+#include "dialogs.h"
+#include "frmRestricted.h"
+#include "security.h"
+#include "session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pos {
+
+bool IsSupervisor(const QString &cashierId)
+{
+    if (cashierId.isEmpty())
+        return false;
+    try {
+        const QVariant v = gConn().scalar(R"(SELECT "Supervisor" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
+        return v.isValid() && !v.isNull() && v.toBool();
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool SupervisorApproves(QWidget *parent)
+{
+    if (session().gSupervisor || IsSupervisor(session().gCashierID))
+        return true;
+    frmRestricted dlg(parent);
+    dlg.Label2->setText(QStringLiteral("Supervisor"));
+    bool approved = false;
+    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
+        if (IsSupervisor(CashierIdByPassword(dlg.txtPassword->text()))) {
+            approved = true;
+            dlg.accept();
+            return;
+        }
+        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
+        dlg.txtPassword->clear();
+        dlg.txtPassword->setFocus();
+    });
+    dlg.exec();
+    return approved;
+}
+
+} // namespace pos
