@@ -276,7 +276,7 @@ bool frmPaused::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtPassword && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_F2) {
             OK();
             return true;
         }

@@ -83,9 +83,10 @@ frmItemPrice *frmItemPrice::instance() { return gItemPrice; }
 
 void frmItemPrice::closeIfOpen()
 {
-    if (gItemPrice) {
-        gItemPrice->done_ = true;
-        gItemPrice->close();
+    if (frmItemPrice *d = gItemPrice) {
+        d->done_ = true;
+        gItemPrice = nullptr;
+        d->close();
     }
 }
 
@@ -126,6 +127,8 @@ bool frmItemPrice::eventFilter(QObject *watched, QEvent *event)
 void frmItemPrice::giveCounterBack()
 {
     done_ = true;
+    if (gItemPrice == this)
+        gItemPrice = nullptr; // the next price is asked in a new dialog
     close();
     EnableVisibleCounters();
 }

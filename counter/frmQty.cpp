@@ -170,6 +170,8 @@ void frmQty::Cancel() { finish(); }
 
 void frmQty::finish()
 {
+    if (gQty == this)
+        gQty = nullptr;
     close();
     EnableVisibleCounters();
 }

@@ -82,6 +82,7 @@ private:
         if (!weight || *weight <= Quantity()) {
             done();
             counter_->itemEntry().dropWaiting();
+            counter_->setCodeText({});
             info(*counter_, "Scale not responding.", "Scale...");
             counter_->focusCode();
             return;
@@ -234,8 +235,11 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
         frmAgeVerify dlg(r.counter.counterWindow());
         dlg.lblAgeAllowed->setText(QString::number(age));
         dlg.setWindowTitle("Age Verify for Dept.: " + deptName + " PLU: " + r.counter.codeText());
-        if (!dlg.verify())
+        if (!dlg.verify()) {
+            r.counter.setCodeText({});
+            r.counter.focusCode();
             return CheckResult::refused();
+        }
     }
     // 6. Item message.
     if (const QString message = itemMessage(p.messageId); !message.isEmpty()) {
