@@ -530,6 +530,14 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == txtPLU && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         lblGround->setText(event->type() == QEvent::FocusIn ? "PLU" : "");
+    if (event->type() == QEvent::MouseButtonDblClick && watched != txtPLU && watched->isWidgetType() &&
+        (watched == lblWalkIn || watched == lblCompanyName || watched->objectName() == "fraInfoCust")) {
+        // The customer panel: the account screen of the sale's customer.
+        if (!flavour_.keyboard)
+            counterContext().gTouch = "Touch";
+        openAfterCheck("Customer Information", "frmCustomersInvoice", false);
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
         openAfterCheck("Maintenance of products", "frmMain", false);
         return true;
@@ -631,6 +639,8 @@ void CounterBase::quickTender(const QString &tenderType)
 
 void CounterBase::onHold()
 {
+    if (refuseReadOnly())
+        return;
     if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
         Ui::Answer::Yes)
         return;

@@ -278,6 +278,16 @@ bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bo
         return false;
     }
     invoiceId = written.invoiceId;
+    if (!linked) {
+        // The shift's tax credit (the line's tax) and returns counters.
+        ShiftCounters &sh = shift();
+        if (!verdict.taxRate.isZero()) {
+            sh.gShiftTaxCredit = sh.gShiftTaxCredit + lineAmounts(verdict.unitPrice, qty, verdict.taxRate).tax;
+            sh.gShiftQtyTaxCredit += 1;
+        }
+        if (ws_.returnsChecked())
+            sh.gShiftTotalReturns += 1;
+    }
     ctx.gUnitPrice = Money();
     ctx.gInvoiceReloaded = false;
     if (!ws_.recalled())
