@@ -702,7 +702,7 @@ void CounterBase::CloseCounter()
     SetMainMenuEnabled(true);
     if (flavour_.keyboard) {
         chkReturn->setChecked(false);
-        showCustomerPanel(false);
+        resetToWalkIn(); // the next sale is the walk-in customer's, identifier "0"
     }
 }
 

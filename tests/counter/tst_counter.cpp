@@ -1,4 +1,5 @@
 #include "counterworkspace.h"
+#include "countertest.h"
 #include "fixture.h"
 #include "frmInvoiceEntry.h"
 #include "frmItemPrice.h"
@@ -25,21 +26,12 @@ using namespace pos;
 using pos::test::Fixture;
 using pos::test::count;
 using pos::test::one;
+using pos::test::addProduct;
+using pos::test::box;
+using pos::test::makeCounter;
+using pos::test::type;
 
 namespace {
-
-void addProduct(const QString &code, const QString &description, const QString &price, bool taxed,
-                const QString &onHand, const Row &extra = {})
-{
-    Row r = {{"UPCCode", code},
-             {"ItemDescription", description},
-             {"DeparmentID", taxed ? "GROCERY" : "PRODUCE"},
-             {"Price", Money::parse(price).toDb()},
-             {"OnHand", Quantity::parse(onHand).toDb()},
-             {"Taxed", taxed}};
-    r.insert(r.end(), extra.begin(), extra.end());
-    gConn().insert("Inventory", r);
-}
 
 // The store every case starts from: a cashier signed on at register 2, a
 // tax rate of 8.25 %, quantities of up to 3 characters, and a few products.
@@ -63,22 +55,6 @@ qint64 onHand(const QString &code)
 {
     return Quantity::fromDb(one(R"(SELECT "OnHand" FROM "Inventory" WHERE "UPCCode" = ?)", {code})).units() /
            10000;
-}
-
-QLineEdit *box(QWidget *counter, const char *name) { return counter->findChild<QLineEdit *>(name); }
-
-void type(QWidget *counter, const QString &text)
-{
-    QLineEdit *plu = box(counter, "txtPLU");
-    QTest::keyClicks(plu, text);
-    QTest::keyClick(plu, Qt::Key_Return);
-}
-
-CounterBase *makeCounter(bool touch)
-{
-    CounterBase *c = touch ? static_cast<CounterBase *>(frmTouchInvoiceEntry::open())
-                           : static_cast<CounterBase *>(frmInvoiceEntry::open());
-    return c;
 }
 
 QStringList gridRow(CounterWorkspace &ws, int row)

@@ -3,6 +3,7 @@
 // reload of a stored invoice, on both counters against a real database.
 #include "counterdialogs.h"
 #include "counterworkspace.h"
+#include "countertest.h"
 #include "customerpanel.h"
 #include "fixture.h"
 #include "frmInvoiceEntry.h"
@@ -31,21 +32,12 @@ using namespace pos;
 using pos::test::count;
 using pos::test::Fixture;
 using pos::test::one;
+using pos::test::addProduct;
+using pos::test::box;
+using pos::test::makeCounter;
+using pos::test::type;
 
 namespace {
-
-void addProduct(const QString &code, const QString &description, const QString &price, bool taxed,
-                const QString &onHand, const Row &extra = {})
-{
-    Row r = {{"UPCCode", code},
-             {"ItemDescription", description},
-             {"DeparmentID", taxed ? "GROCERY" : "PRODUCE"},
-             {"Price", Money::parse(price).toDb()},
-             {"OnHand", Quantity::parse(onHand).toDb()},
-             {"Taxed", taxed}};
-    r.insert(r.end(), extra.begin(), extra.end());
-    gConn().insert("Inventory", r);
-}
 
 // A store with a tax rate of 8.25 %, a cashier (7, level 3) and a
 // supervisor (9, level 1, password "boss"), quantities of up to 3
@@ -87,21 +79,6 @@ qint64 customerByNumber(const QString &number)
 QString onHand(const QString &code)
 {
     return Quantity::fromDb(one(R"(SELECT "OnHand" FROM "Inventory" WHERE "UPCCode" = ?)", {code})).toString();
-}
-
-QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
-
-void type(QWidget *counter, const QString &text)
-{
-    QLineEdit *plu = box(counter, "txtPLU");
-    QTest::keyClicks(plu, text);
-    QTest::keyClick(plu, Qt::Key_Return);
-}
-
-CounterBase *makeCounter(bool touch)
-{
-    return touch ? static_cast<CounterBase *>(frmTouchInvoiceEntry::open())
-                 : static_cast<CounterBase *>(frmInvoiceEntry::open());
 }
 
 QString gridRow(CounterWorkspace &ws, int row)
@@ -176,6 +153,7 @@ private slots:
     void removeLines();
     void cancelSale();
     void customerPanel();
+    void priceCheck();
     void wicModeAndCheckDates();
     void pauseAndUnlock();
     void reloadInvoice();
@@ -645,6 +623,32 @@ void TestCounterOps::customerPanel()
             QCOMPARE(c->findChild<QLabel *>("lblCompanyName")->text(), QString("WALK-IN"));
         delete c;
     }
+}
+
+void TestCounterOps::priceCheck()
+{
+    Fixture f;
+    setUpStore(false);
+    CounterBase *c = makeCounter(false);
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F10);
+    frmCheckPrices *check = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *p = qobject_cast<frmCheckPrices *>(w); p && p->isVisible())
+            check = p;
+    QVERIFY(check);
+    QVERIFY(!c->isEnabled());
+    QTest::keyClicks(check->txtPriceCheck, "1000001");
+    QTest::keyClick(check->txtPriceCheck, Qt::Key_Return);
+    QCOMPARE(check->txtDescription->text(), QString("LEVEL ITEM"));
+    QCOMPARE(check->txtPrice->text(), Money::parse("2.00").toCurrency());
+    QCOMPARE(check->txtPriceCheck->text(), QString("1000001"));
+    check->txtPriceCheck->setText("nothing");
+    QTest::keyClick(check->txtPriceCheck, Qt::Key_Return);
+    QCOMPARE(f.lastText(), QString("Item was not found."));
+    QCOMPARE(check->txtPlu->text() + check->txtPriceCheck->text(), QString());
+    check->cmdClose->click();
+    QVERIFY(c->isEnabled());
+    QCOMPARE(count("InvoiceDetails"), 0);
 }
 
 void TestCounterOps::wicModeAndCheckDates()
