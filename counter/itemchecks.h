@@ -50,18 +50,9 @@ public:
 ItemChecks &itemChecks();
 void setItemChecks(std::unique_ptr<ItemChecks> checks);
 
-// The checks this station makes so far: the stock test (Registers/Sales),
-// the price at level 1 (or the embedded price) and the tax rate. A product
-// that needs a check not made here (the scale, a manual price, the age or
-// the item message, a WIC-mode refusal) is refused with a message.
-class BasicItemChecks : public ItemChecks {
-public:
-    CheckResult check(const CheckRequest &request) override;
-    // The stock test: false (after its message) when the quantity exceeds
-    // the stock and the station does not sell below zero.
-    static bool stockAllows(const CheckRequest &request);
-    // The check the product needs that this station cannot make yet, or "".
-    static QString missingCheck(const CheckRequest &request);
-};
+// The stock test: false (after its message, with the stock on hand in the
+// code box) when the quantity exceeds the stock and the station does not
+// sell below zero (Registers/Sales, "True" when missing).
+bool stockAllows(const CheckRequest &request);
 
 } // namespace pos

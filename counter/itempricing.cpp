@@ -195,7 +195,7 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
         }
     }
     // 2. Stock.
-    if (!BasicItemChecks::stockAllows(r))
+    if (!stockAllows(r))
         return CheckResult::refused();
     // 3. WIC.
     if (!r.linked && r.counter.wicMode() && !p.wic) {

@@ -157,6 +157,7 @@ private slots:
     void wicModeAndCheckDates();
     void pauseAndUnlock();
     void reloadInvoice();
+    void operationsOnPostgreSQL();
 
 private:
     QStringList pole;
@@ -803,6 +804,39 @@ void TestCounterOps::reloadInvoice()
         QCOMPARE(c->sale().lines.size(), size_t(1));
         delete c;
     }
+}
+
+void TestCounterOps::operationsOnPostgreSQL()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    setUpStore(true);
+    gConn().exec(R"(UPDATE "Inventory" SET "PriceFour" = "Price" WHERE "UPCCode" = '0123456')");
+    CounterBase *c = makeCounter(false);
+    QVERIFY(ShowCustomerOnPanel(*c, customerByNumber("C4")));
+    type(c, "1000001");
+    type(c, "2");
+    type(c, "0123456");
+    QCOMPARE(c->sale().lines.size(), size_t(2));
+    QCOMPARE(c->sale().lines[0].unitPrice, Money::parse("3.25"));
+    // Quantity change, removal and cancel write their rows on the server too.
+    selectRow(c, 1);
+    QVERIFY(Screens::open("frmQty", c));
+    QVERIFY(frmQty::instance());
+    frmQty::instance()->txtQty->setText("4");
+    frmQty::instance()->cmdOK->click();
+    QCOMPARE(onHand("0123456"), QString("1"));
+    selectRow(c, 0);
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7);
+    QCOMPARE(count("DeletedItems"), 1);
+    QCOMPARE(onHand("1000001"), QString("50"));
+    const qint64 invoice = c->invoiceNumber().toLongLong();
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F9);
+    QCOMPARE(count("Invoices"), 0);
+    QCOMPARE(onHand("0123456"), QString("5"));
+    QCOMPARE(count("CanceledInvoices", R"("InvoiceID" = ? AND "CustomerID" = ?)", {invoice, customerByNumber("C4")}),
+             1);
+    QCOMPARE(count("POS_OPERATIONS", R"("CashierID" = '9' AND "TranQty" = 1)"), 1);
 }
 
 QTEST_MAIN(TestCounterOps)
