@@ -109,10 +109,11 @@ void answerOverride(const QString &password)
     });
 }
 
-frmPaused *shownPauseScreen()
+// The window of that kind that is up (the modeless pause and price check).
+template <class T> T *shownWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<frmPaused *>(w); p && p->isVisible())
+        if (auto *p = qobject_cast<T *>(w); p && p->isVisible())
             return p;
     return nullptr;
 }
@@ -632,10 +633,7 @@ void TestCounterOps::priceCheck()
     setUpStore(false);
     CounterBase *c = makeCounter(false);
     QTest::keyClick(box(c, "txtPLU"), Qt::Key_F10);
-    frmCheckPrices *check = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<frmCheckPrices *>(w); p && p->isVisible())
-            check = p;
+    frmCheckPrices *check = shownWindow<frmCheckPrices>();
     QVERIFY(check);
     QVERIFY(!c->isEnabled());
     QTest::keyClicks(check->txtPriceCheck, "1000001");
@@ -698,7 +696,7 @@ void TestCounterOps::pauseAndUnlock()
     for (bool touch : {false, true}) {
         CounterBase *c = makeCounter(touch);
         QTest::keyClick(box(c, "txtPLU"), Qt::Key_F8, Qt::ShiftModifier);
-        frmPaused *paused = shownPauseScreen();
+        frmPaused *paused = shownWindow<frmPaused>();
         QVERIFY(paused);
         QVERIFY(!c->isEnabled());
         QCOMPARE(paused->lblString->text(), QString("7"));
@@ -721,7 +719,7 @@ void TestCounterOps::pauseAndUnlock()
     CounterBase *c = makeCounter(false);
     QTest::keyClick(box(c, "txtPLU"), Qt::Key_F8, Qt::ShiftModifier);
     gConn().exec(R"(DELETE FROM "Checkers" WHERE "IDNumber" = '7')");
-    frmPaused *paused = shownPauseScreen();
+    frmPaused *paused = shownWindow<frmPaused>();
     QVERIFY(paused);
     paused->txtPassword->setText("boss");
     paused->cmdOK->click();
