@@ -62,6 +62,7 @@ void setUpStore(bool supervisorSignedOn)
     addProduct("1000005", "MANUAL", "0", false, "9", {{"ManualPrice", true}});
     addProduct("1000006", "CIGARETTES", "8.00", true, "9");
     addProduct("1000007", "RAZOR", "4.00", false, "9", {{"MessageID", "3"}});
+    addProduct("1000008", "GIFT BOX", "1.00", false, "9", {{"ReturnCode", "1000003"}});
     gConn().exec(R"(UPDATE "Inventory" SET "DeparmentID" = 'TOBACCO' WHERE "UPCCode" = '1000006')");
     gConn().insert("Depts", {{"Name", "TOBACCO"}, {"AgeVerify", true}, {"Age", "18"}});
     gConn().insert("ItemMessages", {{"IDNumber", "3"}, {"Name", "Check the blade guard"}});
@@ -247,6 +248,11 @@ void TestCounterOps::ringCases_data()
                                                 << "1000003=5"
                                                 << "NO PRICE has no price at this customer's price level, so it was "
                                                    "not rung.";
+        QTest::newRow(c + "linked product without a price") << touch << "" << "True" << false << QStringList{"1000008"}
+                                                             << "1000008|1|GIFT BOX|$1.00|$1.00|$0.00|$1.00"
+                                                             << "1000003=5"
+                                                             << "NO PRICE has no price at this customer's price "
+                                                                "level, so it was not rung.";
     }
 }
 
@@ -513,6 +519,14 @@ void TestCounterOps::removeLines()
         QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7);
         QCOMPARE(c->sale().lines.size(), size_t(2));
         QVERIFY(c->quickTenderEnabled("Cash"));
+        // The food-stamp tender and its tax-exempt line leave together.
+        c->saleModel().appendLine(SaleLine::taxExempt());
+        c->saleModel().appendLine(SaleLine::tender(Markers::kFoodStamp, Money::parse("0.50")));
+        c->setQuickTenderEnabled("Food Stamp", false);
+        selectRow(c, 2);
+        QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7);
+        QCOMPARE(c->sale().lines.size(), size_t(2));
+        QVERIFY(c->quickTenderEnabled("Food Stamp"));
         QCOMPARE(count("DeletedItems"), 0);
 
         // An item line: its rows go, the stock comes back, the pole shows the
