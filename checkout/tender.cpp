@@ -15,12 +15,6 @@ Money *TenderSums::of(const QString &t)
     return nullptr;
 }
 
-Money TenderSums::valueOf(const QString &t) const
-{
-    Money *m = const_cast<TenderSums *>(this)->of(t);
-    return m ? *m : Money();
-}
-
 namespace {
 // The tender type of a marker text ("TENDER CASH" -> "Cash"), "" for none.
 QString typeOfMarker(const QString &marker)

@@ -26,7 +26,6 @@ struct TenderSums {
     Money cash, check, creditCard, debitCard, houseAccount, foodStamp;
     // The sum of a tender type ("Cash" ...); nullptr for another text.
     Money *of(const QString &tenderType);
-    Money valueOf(const QString &tenderType) const;
 };
 
 // What the sale's lines say for a tender.

@@ -39,6 +39,7 @@ private slots:
     void cashSaleWithChange_data();
     void cashSaleWithChange();
     void checkThenCash();
+    void threeTendersAtMost();
     void foodStampSale();
     void houseAccount();
     void keypadAndQuickCash();
@@ -273,6 +274,31 @@ void TestTender::checkThenCash()
     QCOMPARE(invoiceMoney(id, "Change"), Money::parse("2.66"));
     QCOMPARE(one(R"(SELECT "MethodPayment" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString(),
              QString("Cash***Check***"));
+}
+
+void TestTender::threeTendersAtMost()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = openCounter(true);
+    ring(c, "1001");
+    ring(c, "1002");
+    const qint64 id = c->invoiceNumber().toLongLong();
+    tenderTyped(c, "100", Qt::Key_F3);
+    tenderTyped(c, "200", Qt::Key_F2);
+    QCOMPARE(c->sale().lines.size(), size_t(4));
+    // A third tender must finish the sale.
+    tenderTyped(c, "300", Qt::Key_F4);
+    QCOMPARE(f.shown.back().title, QString("Tender..."));
+    QCOMPARE(c->sale().lines.size(), size_t(4));
+    QCOMPARE(text(c, "txtTotal"), QString("$9.34"));
+    ChangeSeen seen;
+    seen.arm();
+    tenderTyped(c, "934", Qt::Key_F4);
+    QCOMPARE(seen.change, QString("$0.00"));
+    QCOMPARE(one(R"(SELECT "MethodPayment" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString(),
+             QString("Credit Card***Debit Card***Check***"));
+    QCOMPARE(invoiceMoney(id, "DebitCard"), Money::parse("9.34"));
 }
 
 void TestTender::foodStampSale()
