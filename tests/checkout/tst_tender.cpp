@@ -5,6 +5,7 @@
 #include "salemodel.h"
 #include "stationsettings.h"
 #include "tender.h"
+#include "finishsale.h"
 
 #include <QFrame>
 
@@ -45,6 +46,7 @@ private slots:
     void keypadAndQuickCash();
     void failedFinishKeepsTheSale();
     void changeScreenPoleText();
+    void receiptCopies();
     void reloginAfterSale();
     void saleOnPostgreSQL();
 };
@@ -483,6 +485,15 @@ void TestTender::changeScreenPoleText()
 {
     QCOMPARE(frmChange::poleText("$7.66"), QChar(31) + QString("CHANGE:  $7.66           THANK YOU"));
     QCOMPARE(frmChange::poleText("$10.25"), QChar(31) + QString("CHANGE: $10.25           THANK YOU"));
+}
+
+void TestTender::receiptCopies()
+{
+    // Missing or unreadable: one copy; a value that reads as 0: none.
+    const QList<QPair<QString, int>> cases = {{"", 1}, {"  ", 1}, {"two", 1}, {"0", 0}, {"0.0", 0},
+                                              {"00", 0}, {"2", 2}, {" 3 ", 3}};
+    for (const auto &[setting, copies] : cases)
+        QVERIFY2(copiesToPrint(setting) == copies, qPrintable(setting));
 }
 
 void TestTender::reloginAfterSale()
