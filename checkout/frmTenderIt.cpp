@@ -117,6 +117,7 @@ frmTenderIt::frmTenderIt() : QDialog(nullptr)
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     left->addLayout(buttons, 3, 0, 1, 2);
+    left->setRowStretch(4, 1);
     root->addLayout(left);
     connect(cmdOk, &QPushButton::clicked, this, [this] { OK(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
