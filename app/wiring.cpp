@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include "checkoutscreens.h"
 #include "counterscreens.h"
 #include "frmRegisters.h"
 #include "shellscreens.h"
@@ -14,6 +15,7 @@ void wireSubsystems()
     Startup::setAfterConnect(LoadLocationInfo);
     registerDevicesScreens();
     registerCounterScreens();
+    registerCheckoutScreens();
 }
 
 } // namespace pos

@@ -327,6 +327,7 @@ bool CounterBase::recalled() const { return lblRecalled->text() == "True"; }
 void CounterBase::setRecalled(bool r) { lblRecalled->setText(r ? "True" : "False"); }
 bool CounterBase::wicMode() const { return chkWicMode->isChecked(); }
 void CounterBase::setWicMode(bool on) { chkWicMode->setChecked(on); }
+void CounterBase::setWicModeEnabled(bool on) { chkWicMode->setEnabled(on); }
 
 QString CounterBase::customerLabel(int index) const
 {

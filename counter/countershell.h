@@ -67,6 +67,7 @@ public:
     void setRecalled(bool recalled) override;
     bool wicMode() const override;
     void setWicMode(bool on) override;
+    void setWicModeEnabled(bool on) override;
     QString customerLabel(int index) const override;
     void setCustomerLabel(int index, const QString &text) override;
     QString customerId() const override { return customerLabel(23); }

@@ -52,6 +52,9 @@ public:
     // chkWicMode: the sale is rung in WIC mode.
     virtual bool wicMode() const = 0;
     virtual void setWicMode(bool on) = 0;
+    // Whether the cashier may change chkWicMode (the change screen enables
+    // it again after a sale).
+    virtual void setWicModeEnabled(bool on) = 0;
 
     // --- Customer panel ---------------------------------------------------
     // lblLabels(0..25); label 23 holds the CustomerID ("0": walk-in).

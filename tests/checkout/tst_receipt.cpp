@@ -1,0 +1,178 @@
+// The receipt and the kitchen ticket of a finished sale, printed on the
+// test print server's queues (PosPdf writes each job as a PDF file,
+// PosRefuses refuses every job). The cases that print skip when no such
+// server runs.
+#include "checkouttest.h"
+#include "report.h"
+#include "stationsettings.h"
+
+#include <cups/cups.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+using namespace pos;
+using namespace pos::test;
+
+#define REQUIRE_PRINT_SERVER()                                                                       \
+    do {                                                                                             \
+        if (qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))                                    \
+            QSKIP("no test print server (BRISQUELPOS_TEST_CUPS is not set)");                        \
+    } while (0)
+
+namespace {
+QString outputFile() { return qEnvironmentVariable("BRISQUELPOS_TEST_PRINT_OUT") + "/PosPdf.pdf"; }
+
+// The text of the next PDF the queue writes (the file is removed first by
+// the caller); waits until it reads as a whole document that contains the
+// expected text.
+QString printedText(const QString &expect)
+{
+    QElapsedTimer t;
+    t.start();
+    QString text;
+    while (t.elapsed() < 20000) {
+        if (QFile::exists(outputFile())) {
+            QProcess p;
+            p.start("pdftotext", {"-layout", outputFile(), "-"});
+            p.waitForFinished(10000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            if (text.contains(expect))
+                return text;
+        }
+        QTest::qWait(100);
+    }
+    return text;
+}
+
+// Rings the $12.34 sale and pays it with $20.00 cash.
+qint64 cashSale(Fixture &, ChangeSeen &seen)
+{
+    CounterBase *c = openCounter(false);
+    ring(c, "1001");
+    ring(c, "1002");
+    const qint64 id = c->invoiceNumber().toLongLong();
+    seen = ChangeSeen();
+    seen.arm();
+    tenderTyped(c, "2000", Qt::Key_F1);
+    return id;
+}
+} // namespace
+
+class TestReceipt : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerCheckoutScreens();
+        if (!qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))
+            cupsSetServer(qgetenv("BRISQUELPOS_TEST_CUPS").constData());
+    }
+    void init() { QFile::remove(outputFile()); }
+    void cleanup()
+    {
+        delete frmTenderIt::instance();
+        delete frmInvoiceEntry::instance();
+    }
+
+    void receiptReachesThePrinter();
+    void kitchenTicketFollowsTheReceipt();
+    void failedPrintIsReportedAfterTheSale();
+};
+
+void TestReceipt::receiptReachesThePrinter()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    // No copies setting: one receipt.
+    StationSettings::set(StationSettings::kCashPrinter, "PosPdf");
+    ChangeSeen seen;
+    const qint64 id = cashSale(f, seen);
+    QVERIFY(seen.shown);
+    QVERIFY(f.shown.empty());
+    const QString text = printedText("Change");
+    QVERIFY2(text.contains(QStringLiteral("Invoice # %1").arg(id)), qPrintable(text));
+    QVERIFY(text.contains("ITEM 1001"));
+    QVERIFY(text.contains("ITEM 1002"));
+    QVERIFY(text.contains("$11.51")); // sub-total
+    QVERIFY(text.contains("$0.83"));  // tax
+    QVERIFY(text.contains("$12.34")); // total
+    QVERIFY(text.contains("$20.00")); // cash
+    QVERIFY(text.contains("$7.66"));  // change
+    QCOMPARE(text.count("TOTAL"), 1);
+}
+
+void TestReceipt::kitchenTicketFollowsTheReceipt()
+{
+    // The ticket's layout, on any station.
+    {
+        Fixture f;
+        setUpStore();
+        ChangeSeen seen;
+        const qint64 id = cashSale(f, seen);
+        Report r;
+        QVERIFY2(r.open("Kitchen.rpt"), qPrintable(r.error()));
+        QVERIFY(r.setParameter("InvoiceID", id));
+        const QString text = r.text();
+        QVERIFY2(text.contains(QStringLiteral("ORDER # %1").arg(id)), qPrintable(text));
+        QVERIFY(text.contains("ITEM 1001") && text.contains("ITEM 1002"));
+        QVERIFY(!text.contains("$")); // no prices in the kitchen
+        cleanup();
+    }
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    StationSettings::set(StationSettings::kCashPrinter, "PosPdf");
+    StationSettings::set(StationSettings::kCashCopies, "1");
+    StationSettings::setOn(StationSettings::kKitchenPrinting, true);
+    StationSettings::set(StationSettings::kKitchenPrinter, "PosPdf");
+    StationSettings::set(StationSettings::kKitchenCopies, "1");
+    ChangeSeen seen;
+    const qint64 id = cashSale(f, seen);
+    QVERIFY(f.shown.empty());
+    // The ticket is the queue's last job.
+    const QString text = printedText(QStringLiteral("ORDER # %1").arg(id));
+    QVERIFY2(text.contains(QStringLiteral("ORDER # %1").arg(id)), qPrintable(text));
+    QVERIFY(text.contains("ITEM 1001"));
+}
+
+void TestReceipt::failedPrintIsReportedAfterTheSale()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    StationSettings::set(StationSettings::kCashPrinter, "PosRefuses");
+    ChangeSeen seen;
+    const qint64 id = cashSale(f, seen);
+    // Stored, reported, and the change still shown.
+    QVERIFY(seen.shown);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.shown[0].title, QString("Printing..."));
+    QVERIFY(f.shown[0].text.contains("The receipt was not printed"));
+    QVERIFY(f.shown[0].text.contains("The sale is stored."));
+    QCOMPARE(invoiceMoney(id, "Cash"), Money::dollars(20));
+    QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {id}), 1);
+
+    // A printer that is not installed is reported the same way.
+    StationSettings::set(StationSettings::kCashPrinter, "Front Counter");
+    f.shown.clear();
+    cashSale(f, seen);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QVERIFY(f.shown[0].text.contains("\"Front Counter\" is not installed"));
+
+    // "0" copies: no receipt, so nothing to report.
+    StationSettings::set(StationSettings::kCashPrinter, "PosRefuses");
+    StationSettings::set(StationSettings::kCashCopies, "0");
+    StationSettings::setOn(StationSettings::kKitchenPrinting, true);
+    StationSettings::set(StationSettings::kKitchenPrinter, "PosRefuses");
+    StationSettings::set(StationSettings::kKitchenCopies, "1");
+    f.shown.clear();
+    cashSale(f, seen);
+    QVERIFY(seen.shown);
+    QVERIFY(f.shown.empty());
+}
+
+QTEST_MAIN(TestReceipt)
+#include "tst_receipt.moc"
