@@ -6,6 +6,7 @@
 // server) on PostgreSQL. No receipt printer is set up, so nothing prints;
 // the change screen is left out (it waits for the cashier). Reports the
 // median and the 99th percentile in milliseconds.
+#include "benchdb.h"
 #include "checkoutscreens.h"
 #include "counterworkspace.h"
 #include "db.h"
@@ -124,32 +125,14 @@ BENCHMARK(BM_FinishSaleSqlite)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 static void BM_FinishSalePostgres(benchmark::State &state)
 {
-    const QString url = qEnvironmentVariable("BRISQUELPOS_TEST_PG");
-    auto base = DbTarget::parse(url);
-    if (!base) {
-        state.SkipWithError("BRISQUELPOS_TEST_PG names no PostgreSQL server");
+    std::string why;
+    auto target = pos::bench::freshServerDatabase("bench_finish", &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
-        admin.setDatabaseName(base->dbname);
-        admin.setHostName(base->host);
-        admin.setPort(base->port);
-        admin.setUserName(base->user);
-        if (!admin.open()) {
-            state.SkipWithError(admin.lastError().text().toStdString().c_str());
-            return;
-        }
-        QSqlQuery q(admin);
-        q.exec("DROP DATABASE IF EXISTS bench_finish");
-        q.exec("CREATE DATABASE bench_finish");
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase("bench-admin");
-    QString target = url;
-    target.replace(QRegularExpression("/" + QRegularExpression::escape(base->dbname) + "(\\?|$)"), "/bench_finish\\1");
     QTemporaryDir dir;
-    runOn(state, target, dir);
+    runOn(state, *target, dir);
 }
 BENCHMARK(BM_FinishSalePostgres)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -4,6 +4,7 @@
 // PostgreSQL. Each iteration rings one product of the catalogue on the
 // keyboard counter; the sale is cleared every 50 lines, as a cashier's
 // sales are. Reports the median and the 99th percentile in milliseconds.
+#include "benchdb.h"
 #include "db.h"
 #include "frmInvoiceEntry.h"
 #include "session.h"
@@ -112,33 +113,14 @@ BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000)->
 
 static void BM_ItemEntryPostgres(benchmark::State &state)
 {
-    const QString url = qEnvironmentVariable("BRISQUELPOS_TEST_PG");
-    auto base = DbTarget::parse(url);
-    if (!base) {
-        state.SkipWithError("BRISQUELPOS_TEST_PG names no PostgreSQL server");
+    std::string why;
+    auto target = pos::bench::freshServerDatabase("bench_itementry", &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    // A database of its own, made empty.
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
-        admin.setDatabaseName(base->dbname);
-        admin.setHostName(base->host);
-        admin.setPort(base->port);
-        admin.setUserName(base->user);
-        if (!admin.open()) {
-            state.SkipWithError(admin.lastError().text().toStdString().c_str());
-            return;
-        }
-        QSqlQuery q(admin);
-        q.exec("DROP DATABASE IF EXISTS bench_itementry");
-        q.exec("CREATE DATABASE bench_itementry");
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase("bench-admin");
-    QString target = url;
-    target.replace(QRegularExpression("/" + QRegularExpression::escape(base->dbname) + "(\\?|$)"), "/bench_itementry\\1");
     QTemporaryDir dir;
-    runOn(state, target, dir);
+    runOn(state, *target, dir);
 }
 BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000)->Args({20000, 100000})->Args({200000, 1000000});
 
