@@ -37,22 +37,14 @@ constexpr int kLines = 30;
 void fillStore()
 {
     Database &db = gConn();
-    const char *numbers = "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS s";
     Transaction tx(db);
-    db.exec(QStringLiteral(R"(INSERT INTO "Inventory" ("UPCCode", "ItemDescription", "DeparmentID", "Price", "OnHand",
-                              "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale", "TX")
-                              SELECT '4' || CAST(i AS TEXT), 'PRODUCT ' || CAST(i AS TEXT), 'GROCERY',
-                                     10000 + (i % 500) * 100, 1000000000, (i % 2) = 0, (i % 3) = 0,
-                                     FALSE, FALSE, FALSE, FALSE, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(kProducts));
+    bench::fillCatalogue(db, kProducts);
     db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
                               "RoaTendered", "StatementRun", "Cash", "OrderTotal")
                               SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE, 100000, 100000 FROM )") +
-            QString::fromLatin1(numbers).arg(kInvoices));
+            bench::numbersUpTo(kInvoices));
     db.exec(R"(INSERT INTO "Open_Shift" ("InvoiceID", "Type", "CashierID", "CustomerID", "Cash", "OrderTotal")
                SELECT "InvoiceID", "Type", "CashierID", "CustomerID", "Cash", "OrderTotal" FROM "Invoices")");
-    db.exec(R"(UPDATE "TaxInfo" SET "Percentage" = 82500)");
-    db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Bench"}, {"Level", "3"}});
     tx.commit();
     if (db.dialect() == Dialect::PostgreSQL)
         db.exec("ANALYZE");
@@ -93,25 +85,15 @@ void finishSales(benchmark::State &state)
     }
     delete frmTenderIt::instance();
     delete counter;
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    bench::reportLatencies(state, std::move(ms));
 }
 
 void runOn(benchmark::State &state, const QString &target, const QTemporaryDir &dir)
 {
-    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
-    Settings::reset();
-    QString why;
-    if (!gConn().create(target, QString(), &why)) {
-        state.SkipWithError(why.toStdString().c_str());
-        return;
-    }
-    fillStore();
-    finishSales(state);
-    gConn().close();
+    bench::runOnNewStore(state, target, dir, [&] {
+        fillStore();
+        finishSales(state);
+    });
 }
 
 } // namespace

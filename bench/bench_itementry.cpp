@@ -28,25 +28,17 @@ void fillStore(benchmark::State &state)
 {
     const int products = int(state.range(0)), lines = int(state.range(1));
     Database &db = gConn();
-    const char *numbers = "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS s";
     Transaction tx(db);
-    db.exec(QStringLiteral(R"(INSERT INTO "Inventory" ("UPCCode", "ItemDescription", "DeparmentID", "Price", "OnHand",
-                              "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale", "TX")
-                              SELECT '4' || CAST(i AS TEXT), 'PRODUCT ' || CAST(i AS TEXT), 'GROCERY',
-                                     10000 + (i % 500) * 100, 1000000000, (i % 2) = 0, (i % 3) = 0,
-                                     FALSE, FALSE, FALSE, FALSE, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(products));
+    bench::fillCatalogue(db, products);
     db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
                               "RoaTendered", "StatementRun")
                               SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE FROM )") +
-            QString::fromLatin1(numbers).arg(lines / 10));
+            bench::numbersUpTo(lines / 10));
     db.exec(QStringLiteral(R"(INSERT INTO "InvoiceDetails" ("OrderID", "ProductID", "Qty", "UnitPrice", "DeptID",
                               "tax", "ReturnItem")
                               SELECT 1 + i / 10, '4' || CAST(1 + i % %1 AS TEXT), 10000, 12500, 'GROCERY',
                                      82500, FALSE FROM )").arg(products) +
-            QString::fromLatin1(numbers).arg(lines));
-    db.exec(R"(UPDATE "TaxInfo" SET "Percentage" = 82500)");
-    db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Bench"}, {"Level", "3"}});
+            bench::numbersUpTo(lines));
     tx.commit();
     if (db.dialect() == Dialect::PostgreSQL)
         db.exec("ANALYZE");
@@ -78,11 +70,7 @@ void ringItems(benchmark::State &state)
     if (counter->sale().lines.empty())
         state.SkipWithError("no line was rung");
     delete counter;
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    bench::reportLatencies(state, std::move(ms));
 }
 
 } // namespace
@@ -91,16 +79,10 @@ void ringItems(benchmark::State &state)
 // a folder of their own for the run.
 static void runOn(benchmark::State &state, const QString &target, const QTemporaryDir &dir)
 {
-    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
-    Settings::reset();
-    QString why;
-    if (!gConn().create(target, QString(), &why)) {
-        state.SkipWithError(why.toStdString().c_str());
-        return;
-    }
-    fillStore(state);
-    ringItems(state);
-    gConn().close();
+    bench::runOnNewStore(state, target, dir, [&] {
+        fillStore(state);
+        ringItems(state);
+    });
 }
 
 static void BM_ItemEntrySqlite(benchmark::State &state)

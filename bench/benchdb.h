@@ -2,6 +2,13 @@
 // A fresh, empty database of the benchmark's own on the test PostgreSQL
 // server (BRISQUELPOS_TEST_PG, as the test command starts it).
 #include "db.h"
+#include "settings.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -42,6 +49,53 @@ inline std::optional<QString> freshServerDatabase(const QString &name, std::stri
     QString target = url;
     target.replace(QRegularExpression("/" + QRegularExpression::escape(base->dbname) + "(\\?|$)"), "/" + name + "\\1");
     return target;
+}
+
+// A numbers table 1..n for INSERT ... SELECT (%1 is n), on both engines.
+inline QString numbersUpTo(int n)
+{
+    return QStringLiteral("(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i FROM n) AS s")
+        .arg(n);
+}
+
+// A catalogue of products "41" .. "4<n>", a tax rate of 8.25 % and the
+// benchmark cashier "7". Runs inside the caller's transaction.
+inline void fillCatalogue(Database &db, int products)
+{
+    db.exec(QStringLiteral(R"(INSERT INTO "Inventory" ("UPCCode", "ItemDescription", "DeparmentID", "Price", "OnHand",
+                              "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale", "TX")
+                              SELECT '4' || CAST(i AS TEXT), 'PRODUCT ' || CAST(i AS TEXT), 'GROCERY',
+                                     10000 + (i % 500) * 100, 1000000000, (i % 2) = 0, (i % 3) = 0,
+                                     FALSE, FALSE, FALSE, FALSE, FALSE FROM )") +
+            numbersUpTo(products));
+    db.exec(R"(UPDATE "TaxInfo" SET "Percentage" = 82500)");
+    db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Bench"}, {"Level", "3"}});
+}
+
+// The median and 99th percentile of the measured times, as counters.
+inline void reportLatencies(benchmark::State &state, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+}
+
+// Makes a new store database at the target, with the settings in a folder
+// of the run's own, runs the body on it and closes it.
+inline void runOnNewStore(benchmark::State &state, const QString &target, const QTemporaryDir &dir,
+                          const std::function<void()> &body)
+{
+    qputenv("BRISQUELPOS_CONFIG_DIR", dir.filePath("config").toUtf8());
+    Settings::reset();
+    QString why;
+    if (!gConn().create(target, QString(), &why)) {
+        state.SkipWithError(why.toStdString().c_str());
+        return;
+    }
+    body();
+    gConn().close();
 }
 
 } // namespace pos::bench
