@@ -67,10 +67,7 @@ void finishSales(benchmark::State &state)
             counter->EnterCode();
         }
         ++n;
-        counterContext().gCounterMode = "Normal";
-        counterContext().quickTenderType = "Cash";
-        counterContext().quickTenderAmount.clear();
-        frmTenderIt::openFor(counter);
+        frmTenderIt::openFor(counter, QuickTender{"Cash", {}});
         frmTenderIt *t = frmTenderIt::instance();
         t->typeIntoAmount("99999900");
         state.ResumeTiming();

@@ -8,8 +8,14 @@ namespace pos {
 
 void registerCheckoutScreens()
 {
-    Screens::provide("frmTenderIt", [](QWidget *caller) { frmTenderIt::openFor(caller); });
-    Screens::provide("frmChange", [](QWidget *caller) { frmChange::ShowChange(caller, nextChange()); });
+    Screens::provideWith("frmTenderIt", [](QWidget *caller, const std::any &arg) {
+        if (const auto *tender = std::any_cast<QuickTender>(&arg))
+            frmTenderIt::openFor(caller, *tender);
+    });
+    Screens::provideWith("frmChange", [](QWidget *caller, const std::any &arg) {
+        const auto *due = std::any_cast<ChangeDue>(&arg);
+        frmChange::ShowChange(caller, due ? *due : ChangeDue());
+    });
 }
 
 } // namespace pos

@@ -8,10 +8,6 @@
 
 namespace pos {
 
-namespace {
-int wholeCount(Quantity q) { return int((q.units() + (q.isNegative() ? -5000 : 5000)) / 10000); }
-}
-
 FinishedSale prepareFinish(const Sale &sale, const TenderCase &c, const std::vector<SaleLine> &added,
                            const TenderCustomer &customer)
 {
@@ -36,22 +32,15 @@ FinishedSale prepareFinish(const Sale &sale, const TenderCase &c, const std::vec
 
     Sale finished = sale;
     finished.lines.insert(finished.lines.end(), added.begin(), added.end());
-    bool exempt = false;
-    for (const SaleLine &l : finished.lines) {
-        if (l.kind == LineKind::Item) {
-            f.subTotal += l.extension;
-            f.tax += l.tax;
-            f.total += l.lineTotal;
-        } else if (l.kind == LineKind::TaxExempt) {
-            exempt = true;
-        }
-    }
-    if (exempt)
-        f.taxExempt = -c.facts.foodStampTax;
-    f.tenderAmount = f.total + f.taxExempt.value_or(Money());
     const SaleTotals totals = computeTotals(finished);
-    f.itemQty = wholeCount(totals.itemCount);
-    f.returnQty = wholeCount(totals.linkedCount);
+    f.subTotal = totals.subTotal;
+    f.tax = totals.itemTax;
+    f.total = totals.itemTotal;
+    if (finished.hasLine(Markers::kTaxExempt))
+        f.taxExempt = -totals.foodStampTax;
+    f.tenderAmount = f.total + f.taxExempt.value_or(Money());
+    f.itemQty = wholeItemCount(totals.itemCount);
+    f.returnQty = wholeItemCount(totals.linkedCount);
     f.customerId = customer.attached ? customer.customerId : QStringLiteral("0");
     f.customerOnFile = customer.onFile;
     const TenderSums &s = f.sums;

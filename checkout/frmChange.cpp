@@ -1,10 +1,8 @@
 #include "frmChange.h"
 
 #include "counterworkspace.h"
-#include "frmInvoiceEntry.h"
 #include "frmPassLogin.h"
 #include "frmPreviewReport.h"
-#include "frmTouchInvoiceEntry.h"
 #include "poledisplay.h"
 #include "session.h"
 #include "stationsettings.h"
@@ -17,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace pos {
-
-ChangeDue &nextChange()
-{
-    static ChangeDue d;
-    return d;
-}
 
 frmChange::frmChange(QWidget *parent) : QDialog(parent)
 {
@@ -122,27 +114,22 @@ void frmChange::OK()
     closing_ = true;
     if (Label1->text() != "Label1")
         frmPreviewReport::Preview(this, "ROA", Label1->text());
-    if (CounterWorkspace *ws = activeCounter())
+    if (CounterWorkspace *ws = asWorkspace(parentWidget()))
         ws->setWicModeEnabled(true);
     done(QDialog::Accepted);
 
-    CounterBase *counters[] = {frmInvoiceEntry::instance(), frmTouchInvoiceEntry::instance()};
-    if (StationSettings::isOn(StationSettings::kLogOnEachSale)) {
-        const int returns[] = {kInvoiceEntry, kTouchInvoiceEntry};
-        for (int i = 0; i < 2; ++i)
-            if (counters[i] && counters[i]->isVisible()) {
-                QApplication::processEvents();
-                ReloginAfterSale(counters[i], returns[i]);
-                break;
-            }
+    const QList<CounterWorkspace *> shown = visibleCounters();
+    if (StationSettings::isOn(StationSettings::kLogOnEachSale) && !shown.isEmpty()) {
+        CounterWorkspace *c = shown.front();
+        QApplication::processEvents();
+        ReloginAfterSale(c->counterWindow(), c->kind() == CounterKind::Touch ? kTouchInvoiceEntry : kInvoiceEntry);
     }
-    for (CounterBase *c : counters)
-        if (c && c->isVisible()) {
-            c->setEnabled(true);
-            c->focusCode();
-            c->raise();
-            c->DisableQuickTenders();
-        }
+    for (CounterWorkspace *c : visibleCounters()) {
+        c->counterWindow()->setEnabled(true);
+        c->focusCode();
+        c->counterWindow()->raise();
+        c->DisableQuickTenders();
+    }
 }
 
 } // namespace pos

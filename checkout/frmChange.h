@@ -5,8 +5,8 @@
 // after every sale. After a payment on account it first previews the
 // payment's receipt.
 //
-//     nextChange() = {change, foodStampChange, paymentInvoiceId};
-//     Screens::open("frmChange", caller);     // modal; returns when closed
+//     Screens::open("frmChange", caller, ChangeDue{change, foodStampChange, paymentInvoiceId});
+//                                             // modal; returns when closed
 #include "money.h"
 
 #include <QDialog>
@@ -22,8 +22,6 @@ struct ChangeDue {
     Money foodStampChange;      // shown on its own line when not zero
     QString paymentInvoice;     // the InvoiceID of a payment on account, "" after a sale
 };
-// What the next showing of the change screen shows.
-ChangeDue &nextChange();
 
 class frmChange : public QDialog {
     Q_OBJECT

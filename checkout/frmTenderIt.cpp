@@ -3,11 +3,13 @@
 #include "cashdrawer.h"
 #include "counterworkspace.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "finishsale.h"
 #include "frmChange.h"
 #include "general.h"
 #include "salemodel.h"
+#include "programstate.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"
@@ -36,6 +38,7 @@ bool &countersReset()
     static bool reset = false;
     return reset;
 }
+const ResetStep kResetCounters("tender screen's first showing", [] { countersReset() = false; });
 
 // The keypad: index, caption.
 struct KeyDef {
@@ -148,19 +151,20 @@ frmTenderIt::frmTenderIt() : QDialog(nullptr)
     root->addWidget(fraButt);
 }
 
-void frmTenderIt::openFor(QWidget *)
+void frmTenderIt::openFor(QWidget *caller, const QuickTender &tender)
 {
+    if (!asWorkspace(caller))
+        return;
     frmTenderIt *t = load();
-    CounterContext &c = counterContext();
-    t->lblTenderType->setText(c.quickTenderType);
+    t->counter_ = caller;
+    t->tenderType_ = tender.tenderType;
+    t->lblTenderType->setText(tender.tenderType);
     t->show();
     t->raise();
     t->activateWindow();
     t->Form_Activate();
-    if (!c.quickTenderAmount.isEmpty()) {
-        const QString typed = c.quickTenderAmount;
-        c.quickTenderAmount.clear();
-        t->typeIntoAmount(typed);
+    if (!tender.typedAmount.isEmpty()) {
+        t->typeIntoAmount(tender.typedAmount);
         t->OK();
     }
 }
@@ -176,18 +180,18 @@ void frmTenderIt::Form_Activate()
         s.gShiftQtyNumSales = 0;
         countersReset() = true;
     }
-    CounterWorkspace *ws = activeCounter();
-    const Money counterTotal = ws ? ws->totals().total : Money();
-    txtTotal->setText(counterTotal.toCurrency());
+    CounterWorkspace *ws = counter();
+    // What is due: the counter's total; food stamps pay the eligible goods only.
+    due_ = ws ? ws->totals().total : Money();
+    if (ws && tenderType_ == "Food Stamp")
+        due_ = ws->totals().foodStampTotal;
+    txtTotal->setText(due_.toCurrency());
     cmdOk->setEnabled(true);
     fraButt->setVisible(StationSettings::isOn(StationSettings::kOnScreenKeyboard));
     adjustSize();
     CenterObject(this);
-    // Food stamps pay the eligible goods only.
-    if (ws && lblTenderType->text() == "Food Stamp")
-        txtTotal->setText(SaleFacts::of(ws->sale()).foodStampTotal.toCurrency());
-    entry_.reset(txtTotal->text());
-    txtAmount->setText(txtTotal->text());
+    entry_.reset(due_.toCurrency());
+    txtAmount->setText(entry_.text());
     txtAmount->setFocus();
     txtAmount->selectAll();
 }
@@ -262,13 +266,13 @@ void frmTenderIt::backToCounter(CounterWorkspace &ws)
 void frmTenderIt::Cancel()
 {
     hide();
-    if (CounterWorkspace *ws = activeCounter())
+    if (CounterWorkspace *ws = counter())
         backToCounter(*ws);
 }
 
 void frmTenderIt::OK()
 {
-    CounterWorkspace *ws = activeCounter();
+    CounterWorkspace *ws = counter();
     hide();
     if (!ws)
         return;
@@ -276,9 +280,9 @@ void frmTenderIt::OK()
     ws->focusCode();
 
     TenderCase c;
-    c.tenderType = lblTenderType->text();
-    c.amount = Money::parse(txtAmount->text());
-    c.due = Money::parse(txtTotal->text());
+    c.tenderType = tenderType_;
+    c.amount = entry_.amount();
+    c.due = due_;
     c.counterTotal = ws->totals().total;
     c.facts = SaleFacts::of(ws->sale());
     std::optional<TenderCustomer> customer;
@@ -291,7 +295,7 @@ void frmTenderIt::OK()
     try {
         d = decideTender(c);
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Information, "Failed...", ws->counterWindow());
+        ShowDbFailure("The customer's account could not be read, so nothing was tendered.", e, ws->counterWindow());
         return;
     }
     switch (d.outcome) {
@@ -304,7 +308,6 @@ void frmTenderIt::OK()
         for (const SaleLine &l : d.lines)
             ws->saleModel().appendLine(l);
         ws->setQuickTenderEnabled(c.tenderType, false);
-        ws->CalculateInvoiceTotals();
         backToCounter(*ws);
         return;
     case TenderDecision::Outcome::Finishes:
@@ -317,8 +320,7 @@ void frmTenderIt::finish(CounterWorkspace &ws, const TenderCase &c, const Tender
 {
     QWidget *counter = ws.counterWindow();
     enableSaleActions(ws, false);
-    Sale sale = ws.sale();
-    sale.invoiceNumber = ws.invoiceNumber();
+    const Sale sale = ws.sale();
     const QString cashier = session().gCashierID;
     FinishedSale f;
     try {
@@ -326,8 +328,7 @@ void frmTenderIt::finish(CounterWorkspace &ws, const TenderCase &c, const Tender
         storeFinishedSale(f, cashier);
     } catch (const DbError &e) {
         // Nothing was stored: the sale stays on the counter as it was.
-        Ui::msgBox(QStringLiteral("The sale was not finished and is still on the counter.\r\n\r\n%1").arg(e.text()),
-                   Ui::Buttons::Ok, Ui::Icon::Information, "Failed...", counter);
+        ShowDbFailure("The sale was not finished and is still on the counter.", e, counter);
         enableSaleActions(ws, true);
         ws.focusCode();
         return;
@@ -352,8 +353,7 @@ void frmTenderIt::finish(CounterWorkspace &ws, const TenderCase &c, const Tender
                    Ui::Icon::Information, "Printing...", counter);
 
     if (AccessAllowed("Change")) {
-        nextChange() = {f.change, f.foodStampChange, QString()};
-        Screens::open("frmChange", counter);
+        Screens::open("frmChange", counter, ChangeDue{f.change, f.foodStampChange, QString()});
     }
     ws.resetToWalkIn();
     ws.DisableQuickTenders();

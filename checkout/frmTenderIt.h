@@ -1,15 +1,18 @@
 #pragma once
-// The tender screen: one payment for the sale on the active counter (the
-// counter named by gCounterMode). A partial payment becomes a tender line
-// on the counter's grid; the payment that covers the sale finishes it
-// (finishsale.h) and shows the change (frmChange).
+// The tender screen: one payment for the sale on the counter that opened
+// it. A partial payment becomes a tender line on the counter's grid; the
+// payment that covers the sale finishes it (finishsale.h) and shows the
+// change (frmChange).
 //
 // The counters open it by name ("frmTenderIt") from their quick-tender
-// keys after the access check "Tender", with the tender type and any
-// amount typed first in counterContext(). The screen is loaded by the first
-// tender and stays loaded, hidden between tenders; it is shown without
-// blocking while the counter is disabled.
+// keys after the access check "Tender", with themselves as caller and the
+// QuickTender (its tender type and any amount typed first) as argument.
+// The screen is loaded by the first tender and stays loaded, hidden
+// between tenders; it is shown without blocking while the counter is
+// disabled.
 #include "cSetDfltPrinter.h"
+#include "counterworkspace.h"
+#include "moneyentry.h"
 #include "tender.h"
 
 #include <QDialog>
@@ -31,10 +34,10 @@ class frmTenderIt : public QDialog {
 public:
     static frmTenderIt *instance();
     static frmTenderIt *load();
-    // The quick tenders' opener: shows the screen for the tender type that
-    // the counter handed over; an amount handed over is typed into the
-    // amount box and OK is pressed, as the cashier would.
-    static void openFor(QWidget *caller);
+    // The quick tenders' opener: shows the screen for the counter and the
+    // tender type it handed over; an amount handed over is typed into the
+    // amount entry and OK is pressed, as the cashier would.
+    static void openFor(QWidget *caller, const QuickTender &tender);
     ~frmTenderIt() override;
 
     QLabel *lblTenderType, *lblTotal, *lblAmount;
@@ -61,8 +64,13 @@ private:
     void showAmount();
     void backToCounter(CounterWorkspace &counter);
     void finish(CounterWorkspace &counter, const TenderCase &tender, const TenderDecision &decision);
+    // The counter this tender is for (nullptr when it is gone).
+    CounterWorkspace *counter() const { return asWorkspace(counter_.data()); }
 
-    AmountEntry entry_;
+    QPointer<QWidget> counter_;
+    QString tenderType_;
+    Money due_;
+    MoneyEntry entry_ = MoneyEntry::tenderAmount();
     // The print-target switch of this screen: made at its first print,
     // released (the target put back) when the screen is unloaded.
     std::unique_ptr<cSetDfltPrinter> printerSwitch_;

@@ -29,15 +29,15 @@ QString typeOfMarker(const QString &marker)
 SaleFacts SaleFacts::of(const Sale &sale)
 {
     SaleFacts f;
+    const SaleTotals totals = computeTotals(sale);
+    f.foodStampTotal = totals.foodStampTotal;
+    f.foodStampTax = totals.foodStampTax;
     for (const SaleLine &l : sale.lines) {
         if (l.kind == LineKind::Item) {
-            if (l.foodStamp) {
+            if (l.foodStamp)
                 f.hasEligibleItem = true;
-                f.foodStampTotal += l.extension;
-                f.foodStampTax += l.tax;
-            } else {
+            else
                 f.hasNonEligibleItem = true;
-            }
         } else if (l.kind == LineKind::Tender) {
             const QString type = typeOfMarker(l.code);
             if (Money *sum = f.sums.of(type)) {
@@ -212,48 +212,6 @@ TenderDecision decideTender(const TenderCase &c)
     d.outcome = finishes ? TenderDecision::Outcome::Finishes : TenderDecision::Outcome::Partial;
     d.lines = kind->lines(c);
     return d;
-}
-
-void AmountEntry::reset(const QString &shown)
-{
-    text_ = shown;
-    buffer_ = QStringLiteral("0");
-    negative_ = Money::parse(shown).isNegative();
-}
-
-bool AmountEntry::digit(QChar c)
-{
-    if (!c.isDigit() || c.unicode() > 127)
-        return false;
-    if (buffer_.size() > (negative_ ? 7 : 6))
-        return false;
-    buffer_ += c;
-    rebuild();
-    return true;
-}
-
-bool AmountEntry::backspace()
-{
-    if (buffer_.isEmpty())
-        return false;
-    buffer_.chop(1);
-    rebuild();
-    return true;
-}
-
-void AmountEntry::set(Money amount)
-{
-    buffer_ = QString::number(amount.abs().roundToCents().units() / 100);
-    rebuild();
-}
-
-void AmountEntry::rebuild()
-{
-    // The buffer holds the amount in cents; two decimals are implied.
-    const Money value = Money::fromCents(buffer_.isEmpty() ? 0 : buffer_.toLongLong());
-    text_ = QStringLiteral("$") + value.toPlain();
-    if (negative_)
-        text_ = QStringLiteral("(") + text_ + QStringLiteral(")");
 }
 
 } // namespace pos

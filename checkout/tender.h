@@ -111,28 +111,4 @@ struct TenderDecision {
 // it finishes, the credit limit of the sale's customer.
 TenderDecision decideTender(const TenderCase &c);
 
-// Cash-register style amount entry: each digit shifts the amount left,
-// with two implied decimals; Backspace drops the last digit. The screen
-// opens with the due amount shown and an entry of "0", so at most six digits
-// ($9999.99) can be typed before the first Backspace. A negative due
-// amount (a return) keeps the entry negative, shown in parentheses.
-class AmountEntry {
-public:
-    void reset(const QString &shown);
-    // A digit, or Backspace (true); any other key changes nothing. True when
-    // the text changed.
-    bool digit(QChar c);
-    bool backspace();
-    // The quick-cash buttons: the amount becomes exactly this.
-    void set(Money amount);
-    QString text() const { return text_; }
-    Money amount() const { return Money::parse(text_); }
-
-private:
-    void rebuild();
-    QString buffer_ = QStringLiteral("0");
-    QString text_;
-    bool negative_ = false;
-};
-
 } // namespace pos

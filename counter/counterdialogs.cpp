@@ -81,11 +81,14 @@ frmAgeVerify::frmAgeVerify(QWidget *parent) : QDialog(parent)
     txtDOB->setFocus();
 }
 
-bool frmAgeVerify::verify()
+void frmAgeVerify::ask(QWidget *parent, int age, const QString &title, std::function<void(bool)> done)
 {
-    allowed_ = false;
-    exec();
-    return allowed_;
+    auto *dlg = new frmAgeVerify(parent);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->lblAgeAllowed->setText(QString::number(age));
+    dlg->setWindowTitle(title);
+    connect(dlg, &QDialog::finished, dlg, [dlg, done = std::move(done)] { done(dlg->allowed_); });
+    dlg->open();
 }
 
 void frmAgeVerify::OK()
@@ -129,6 +132,17 @@ frmItemMessageShow::frmItemMessageShow(QWidget *parent) : QDialog(parent)
     g->addWidget(cmdOK, 2, 1);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     onKey(this, Qt::Key_F2, cmdOK);
+}
+
+void frmItemMessageShow::showFor(QWidget *parent, const QString &code, const QString &message,
+                                 std::function<void()> done)
+{
+    auto *dlg = new frmItemMessageShow(parent);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->Label1->setText(code);
+    dlg->lblLabelMessage->setText(message);
+    connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
+    dlg->open();
 }
 
 frmNotFound::frmNotFound(QWidget *parent) : QDialog(parent)

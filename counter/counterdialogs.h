@@ -14,9 +14,9 @@ class QPushButton;
 
 namespace pos {
 
-// "Age Verify for Dept.: ..." (modal): the customer's date of birth against
-// the department's age. Override rings the item without a date of birth,
-// and only with a supervisor's approval.
+// "Age Verify for Dept.: ..." (modal to its counter): the customer's date
+// of birth against the department's age. Override rings the item without a
+// date of birth, and only with a supervisor's approval.
 class frmAgeVerify : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +24,10 @@ public:
     QLineEdit *txtDOB;
     QLabel *lblAgeAllowed;
     QPushButton *cmdOK, *cmdOverride;
-    // Shows the dialog and answers gAgeAllowed: the customer may buy.
-    bool verify();
+    // Shows the dialog for the age and returns at once; done(allowed) runs
+    // when it closes (gAgeAllowed: the customer may buy).
+    static void ask(QWidget *parent, int age, const QString &title, std::function<void(bool allowed)> done);
+    bool allowed() const { return allowed_; }
     void OK();
     void Override();
     // Today as the dialog sees it (tests set another day).
@@ -35,13 +37,15 @@ private:
     bool allowed_ = false;
 };
 
-// "Item # Message" (modal): the message attached to a product.
+// "Item # Message" (modal to its counter): the message attached to a product.
 class frmItemMessageShow : public QDialog {
     Q_OBJECT
 public:
     explicit frmItemMessageShow(QWidget *parent = nullptr);
     QLabel *Label1, *lblLabelMessage;
     QPushButton *cmdOK;
+    // Shows the product's message and returns at once; done runs when it closes.
+    static void showFor(QWidget *parent, const QString &code, const QString &message, std::function<void()> done);
 };
 
 // "Item Not Found..." (modal), with the way to the new-product entry.

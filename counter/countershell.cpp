@@ -5,7 +5,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
-#include "settings.h"
+#include "stationsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,6 +61,36 @@ const QuickTenderDef kQuickTenders[] = {
 };
 } // namespace
 
+CounterFlavour CounterFlavour::keyboardCounter()
+{
+    CounterFlavour f;
+    f.kind = CounterKind::Keyboard;
+    f.windowName = "frmInvoiceEntry";
+    f.closeName = "Close";
+    f.pauseName = "Paused";
+    f.removeName = "Remove";
+    f.cancelName = "Cancel";
+    f.pauseButton = "PelmoraButton1";
+    f.ownLineLabel = "   TOTAL:   ";
+    f.wicButtonCaption = "WIC Serial";
+    return f;
+}
+
+CounterFlavour CounterFlavour::touchCounter()
+{
+    CounterFlavour f;
+    f.kind = CounterKind::Touch;
+    f.windowName = "frmTouchInvoiceEntry";
+    f.closeName = "CloseT";
+    f.pauseName = "PausedT";
+    f.removeName = "RemoveT";
+    f.cancelName = "CancelT";
+    f.pauseButton = "cmdPaused";
+    f.ownLineLabel = "     TOTAL:   ";
+    f.wicButtonCaption = "WIC Tender";
+    return f;
+}
+
 void CounterBase::setSaleActions(RemoveHandler remove, CancelHandler cancel)
 {
     removeHandler() = std::move(remove);
@@ -69,7 +99,7 @@ void CounterBase::setSaleActions(RemoveHandler remove, CancelHandler cancel)
 
 CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(std::move(flavour))
 {
-    setObjectName(flavour_.keyboard ? "frmInvoiceEntry" : "frmTouchInvoiceEntry");
+    setObjectName(flavour_.windowName);
     setWindowTitle("BrisquelPOS");
     setAttribute(Qt::WA_DeleteOnClose);
     model_ = std::make_unique<SaleTableModel>(sale_);
@@ -78,7 +108,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     ItemEntryEngine::Host host;
     host.showLastLine = [this] { showLastLine(); };
     host.lineRung = [this] {
-        if (flavour_.keyboard)
+        if (flavour_.keyboard())
             mItemRung = true;
     };
     host.dropdownVisible = [this] { return dbgridInventoryList->isVisible(); };
@@ -86,15 +116,18 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.focusDropdown = [this] { dbgridInventoryList->setFocus(); };
     host.focusQty = [this] { txtQty->setFocus(); };
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
-    host.totalText = [this] { return txtTotal->text(); };
     host.readOnly = [this] { return readOnly_; };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 
+    // The totals follow every change of the lines.
+    for (auto signal : {&SaleTableModel::rowsInserted, &SaleTableModel::rowsRemoved})
+        connect(model_.get(), signal, this, [this] { showTotals(); });
+    connect(model_.get(), &SaleTableModel::dataChanged, this, [this] { showTotals(); });
+    connect(model_.get(), &SaleTableModel::modelReset, this, [this] { showTotals(); });
+
     // Load.
-    wicModeFlag_ = false;
-    counterContext().gCounterMode = flavour_.mode;
-    registerCounter(flavour_.mode, this);
-    if (Settings::get("Scanner", "UseScanner", "False") == "True")
+    registerCounter(this);
+    if (StationSettings::isOn(StationSettings::kUseScanner))
         DeviceHost::startScanner();
     txtPLU->setFocus();
 
@@ -157,7 +190,7 @@ void CounterBase::buildUi()
         custGrid->addWidget(l, 1 + i / 6, i % 6);
     }
     lblLabels[23]->setText("0");
-    if (!flavour_.keyboard) {
+    if (!flavour_.keyboard()) {
         lblCompanyName = new QLabel("WALK-IN");
         lblCompanyName->setObjectName("lblCompanyName");
         custGrid->addWidget(lblCompanyName, 0, 6);
@@ -175,7 +208,7 @@ void CounterBase::buildUi()
     flxgInvoiceList->setFocusPolicy(Qt::NoFocus);
     using C = SaleTableModel::Column;
     std::vector<int> hidden = {C::ColLineId, C::ColDept};
-    if (!flavour_.keyboard)
+    if (!flavour_.keyboard())
         hidden.insert(hidden.end(), {C::ColEmpty, C::ColCode, C::ColExtension, C::ColTax});
     for (int c : hidden)
         flxgInvoiceList->setColumnHidden(c, true);
@@ -245,7 +278,7 @@ void CounterBase::buildUi()
         quickTenders_[type] = b;
         connect(b, &QPushButton::clicked, this, [this, type] { quickTender(type); });
     }
-    const bool kb = flavour_.keyboard;
+    const bool kb = flavour_.keyboard();
     cmdCustomers = button("cmdCustomers", "Cu&stomers (Shift + F1)", 1, 0);
     cmdExtra = button("cmdExtra", kb ? "M&enu (Shift + F2)" : "M&enu (Shift+F2)", 1, 1);
     cmdTenderIt = button("cmdTenderIt", kb ? "&Tender It (Shift + F3)" : "&Tender It (Shift+F3)", 1, 2);
@@ -264,7 +297,7 @@ void CounterBase::buildUi()
     }
     cmdProduct = button("cmdProduct", kb ? "Products (F11)" : "&Products (F11)", 2, 4);
     cmdCustFind = button("cmdCustFind", "Cust. Find (F12)", 2, 5);
-    cmdWicSerial = button("cmdWicSerial", kb ? "WIC Serial" : "WIC Tender", 1, 6);
+    cmdWicSerial = button("cmdWicSerial", flavour_.wicButtonCaption, 1, 6);
     root->addLayout(buttons);
     for (QPushButton *b : {cmdTenderIt, cmdOnHold, cmdRemove, cmdCancel})
         b->setEnabled(kb);
@@ -277,30 +310,16 @@ void CounterBase::buildUi()
     connect(cmdPriceCheck, &QPushButton::clicked, this, priceCheck);
     if (PelmoraButton2)
         connect(PelmoraButton2, &QPushButton::clicked, this, priceCheck);
-    connect(cmdProduct, &QPushButton::clicked, this, [this] {
-        CounterContext &c = counterContext();
-        if (!flavour_.keyboard)
-            c.gTouch = "Touch";
-        c.gSearchForProductInsert = false;
-        c.gSearchCaller.clear();
-        openAfterCheck("Item Search", "frmItemSearch", false);
-    });
+    connect(cmdProduct, &QPushButton::clicked, this,
+            [this] { openAfterCheck("Item Search", "frmItemSearch", false); });
     connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
-    connect(cmdCustomers, &QPushButton::clicked, this, [this] {
-        if (!flavour_.keyboard)
-            counterContext().gTouch = "Touch";
-        openAfterCheck("Customer Information", "frmCustomersInvoice", true);
-    });
-    connect(cmdCustFind, &QPushButton::clicked, this, [this] {
-        if (!flavour_.keyboard)
-            counterContext().gTouch = "Touch";
-        counterContext().gSearchCaller = "InvoiceEntry";
-        openAfterCheck("Customer Search", "frmCustomerFind", true);
-    });
+    connect(cmdCustomers, &QPushButton::clicked, this,
+            [this] { openAfterCheck("Customer Information", "frmCustomersInvoice", true); });
+    connect(cmdCustFind, &QPushButton::clicked, this,
+            [this] { openAfterCheck("Customer Search", "frmCustomerFind", true); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] {
-        counterContext().gCounterMode = flavour_.mode;
         if (removeHandler())
             removeHandler()(*this);
         else
@@ -316,27 +335,51 @@ void CounterBase::buildUi()
         txtQty->setText(on ? "-1" : "1");
         focusCode();
     });
-    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { wicModeClicked(on); });
+    // The box shows the sale's WIC mode; only the cashier's click asks.
+    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { sale_.wic = on; });
+    connect(chkWicMode, &QCheckBox::clicked, this, [this](bool on) { wicModeClicked(on); });
 }
 
 // --- Workspace ----------------------------------------------------------
 
-QString CounterBase::invoiceNumber() const { return txtInvoiceNumber->text(); }
-void CounterBase::setInvoiceNumber(const QString &number) { txtInvoiceNumber->setText(number); }
-bool CounterBase::recalled() const { return lblRecalled->text() == "True"; }
-void CounterBase::setRecalled(bool r) { lblRecalled->setText(r ? "True" : "False"); }
-bool CounterBase::wicMode() const { return chkWicMode->isChecked(); }
-void CounterBase::setWicMode(bool on) { chkWicMode->setChecked(on); }
+void CounterBase::setInvoiceNumber(const QString &number)
+{
+    sale_.invoiceNumber = number;
+    txtInvoiceNumber->setText(number);
+}
+
+void CounterBase::setRecalled(bool r)
+{
+    sale_.recalled = r;
+    lblRecalled->setText(r ? "True" : "False");
+}
+
+void CounterBase::setWicMode(bool on)
+{
+    sale_.wic = on;
+    chkWicMode->setChecked(on);
+}
+
 void CounterBase::setWicModeEnabled(bool on) { chkWicMode->setEnabled(on); }
+
+void CounterBase::setCustomerId(const QString &customerId)
+{
+    sale_.customerId = customerId;
+    lblLabels[23]->setText(customerId);
+}
 
 QString CounterBase::customerLabel(int index) const
 {
+    if (index == 23)
+        return sale_.customerId;
     return index >= 0 && index < int(lblLabels.size()) ? lblLabels[size_t(index)]->text() : QString();
 }
 
 void CounterBase::setCustomerLabel(int index, const QString &text)
 {
-    if (index >= 0 && index < int(lblLabels.size()))
+    if (index == 23)
+        setCustomerId(text);
+    else if (index >= 0 && index < int(lblLabels.size()))
         lblLabels[size_t(index)]->setText(text);
 }
 
@@ -347,12 +390,10 @@ void CounterBase::showCustomerPanel(bool attached)
     lblWalkIn->setVisible(!attached);
 }
 
-bool CounterBase::walkIn() const { return !lblWalkIn->isHidden(); }
-
 void CounterBase::resetToWalkIn()
 {
     showCustomerPanel(false);
-    setCustomerLabel(23, "0");
+    setCustomerId("0");
     if (lblCompanyName)
         lblCompanyName->setText("WALK-IN");
 }
@@ -368,22 +409,20 @@ void CounterBase::focusCode() { txtPLU->setFocus(); }
 void CounterBase::CleanGrid()
 {
     readOnly_ = false;
-    model_->clearLines();
-    totals_ = SaleTotals();
+    changeShown_ = Money();
+    model_->clearLines(); // the totals boxes follow: $0.00, no items
     txtTotalFS->setText("$0.00");
-    txtSubTotal->setText("$0.00");
-    txtTax->setText("$0.00");
-    txtTotal->setText("$0.00");
-    txtQtyItems->setText("0");
     txtQty->setText("1");
 }
 
-void CounterBase::CalculateInvoiceTotals()
+void CounterBase::CalculateInvoiceTotals() { showTotals(); }
+
+void CounterBase::showTotals()
 {
     totals_ = computeTotals(sale_);
     txtSubTotal->setText(totals_.subTotal.toDollars());
     txtTax->setText(totals_.tax.toDollars());
-    txtTotal->setText(totals_.total.toDollars());
+    txtTotal->setText((totals_.total + changeShown_).toDollars());
     txtTotalFS->setText(totals_.foodStampTotal.toCurrency());
     txtQtyItems->setText(totals_.itemCount.toString());
     lblTotalReturnItems->setText(totals_.linkedCount.toString());
@@ -403,20 +442,15 @@ void CounterBase::UpdateGrid(const QString &qtyText, Money unitPrice)
     const SaleLine &old = sale_.lines[size_t(row)];
     model_->replaceLine(row, SaleLine::item(old.detailId, old.code, qtyText, old.description, unitPrice, old.taxRate,
                                             old.dept, old.foodStamp, old.linked));
-    CalculateInvoiceTotals();
 }
 
 void CounterBase::gridDoubleClick()
 {
-    CounterContext &c = counterContext();
-    c.gCounterMode = flavour_.mode;
     if (refuseReadOnly())
         return;
     const int row = currentRow();
     if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
         return;
-    c.gQtyCaller = flavour_.keyboard ? "InvoiceEntry" : "InvoiceEntryTouch";
-    c.gLineTax = sale_.lines[size_t(row)].taxRate;
     openAfterCheck("Qty Change", "frmQty", false);
 }
 
@@ -467,12 +501,12 @@ bool CounterBase::actionEnabled(Action action) const
 
 void CounterBase::TenderIt()
 {
-    if (!readOnly_ && flavour_.keyboard && mItemRung && !Money::parse(txtTotal->text()).isZero())
+    if (!readOnly_ && flavour_.keyboard() && mItemRung && !totals_.total.isZero())
         return;
     readOnly_ = false;
     DisableQuickTenders();
     CleanGrid();
-    txtInvoiceNumber->clear();
+    setInvoiceNumber(QString());
     setRecalled(false);
     focusCode();
     resetToWalkIn();
@@ -491,21 +525,14 @@ bool CounterBase::takeScannedCode(const QString &code)
 
 void CounterBase::activate()
 {
-    counterContext().gCounterMode = flavour_.mode;
-    txtTotalFS->setVisible(Settings::get("FS", "Visible") == "True");
-    const QString useWic = Settings::get("WICEnable", "UseWic").trimmed();
-    if (useWic.compare("True", Qt::CaseInsensitive) == 0)
-        counterContext().gUseWic = true;
-    else if (useWic.compare("False", Qt::CaseInsensitive) == 0 || useWic.isEmpty())
-        counterContext().gUseWic = false;
-    else if (bool ok = false; (useWic.toDouble(&ok), ok))
-        counterContext().gUseWic = useWic.toDouble() != 0;
+    txtTotalFS->setVisible(StationSettings::isOn(StationSettings::kFoodStampTotal));
+    counterContext().gUseWic = StationSettings::useWic(counterContext().gUseWic);
     chkWicMode->setVisible(counterContext().gUseWic);
     cmdWicSerial->setVisible(counterContext().gUseWic);
     setMainWindowEntries(false, false);
     DeviceHost::setScanTarget(this);
     // A poll that runs already keeps its port (and what waits on it).
-    if (Settings::get("Scanner", "UseScanner", "False") == "True" && !DeviceHost::scannerPollActive())
+    if (StationSettings::isOn(StationSettings::kUseScanner) && !DeviceHost::scannerPollActive())
         DeviceHost::startScanner();
     focusCode();
 }
@@ -534,8 +561,6 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick && watched != txtPLU && watched->isWidgetType() &&
         (watched == lblWalkIn || watched == lblCompanyName || watched->objectName() == "fraInfoCust")) {
         // The customer panel: the account screen of the sale's customer.
-        if (!flavour_.keyboard)
-            counterContext().gTouch = "Touch";
         openAfterCheck("Customer Information", "frmCustomersInvoice", false);
         return true;
     }
@@ -608,7 +633,6 @@ bool CounterBase::functionKey(QKeyEvent *key)
 
 void CounterBase::openAfterCheck(const QString &formName, const QString &screen, bool disableWhileOpen)
 {
-    counterContext().gCounterMode = flavour_.mode;
     if (disableWhileOpen)
         setEnabled(false);
     const bool opened = AccessAllowed(formName) && Screens::open(screen, this);
@@ -620,20 +644,17 @@ void CounterBase::openAfterCheck(const QString &formName, const QString &screen,
 
 void CounterBase::quickTender(const QString &tenderType)
 {
-    CounterContext &c = counterContext();
-    c.gCounterMode = flavour_.mode;
     if (refuseReadOnly() || !AccessAllowed("Tender"))
         return;
-    c.quickTenderType = tenderType;
-    c.quickTenderAmount.clear();
+    QuickTender tender{tenderType, {}};
     const QString typed = txtPLU->text().trimmed();
     const bool handsAmount = !typed.isEmpty() && Money::fromText(typed).has_value() && !typed.contains('$');
     if (handsAmount) {
-        c.quickTenderAmount = typed;
+        tender.typedAmount = typed;
         txtPLU->clear();
     }
     setEnabled(false);
-    const bool opened = Screens::open("frmTenderIt", this);
+    const bool opened = Screens::open("frmTenderIt", this, tender);
     if (handsAmount || !opened)
         setEnabled(true);
 }
@@ -645,8 +666,6 @@ void CounterBase::onHold()
     if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
         Ui::Answer::Yes)
         return;
-    if (!flavour_.keyboard)
-        counterContext().gTouch = "Touch";
     openAfterCheck("On Hold", "frmOnHold", false);
 }
 
@@ -654,8 +673,6 @@ void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice"
 
 void CounterBase::recall()
 {
-    if (!flavour_.keyboard)
-        counterContext().gTouch = "Touch";
     if (sale_.lines.empty() || sale_.lines.front().detailId == 0) {
         openRecallList(true);
         return;
@@ -672,7 +689,6 @@ void CounterBase::recall()
 
 bool CounterBase::runCancel()
 {
-    counterContext().gCounterMode = flavour_.mode;
     mCancelConfirmed = cancelHandler() ? cancelHandler()(*this) : CancelSale();
     return mCancelConfirmed;
 }
@@ -689,10 +705,10 @@ void CounterBase::CloseCounter()
             return;
         counterContext().gCancelFromClose = false;
     }
-    if (!flavour_.keyboard && !hadLines)
+    if (!flavour_.keyboard() && !hadLines)
         lblCompanyName->setText("WALK-IN");
     CleanGrid();
-    if (flavour_.keyboard)
+    if (flavour_.keyboard())
         sendRegisterClosed();
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     if (DeviceHost::scanTarget() == this)
@@ -701,7 +717,7 @@ void CounterBase::CloseCounter()
     if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
         m->mnuFileExit->setEnabled(true);
     SetMainMenuEnabled(true);
-    if (flavour_.keyboard) {
+    if (flavour_.keyboard()) {
         chkReturn->setChecked(false);
         resetToWalkIn(); // the next sale is the walk-in customer's, identifier "0"
     }
@@ -714,7 +730,7 @@ void CounterBase::closeEvent(QCloseEvent *event)
         return;
     }
     SetMainMenuEnabled(true);
-    if (!sale_.lines.empty() && !txtInvoiceNumber->text().isEmpty()) {
+    if (!sale_.lines.empty() && !sale_.invoiceNumber.isEmpty()) {
         runCancel();
         event->ignore();
     } else {

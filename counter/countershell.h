@@ -10,7 +10,8 @@
 // their function keys, and runs the item entry on its code box.
 //
 // Screens that other subsystems provide are opened by name after their
-// access check, with the counter as caller: "frmTenderIt", "frmExtras",
+// access check, with the counter as caller (the screen works on that
+// counter): "frmTenderIt" (with the QuickTender), "frmExtras",
 // "frmCheckPrices", "frmItemSearch", "frmMain", "frmOnHold", "frmRecall",
 // "frmCustomersInvoice", "frmCustomerFind", "frmPaused", "frmWicSerial",
 // "frmNotFound". Closing or unloading a counter enables the main menu again.
@@ -37,14 +38,23 @@ class QKeyEvent;
 
 namespace pos {
 
+// What the keyboard counter and the touch counter do differently, as data.
 struct CounterFlavour {
-    QString mode;             // gCounterMode: "Normal" / "Touch"
+    CounterKind kind = CounterKind::Keyboard;
+    QString windowName;       // "frmInvoiceEntry" / "frmTouchInvoiceEntry"
     QString closeName;        // access names: "Close" / "CloseT"
     QString pauseName;        // "Paused" / "PausedT"
+    QString removeName;       // "Remove" / "RemoveT"
+    QString cancelName;       // "Cancel" / "CancelT"
     QString pauseButton;      // "PelmoraButton1" / "cmdPaused"
     QString ownLineLabel;     // the label of a line's pole text
-    bool keyboard = true;     // keyboard counter (mItemRung, Close's pole text, ...)
-    QString searchCaller;     // "InvoiceEntry" / "TouchInvoiceEntry"
+    QString wicButtonCaption; // "WIC Serial" / "WIC Tender"
+    // The keyboard counter: the items-rung flag (a Tender It that waits for
+    // the sale to be paid), Close's pole text and walk-in reset, the grid's
+    // full columns, the actions enabled at load, the captions with blanks.
+    bool keyboard() const { return kind == CounterKind::Keyboard; }
+    static CounterFlavour keyboardCounter();
+    static CounterFlavour touchCounter();
 };
 
 class CounterBase : public QWidget, public CounterWorkspace, public DeviceHost::ScanTarget {
@@ -53,24 +63,20 @@ public:
     ~CounterBase() override;
 
     // --- CounterWorkspace -------------------------------------------------
-    QString counterMode() const override { return flavour_.mode; }
+    CounterKind kind() const override { return flavour_.kind; }
     QWidget *counterWindow() override { return this; }
     const Sale &sale() const override { return sale_; }
     SaleTableModel &saleModel() override { return *model_; }
     SaleTotals totals() const override { return totals_; }
-    bool saleOpen() const override { return sale_.hasItems(); }
     int currentRow() const override;
     void UpdateGrid(const QString &qtyText, Money unitPrice) override;
-    QString invoiceNumber() const override;
     void setInvoiceNumber(const QString &number) override;
-    bool recalled() const override;
     void setRecalled(bool recalled) override;
-    bool wicMode() const override;
     void setWicMode(bool on) override;
     void setWicModeEnabled(bool on) override;
+    void setCustomerId(const QString &customerId) override;
     QString customerLabel(int index) const override;
     void setCustomerLabel(int index, const QString &text) override;
-    QString customerId() const override { return customerLabel(23); }
     void showCustomerPanel(bool attached) override;
     void resetToWalkIn() override;
     QString codeText() const override;
@@ -79,8 +85,8 @@ public:
     void setQtyText(const QString &text) override;
     bool returnsChecked() const override;
     void setReturnsChecked(bool on) override;
+    ItemEntryEngine &itemEntry() override { return *engine_; }
     void EnterCode() override { engine_->enter(); }
-    void ResumeEntry() override { engine_->resume(); }
     void focusCode() override;
     void CleanGrid() override;
     void CalculateInvoiceTotals() override;
@@ -95,7 +101,7 @@ public:
     // --- Scanner ----------------------------------------------------------
     bool takeScannedCode(const QString &code) override;
 
-    ItemEntryEngine &itemEntry() { return *engine_; }
+    const CounterFlavour &flavour() const { return flavour_; }
     // Close (Shift+F7): hides the counter and returns to the main menu.
     void CloseCounter();
 
@@ -119,7 +125,6 @@ public:
     void ReloadInvoice();
     // A reloaded sale that was finished already: shown, never changed.
     bool readOnly() const { return readOnly_; }
-    bool walkIn() const override;
 
 protected:
     explicit CounterBase(CounterFlavour flavour);
@@ -134,7 +139,6 @@ protected:
     const CounterFlavour flavour_;
     bool mItemRung = false;
     bool mCancelConfirmed = false;
-    bool wicModeFlag_ = false;
     bool readOnly_ = false;
 
     QLineEdit *txtPLU = nullptr, *txtQty = nullptr, *txtInvoiceNumber = nullptr, *txtSubTotal = nullptr,
@@ -163,11 +167,14 @@ private:
     void gridDoubleClick();
     void sendRegisterClosed();
     void wicModeClicked(bool checked);
-    void setWicBoxQuietly(bool checked);
     bool refuseReadOnly();
+    // The totals of the lines, shown; the model's changes call it.
+    void showTotals();
 
     Sale sale_;
     SaleTotals totals_;
+    // A reloaded finished sale shows its total with the change given added.
+    Money changeShown_;
     std::unique_ptr<SaleTableModel> model_;
     std::unique_ptr<ItemEntryEngine> engine_;
     const QEvent *lastKey_ = nullptr;

@@ -1,17 +1,19 @@
 #include "counterworkspace.h"
 
-#include <QHash>
+#include "programstate.h"
+
 #include <QWidget>
 
 namespace pos {
 
 namespace {
-QHash<QString, CounterWorkspace *> &counters()
+QList<CounterWorkspace *> &counters()
 {
-    static QHash<QString, CounterWorkspace *> c;
+    static QList<CounterWorkspace *> c;
     return c;
 }
-}
+const ResetStep kResetContext("counter context", [] { counterContext() = CounterContext(); });
+} // namespace
 
 CounterContext &counterContext()
 {
@@ -19,16 +21,42 @@ CounterContext &counterContext()
     return c;
 }
 
-CounterWorkspace *activeCounter() { return counters().value(counterContext().gCounterMode); }
-
 CounterWorkspace *asWorkspace(QWidget *caller) { return dynamic_cast<CounterWorkspace *>(caller); }
 
-void registerCounter(const QString &mode, CounterWorkspace *counter) { counters().insert(mode, counter); }
+QList<CounterWorkspace *> loadedCounters() { return counters(); }
 
-void unregisterCounter(CounterWorkspace *counter)
+QList<CounterWorkspace *> visibleCounters()
 {
-    for (auto it = counters().begin(); it != counters().end();)
-        it = it.value() == counter ? counters().erase(it) : std::next(it);
+    QList<CounterWorkspace *> shown;
+    for (CounterWorkspace *c : counters())
+        if (c->counterWindow() && c->counterWindow()->isVisible())
+            shown << c;
+    return shown;
 }
+
+void EnableVisibleCounters()
+{
+    for (CounterWorkspace *c : visibleCounters()) {
+        QWidget *w = c->counterWindow();
+        w->setEnabled(true);
+        w->raise();
+        w->activateWindow();
+        c->focusCode();
+    }
+}
+
+void DisableCounters()
+{
+    for (CounterWorkspace *c : loadedCounters())
+        c->counterWindow()->setEnabled(false);
+}
+
+void registerCounter(CounterWorkspace *counter)
+{
+    if (!counters().contains(counter))
+        counters() << counter;
+}
+
+void unregisterCounter(CounterWorkspace *counter) { counters().removeAll(counter); }
 
 } // namespace pos

@@ -7,7 +7,7 @@ QPointer<frmInvoiceEntry> gKeyboard;
 }
 
 frmInvoiceEntry::frmInvoiceEntry()
-    : CounterBase({"Normal", "Close", "Paused", "PelmoraButton1", "   TOTAL:   ", true, "InvoiceEntry"})
+    : CounterBase(CounterFlavour::keyboardCounter())
 {
 }
 

@@ -1,10 +1,8 @@
 #include "frmItemPrice.h"
 
-#include "countershell.h"
 #include "counterworkspace.h"
 #include "dialogs.h"
-#include "frmInvoiceEntry.h"
-#include "frmTouchInvoiceEntry.h"
+#include "itementry.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -18,27 +16,6 @@ namespace pos {
 
 namespace {
 QPointer<frmItemPrice> gItemPrice;
-}
-
-void EnableVisibleCounters()
-{
-    for (CounterBase *c : {static_cast<CounterBase *>(frmTouchInvoiceEntry::instance()),
-                           static_cast<CounterBase *>(frmInvoiceEntry::instance())}) {
-        if (c && c->isVisible()) {
-            c->setEnabled(true);
-            c->raise();
-            c->activateWindow();
-            c->focusCode();
-        }
-    }
-}
-
-void DisableCounters()
-{
-    for (CounterBase *c : {static_cast<CounterBase *>(frmTouchInvoiceEntry::instance()),
-                           static_cast<CounterBase *>(frmInvoiceEntry::instance())})
-        if (c)
-            c->setEnabled(false);
 }
 
 frmItemPrice::frmItemPrice(QWidget *caller) : QWidget(nullptr), caller_(caller)
@@ -143,21 +120,18 @@ void frmItemPrice::OK()
         txtDollarAmount->setFocus();
         return;
     }
-    counterContext().gUnitPrice = amount;
     QPointer<QWidget> caller = caller_;
     giveCounterBack();
     if (CounterWorkspace *ws = asWorkspace(caller))
-        ws->ResumeEntry();
+        ws->itemEntry().resumeWithPrice(amount);
 }
 
 void frmItemPrice::Cancel()
 {
     if (done_)
         return;
-    if (auto *c = qobject_cast<CounterBase *>(caller_.data())) {
-        c->itemEntry().dropWaiting();
-        c->setCodeText({});
-    }
+    if (CounterWorkspace *ws = asWorkspace(caller_.data()))
+        ws->itemEntry().cancelWaiting();
     giveCounterBack();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The manual price dialog ("Enter $ Amount"): the price of an item being
-// rung whose price is 0 on a manual-price product. Its OK hands the amount
-// over in gUnitPrice and rings the waiting entry again; Cancel (F3, or the
-// window's close box) rings nothing and gives the counter back.
+// rung whose price is 0 on a manual-price product. Its OK resumes the
+// waiting entry of the counter that opened it with the amount; Cancel (F3,
+// or the window's close box) rings nothing and gives the counter back.
 #include "moneyentry.h"
 
 #include <QPointer>
@@ -43,10 +43,5 @@ private:
     MoneyEntry entry_;
     bool done_ = false;
 };
-
-// Every visible counter enabled again, brought to the front, code box focused.
-void EnableVisibleCounters();
-// Both counters disabled while a dialog of theirs is open.
-void DisableCounters();
 
 } // namespace pos

@@ -1,12 +1,11 @@
 #include "frmQty.h"
 
 #include "countershell.h"
+#include "dbfailure.h"
 #include "dialogs.h"
-#include "frmInvoiceEntry.h"
-#include "frmItemPrice.h"
 #include "salerecords.h"
 #include "session.h"
-#include "settings.h"
+#include "stationsettings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,7 +143,7 @@ void frmQty::OK()
         change.oldQty = line.qty;
         change.newQty = *qty;
         change.unitPrice = price;
-        change.sellBelowZero = Settings::get("Registers", "Sales", "True") == "True";
+        change.sellBelowZero = StationSettings::isOn(StationSettings::kSaleBelowZero);
         try {
             const LineChangeResult r = changeSaleLine(change);
             if (r == LineChangeResult::NotEnoughStock) {
@@ -155,11 +154,10 @@ void frmQty::OK()
                 return;
             }
         } catch (const DbError &e) {
-            Ui::msgBox("The change could not be saved.\n\n" + e.text(), Ui::Buttons::Ok, Ui::Icon::Information,
-                       "Failed...", this);
+            ShowDbFailure("The change could not be saved.", e, this);
             return;
         }
-        if (qobject_cast<frmInvoiceEntry *>(c))
+        if (c->kind() == CounterKind::Keyboard)
             c->setActionEnabled(CounterWorkspace::Action::TenderIt, false);
         c->UpdateGrid(qty->toString() == line.qty.toString() ? line.qtyText : txtQty->text().trimmed(), price);
     }

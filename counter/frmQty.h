@@ -18,8 +18,8 @@ class CounterBase;
 class frmQty : public QWidget {
     Q_OBJECT
 public:
-    // Loads the dialog for the caller's current grid line (gQtyCaller names
-    // the counter) and shows it; both counters wait while it is open.
+    // Loads the dialog for the current grid line of the counter that opens
+    // it and shows it; both counters wait while it is open.
     static frmQty *open(QWidget *caller);
     static frmQty *instance();
 

@@ -7,7 +7,7 @@ QPointer<frmTouchInvoiceEntry> gTouchCounter;
 }
 
 frmTouchInvoiceEntry::frmTouchInvoiceEntry()
-    : CounterBase({"Touch", "CloseT", "PausedT", "cmdPaused", "     TOTAL:   ", false, "TouchInvoiceEntry"})
+    : CounterBase(CounterFlavour::touchCounter())
 {
 }
 

@@ -3,6 +3,7 @@
 
 #include "customerpanel.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmTax.h"
 #include "salerecords.h"
@@ -20,7 +21,6 @@ namespace pos {
 void CounterBase::ReloadInvoice()
 {
     CounterContext &ctx = counterContext();
-    ctx.gCounterMode = flavour_.mode;
     if (!sale_.lines.empty())
         return; // only an idle counter takes a stored sale
     if (!AccessAllowed("Invoice Lookup"))
@@ -34,25 +34,20 @@ void CounterBase::ReloadInvoice()
                                    {isNumber ? id : -1});
         if (q.next())
             inv = q.record();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        ShowDbFailure("Invoice # " + typed + " could not be read.", e, this);
+        return;
     }
     if (inv.isEmpty()) {
         Ui::msgBox("Invoice # " + Text1->text() + " doesn't exist.", Ui::Buttons::Ok, Ui::Icon::Information,
                    "Exist...", this);
         return;
     }
-    CleanGrid();
-    if (flavour_.keyboard)
-        mItemRung = false;
-    cmdTenderIt->setEnabled(true);
-    txtInvoiceNumber->setText(QString::number(id));
-
-    Quantity rate;
+    // Everything is read before the counter changes: a failed read shows
+    // nothing rather than a sale with lines or tax missing.
+    std::vector<SaleLine> lines;
     try {
-        rate = storeTaxRate();
-    } catch (const DbError &) {
-    }
-    try {
+        const Quantity rate = storeTaxRate();
         QSqlQuery d = gConn().exec(R"(SELECT "InvoiceDetailID", "ProductID", "Qty", "UnitPrice", "ReturnItem"
                                       FROM "InvoiceDetails" WHERE "OrderID" = ? ORDER BY "InvoiceDetailID")",
                                    {id});
@@ -62,26 +57,28 @@ void CounterBase::ReloadInvoice()
             std::optional<Product> p = findProduct(code);
             // Tax at the product's current flag and the store's current rate.
             const Quantity lineRate = p && p->taxed ? rate : Quantity();
-            model_->appendLine(SaleLine::item(d.value(0).toLongLong(), code, qty.toString(),
-                                              p ? p->description : QString(), Money::fromDb(d.value(3)), lineRate,
-                                              p ? p->dept : QString(), p && p->foodStamp, d.value(4).toBool()));
-            ctx.gInvoiceReloaded = true;
+            lines.push_back(SaleLine::item(d.value(0).toLongLong(), code, qty.toString(),
+                                           p ? p->description : QString(), Money::fromDb(d.value(3)), lineRate,
+                                           p ? p->dept : QString(), p && p->foodStamp, d.value(4).toBool()));
         }
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        ShowDbFailure("Invoice # " + typed + " could not be read.", e, this);
+        return;
     }
+    CleanGrid();
+    if (flavour_.keyboard())
+        mItemRung = false;
+    cmdTenderIt->setEnabled(true);
+    setInvoiceNumber(QString::number(id));
+    for (const SaleLine &l : lines)
+        model_->appendLine(l);
+    if (!lines.empty())
+        ctx.gInvoiceReloaded = true;
 
     // WIC mode follows the invoice, without the date prompt.
-    ctx.gHoldWasWic = true;
-    if (inv.value("WIC").toBool()) {
-        ctx.gRecallWicMode = true;
-        chkWicMode->setEnabled(true);
-        setWicBoxQuietly(true);
-        ctx.gRecallWicMode = false;
-    } else {
-        setWicBoxQuietly(false);
-        chkWicMode->setEnabled(false);
-    }
-    ctx.gHoldWasWic = false;
+    const bool wic = inv.value("WIC").toBool();
+    setWicMode(wic);
+    chkWicMode->setEnabled(wic);
     cmdCancel->setEnabled(true);
     cmdOnHold->setEnabled(true);
     cmdRemove->setEnabled(true);
@@ -109,10 +106,9 @@ void CounterBase::ReloadInvoice()
     }
     setQuickTenderEnabled("Food Stamp", foodStamp.isZero());
     tendered = tendered + foodStamp;
-    CalculateInvoiceTotals();
-    const Money change = Money::fromDb(inv.value("Change"));
-    const Money shown = totals_.total + change;
-    txtTotal->setText(shown.toDollars());
+    changeShown_ = Money::fromDb(inv.value("Change"));
+    showTotals();
+    const Money shown = totals_.total + changeShown_;
 
     // A sale that its tenders paid in full (or a WIC sale with its serial)
     // is finished: it is shown, never cancelled, changed or tendered again.

@@ -1,11 +1,7 @@
 #include "itemchecks.h"
 
-#include "counterworkspace.h"
-#include "db.h"
-#include "dialogs.h"
-#include "frmTax.h"
 #include "itempricing.h"
-#include "settings.h"
+#include "programstate.h"
 
 namespace pos {
 
@@ -15,7 +11,8 @@ std::unique_ptr<ItemChecks> &current()
     static std::unique_ptr<ItemChecks> c;
     return c;
 }
-}
+const ResetStep kResetChecks("item checks", [] { current().reset(); });
+} // namespace
 
 ItemChecks &itemChecks()
 {
@@ -25,19 +22,5 @@ ItemChecks &itemChecks()
 }
 
 void setItemChecks(std::unique_ptr<ItemChecks> checks) { current() = std::move(checks); }
-
-bool stockAllows(const CheckRequest &r)
-{
-    if (!(r.product.onHand < r.qty))
-        return true;
-    if (Settings::get("Registers", "Sales", "True") == "True")
-        return true;
-    const QString text = r.linked
-        ? QStringLiteral("Qty is greater than amount available (TaggedItem:%1)!").arg(r.product.description)
-        : QStringLiteral("Qty is greater than amount available!");
-    Ui::msgBox(text, Ui::Buttons::Ok, Ui::Icon::Information, "Qty...", r.counter.counterWindow());
-    r.counter.setCodeText(r.product.onHand.toString());
-    return false;
-}
 
 } // namespace pos

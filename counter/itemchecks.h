@@ -5,19 +5,32 @@
 //
 // The item entry asks check() once the product is found and before
 // anything is written. The answer either lets the line be written (with its
-// unit price and tax rate), refuses it (nothing is written; the checks have
-// already told the cashier), or waits: a dialog or a device was started and
-// will ring the entry again with ItemEntryEngine::resume() once it has its
-// answer (the typed price in gUnitPrice, the weight in the quantity box).
+// unit price, tax rate and, for a weighed product, its quantity), refuses
+// it (nothing is written; the checks have already told the cashier), or
+// waits: a dialog or a device was started and will resume the entry with
+// its answer (ItemEntryEngine::resume). The entry then asks check() again
+// with every answer it has got so far, so a step that has its answer goes
+// on without asking twice.
 #include "money.h"
 #include "salerecords.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace pos {
 
 class CounterWorkspace;
+
+// What the people and devices a waiting entry asked have answered.
+struct EntryAnswers {
+    std::optional<Quantity> weight; // the scale's weight
+    std::optional<Money> price;     // the amount typed in the manual price dialog
+    bool ageApproved = false;       // the age dialog let the customer buy
+    bool messageSeen = false;       // the item message was shown and closed
+    QStringList accessGranted;      // form names a supervisor's override granted for this line
+};
 
 struct CheckRequest {
     const Product &product;
@@ -27,6 +40,7 @@ struct CheckRequest {
     Money embeddedPrice;
     Money atAmount;            // the amount typed before "@" (0 when none)
     CounterWorkspace &counter;
+    const EntryAnswers &answers;
 };
 
 struct CheckResult {
@@ -34,9 +48,12 @@ struct CheckResult {
     Outcome outcome = Outcome::Refused;
     Money unitPrice;
     Quantity taxRate;
-    static CheckResult ring(Money price, Quantity rate) { return {Outcome::Ring, price, rate}; }
-    static CheckResult refused() { return {Outcome::Refused, {}, {}}; }
-    static CheckResult waiting() { return {Outcome::Waiting, {}, {}}; }
+    // The line's quantity when the checks set it (a weight), with its text.
+    std::optional<Quantity> qty;
+    QString qtyText;
+    static CheckResult ring(Money price, Quantity rate) { return {Outcome::Ring, price, rate, {}, {}}; }
+    static CheckResult refused() { return {Outcome::Refused, {}, {}, {}, {}}; }
+    static CheckResult waiting() { return {Outcome::Waiting, {}, {}, {}, {}}; }
 };
 
 class ItemChecks {
@@ -49,10 +66,5 @@ public:
 // setItemChecks replaces them (nullptr: the store's checks again).
 ItemChecks &itemChecks();
 void setItemChecks(std::unique_ptr<ItemChecks> checks);
-
-// The stock test: false (after its message, with the stock on hand in the
-// code box) when the quantity exceeds the stock and the station does not
-// sell below zero (Registers/Sales, "True" when missing).
-bool stockAllows(const CheckRequest &request);
 
 } // namespace pos

@@ -2,13 +2,13 @@
 
 #include "counterworkspace.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
-#include "itemchecks.h"
 #include "poledisplay.h"
 #include "salemodel.h"
 #include "screens.h"
 #include "session.h"
-#include "settings.h"
+#include "stationsettings.h"
 #include "sound.h"
 
 #include <QDateTime>
@@ -30,13 +30,6 @@ void info(CounterWorkspace &ws, const QString &text, const QString &title)
     Ui::msgBox(text, Ui::Buttons::Ok, Ui::Icon::Information, title, ws.counterWindow());
 }
 } // namespace
-
-int quantityLength()
-{
-    bool ok = false;
-    const int n = Settings::get("Station", "Sales").trimmed().toInt(&ok);
-    return ok && n >= 0 ? n : 3;
-}
 
 ParsedCode parseItemCode(const QString &text, int n)
 {
@@ -102,7 +95,6 @@ ItemEntryEngine::ItemEntryEngine(CounterWorkspace &counter, Host host, QString o
 
 bool ItemEntryEngine::keyDown(int key, Qt::KeyboardModifiers)
 {
-    counterContext().gCounterMode = ws_.counterMode();
     if (key == Qt::Key_F7)
         return false;
     if (key == Qt::Key_Down && host_.dropdownVisible && host_.dropdownVisible()) {
@@ -120,32 +112,63 @@ bool ItemEntryEngine::keyDown(int key, Qt::KeyboardModifiers)
 
 void ItemEntryEngine::enter()
 {
-    counterContext().gCounterMode = ws_.counterMode();
-    if (busy_)
+    if (busy_ || waiting())
         return;
     {
         busy_ = true;
         auto done = qScopeGuard([this] { busy_ = false; });
         runEntry();
     }
-    while (!scanned_.isEmpty() && !busy_) {
+    ringQueuedScans();
+}
+
+void ItemEntryEngine::ringQueuedScans()
+{
+    while (!scanned_.isEmpty() && !busy_ && !waiting()) {
         ws_.setCodeText(scanned_.takeFirst());
         enter();
     }
 }
 
-void ItemEntryEngine::resume()
+void ItemEntryEngine::resume(const std::function<void(EntryAnswers &)> &answer)
 {
-    if (waitingCode_.isEmpty())
+    if (!pending_ || busy_)
         return;
-    ws_.setCodeText(waitingCode_);
-    waitingCode_.clear();
-    enter();
+    PendingLine line = std::move(*pending_);
+    pending_.reset();
+    answer(line.answers);
+    {
+        busy_ = true;
+        auto done = qScopeGuard([this] { busy_ = false; });
+        ringLine(std::move(line));
+    }
+    ringQueuedScans();
+}
+
+void ItemEntryEngine::resumeWithPrice(Money price)
+{
+    resume([price](EntryAnswers &a) { a.price = price; });
+}
+
+void ItemEntryEngine::resumeWithWeight(Quantity weight)
+{
+    resume([weight](EntryAnswers &a) { a.weight = weight; });
+}
+
+void ItemEntryEngine::cancelWaiting(bool clearCode)
+{
+    if (!pending_)
+        return;
+    pending_.reset();
+    if (clearCode)
+        ws_.setCodeText({});
+    ws_.focusCode();
+    ringQueuedScans();
 }
 
 void ItemEntryEngine::ringScanned(const QString &code)
 {
-    if (busy_) {
+    if (busy_ || waiting()) {
         scanned_ << code;
         return;
     }
@@ -175,7 +198,7 @@ void ItemEntryEngine::runEntry()
         ws_.focusCode();
         return;
     }
-    const int n = quantityLength();
+    const int n = StationSettings::quantityLength();
     if (text.length() <= n) {
         auto q = Quantity::fromText(text);
         if (!q) {
@@ -194,16 +217,21 @@ void ItemEntryEngine::runEntry()
             host_.focusQty();
         return;
     }
-    ParsedCode parsed;
+    PendingLine line;
     try {
-        parsed = parseItemCode(text, n);
+        line.parsed = parseItemCode(text, n);
+        // The linked product is read before anything is rung, so a failed
+        // read refuses the entry instead of dropping the linked line.
+        if (line.parsed.product && !line.parsed.product->returnCode.isEmpty())
+            line.linkedAfter = findProduct(line.parsed.product->returnCode);
     } catch (const DbError &e) {
-        info(ws_, "The product could not be looked up: " + e.text(), "Failed...");
+        ShowDbFailure("The product could not be looked up, so nothing was rung.", e, ws_.counterWindow());
+        ws_.focusCode();
         return;
     }
-    if (!parsed.product) {
+    if (!line.parsed.product) {
         Sound::play("badscan.wav");
-        if (!Screens::open("frmNotFound", ws_.counterWindow()))
+        if (!Screens::tryOpen("frmNotFound", ws_.counterWindow()))
             info(ws_, "This PLU/UPC doesn't exist.", "Item Not Found...");
         ws_.setCodeText({});
         ws_.focusCode();
@@ -211,41 +239,50 @@ void ItemEntryEngine::runEntry()
             host_.hideDropdown();
         return;
     }
-    qint64 invoiceId = 0;
-    if (!ringProduct(*parsed.product, parsed, false, invoiceId))
+    line.product = *line.parsed.product;
+    line.qtyText = ws_.qtyText().trimmed();
+    ringLine(std::move(line));
+}
+
+void ItemEntryEngine::ringLine(PendingLine line)
+{
+    const Quantity qty = Quantity::parse(line.qtyText);
+    const CheckRequest req{line.product,        qty, line.linked, line.parsed.embedded, line.parsed.embeddedPrice,
+                           line.parsed.atAmount, ws_, line.answers};
+    const CheckResult verdict = itemChecks().check(req);
+    if (verdict.outcome == CheckResult::Outcome::Waiting) {
+        pending_ = std::move(line);
         return;
-    if (!parsed.product->returnCode.isEmpty()) {
-        std::optional<Product> linked;
-        try {
-            linked = findProduct(parsed.product->returnCode);
-        } catch (const DbError &) {
-        }
-        if (linked) {
-            ws_.setCodeText(linked->code);
-            ParsedCode plain;
-            plain.lookupCode = linked->code;
-            if (!ringProduct(*linked, plain, true, invoiceId))
-                return;
-        }
+    }
+    if (verdict.outcome != CheckResult::Outcome::Ring)
+        return;
+
+    qint64 invoiceId = line.invoiceId;
+    QString rungQty;
+    if (!writeLine(line, verdict, invoiceId, rungQty))
+        return;
+    if (!line.linked && line.linkedAfter) {
+        // The linked product follows with the parent's quantity.
+        PendingLine next;
+        next.parsed.lookupCode = line.linkedAfter->code;
+        next.product = *line.linkedAfter;
+        next.linked = true;
+        next.invoiceId = invoiceId;
+        next.qtyText = rungQty;
+        ws_.setCodeText(next.product.code);
+        ringLine(std::move(next));
+        return;
     }
     endOfItem();
 }
 
-bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bool linked, qint64 &invoiceId)
+bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &verdict, qint64 &invoiceId,
+                                QString &rungQty)
 {
-    CounterContext &ctx = counterContext();
-    const QString qtyText = ws_.qtyText().trimmed();
-    const Quantity qty = Quantity::parse(qtyText);
-    CheckRequest req{p, qty, linked, parsed.embedded, parsed.embeddedPrice, parsed.atAmount, ws_};
-    const CheckResult verdict = itemChecks().check(req);
-    if (verdict.outcome == CheckResult::Outcome::Waiting) {
-        waitingCode_ = linked ? p.code : ws_.codeText();
-        return false;
-    }
-    if (verdict.outcome != CheckResult::Outcome::Ring) {
-        ctx.gUnitPrice = Money();
-        return false;
-    }
+    const Product &p = entry.product;
+    const bool linked = entry.linked;
+    rungQty = verdict.qty ? verdict.qtyText : entry.qtyText;
+    const Quantity qty = verdict.qty ? *verdict.qty : Quantity::parse(entry.qtyText);
 
     const Sale &sale = ws_.sale();
     LineToWrite line;
@@ -259,7 +296,7 @@ bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bo
     line.registerNumber = registerNumber();
     line.customerId = ws_.customerId().isEmpty() ? QStringLiteral("0") : ws_.customerId();
     line.productCode = p.code;
-    line.qtyText = qtyText;
+    line.qtyText = rungQty;
     line.qty = qty;
     line.unitPrice = verdict.unitPrice;
     line.taxRate = verdict.taxRate;
@@ -272,27 +309,27 @@ bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bo
     try {
         written = writeSaleLine(line);
     } catch (const DbError &e) {
-        ctx.gUnitPrice = Money();
-        info(ws_, "The item could not be saved, so it was not rung.\n\n" + e.text(), "Failed...");
+        ShowDbFailure("The item could not be saved, so it was not rung.", e, ws_.counterWindow());
         ws_.focusCode();
         return false;
     }
     invoiceId = written.invoiceId;
+    const SaleLine shown = SaleLine::item(written.detailId, p.code, rungQty, p.description, verdict.unitPrice,
+                                          verdict.taxRate, p.dept, p.foodStamp, linked);
     if (!linked) {
         // The shift's tax credit (the line's tax) and returns counters.
         ShiftCounters &sh = shift();
         if (!verdict.taxRate.isZero()) {
-            sh.gShiftTaxCredit = sh.gShiftTaxCredit + lineAmounts(verdict.unitPrice, qty, verdict.taxRate).tax;
+            sh.gShiftTaxCredit = sh.gShiftTaxCredit + shown.tax;
             sh.gShiftQtyTaxCredit += 1;
         }
         if (ws_.returnsChecked())
             sh.gShiftTotalReturns += 1;
     }
-    ctx.gUnitPrice = Money();
-    ctx.gInvoiceReloaded = false;
+    counterContext().gInvoiceReloaded = false;
     if (!ws_.recalled())
         ws_.setInvoiceNumber(QString::number(written.invoiceId));
-    ctx.gFoodStampExemptLine = sale.hasLine(Markers::kTaxExempt);
+    counterContext().gFoodStampExemptLine = sale.hasLine(Markers::kTaxExempt);
     if (!linked) {
         if (host_.lineRung)
             host_.lineRung();
@@ -300,12 +337,9 @@ bool ItemEntryEngine::ringProduct(const Product &p, const ParsedCode &parsed, bo
         if (host_.setWicBoxEnabled)
             host_.setWicBoxEnabled(ws_.wicMode() && p.wic);
     }
-    const SaleLine shown = SaleLine::item(written.detailId, p.code, qtyText, p.description, verdict.unitPrice,
-                                          verdict.taxRate, p.dept, p.foodStamp, linked);
     ws_.saleModel().appendLine(shown);
-    ws_.CalculateInvoiceTotals();
-    const QString total = host_.totalText ? host_.totalText() : ws_.totals().total.toDollars();
-    sendPole(poleLineText(p.description, shown.lineTotal, linked ? QStringLiteral("   TOTAL:   ") : ownLabel_, total));
+    sendPole(poleLineText(p.description, shown.lineTotal, linked ? QStringLiteral("   TOTAL:   ") : ownLabel_,
+                          ws_.totals().total.toDollars()));
     if (!linked) {
         ws_.setActionEnabled(CounterWorkspace::Action::OnHold, true);
         ws_.setActionEnabled(CounterWorkspace::Action::Remove, true);
@@ -319,7 +353,6 @@ void ItemEntryEngine::endOfItem()
     ws_.setCodeText({});
     ws_.setReturnsChecked(false);
     ws_.setQtyText("1");
-    ws_.CalculateInvoiceTotals();
     closingSteps(true);
 }
 

@@ -2,34 +2,35 @@
 // The item entry: the one road from a code in a counter's code box to a
 // committed sale line, for both counters.
 //
-// Enter in the code box (typed, scanned, a touch button, a picked item, a
-// dialog that completes an entry) calls enter(). The entry reads the code
-// box: a short number is the quantity of the next line; "N@code" rings code
-// (N is an amount for a manual price); a price-embedded code rings its
-// product at the price it carries; any other text is a product code. A
-// found product passes the checks (itemchecks.h), is written in one
-// transaction (salerecords.h), then shown: grid line, totals, pole display,
-// buttons. A linked product (ReturnCode) follows as a line of its own.
+// Enter in the code box (typed, scanned, a touch button, a picked item)
+// calls enter(). The entry reads the code box: a short number is the
+// quantity of the next line; "N@code" rings code (N is an amount for a
+// manual price); a price-embedded code rings its product at the price it
+// carries; any other text is a product code. A found product passes the
+// checks (itemchecks.h), is written in one transaction (salerecords.h),
+// then shown: grid line, totals, pole display, buttons. A linked product
+// (ReturnCode) follows as a line of its own.
 //
-// One entry runs at a time: an Enter that arrives while an entry is in
-// progress (from a dialog's event loop) is ignored, and scanned codes that
+// Where a check needs a person or a device (the manual price, a weight,
+// the age dialog, the item message, a supervisor's override) the entry
+// waits: it keeps its parsed code and product and goes on when the dialog
+// or device resumes it with the answer (resume...), or ends without a line
+// when it cancels the wait. One entry runs at a time: an Enter that
+// arrives while an entry runs or waits is ignored, and scanned codes that
 // arrive meanwhile are queued and rung after it, in order.
+#include "itemchecks.h"
 #include "money.h"
 #include "salerecords.h"
 
 #include <QString>
-#include <qnamespace.h>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <qnamespace.h>
 
 namespace pos {
 
 class CounterWorkspace;
-
-// N, the longest text that is a quantity and not a code (Station/Sales;
-// 3 when the setting is missing or not a whole number).
-int quantityLength();
 
 // How the code box text is read for an item entry.
 struct ParsedCode {
@@ -45,7 +46,7 @@ struct ParsedCode {
 // characters is flagged PriceEmbedded and the whole text is not a product
 // of its own without that flag; the price is characters 8 to 11, read as
 // two digits, a point and two digits (0599 is 5.99). Any other unknown code
-// is not found.
+// is not found. Throws DbError when the products cannot be read.
 ParsedCode parseItemCode(const QString &text, int quantityLength);
 
 // The pole display's number form "#######.##": no leading zero, always a
@@ -68,7 +69,6 @@ public:
         std::function<void()> focusDropdown;
         std::function<void()> focusQty;
         std::function<void(bool)> setWicBoxEnabled;
-        std::function<QString()> totalText;          // txtTotal as shown
         std::function<bool()> readOnly;              // a finished sale on screen: nothing rings
     };
     ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel);
@@ -78,12 +78,14 @@ public:
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     // Enter in the code box.
     void enter();
-    // Rings again the entry that a check left waiting (its dialog or device
-    // has the answer now). Nothing when no entry waits.
-    void resume();
-    bool waiting() const { return !waitingCode_.isEmpty(); }
-    // Forgets the waiting entry (its dialog was cancelled, its device failed).
-    void dropWaiting() { waitingCode_.clear(); }
+    // The waiting entry goes on with an answer (nothing when none waits).
+    void resume(const std::function<void(EntryAnswers &)> &answer);
+    void resumeWithPrice(Money price);
+    void resumeWithWeight(Quantity weight);
+    // The waiting entry ends without a line: its dialog was cancelled or
+    // refused, its device failed. With clearCode the code box is emptied.
+    void cancelWaiting(bool clearCode = true);
+    bool waiting() const { return pending_.has_value(); }
     // A code from the scanner: rung now, or after the entry in progress.
     void ringScanned(const QString &code);
     bool busy() const { return busy_; }
@@ -93,16 +95,28 @@ public:
     static void sendPole(const QString &text);
 
 private:
+    // A line on its way: what was read and found, and the answers so far.
+    struct PendingLine {
+        ParsedCode parsed;
+        Product product;
+        bool linked = false;
+        qint64 invoiceId = 0;            // the parent's invoice, for a linked line
+        QString qtyText;                 // the quantity box when the entry began
+        std::optional<Product> linkedAfter; // the linked product rung after this line
+        EntryAnswers answers;
+    };
     void runEntry();
+    void ringLine(PendingLine line);
+    bool writeLine(const PendingLine &line, const CheckResult &verdict, qint64 &invoiceId, QString &rungQty);
     void closingSteps(bool enter);
-    bool ringProduct(const Product &p, const ParsedCode &parsed, bool linked, qint64 &invoiceId);
     void endOfItem();
+    void ringQueuedScans();
 
     CounterWorkspace &ws_;
     Host host_;
     QString ownLabel_;
     bool busy_ = false;
-    QString waitingCode_;
+    std::optional<PendingLine> pending_;
     QStringList scanned_;
 };
 

@@ -4,29 +4,72 @@
 #include "counterdialogs.h"
 #include "counterworkspace.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "deviceformats.h"
 #include "devicehost.h"
 #include "dialogs.h"
 #include "frmItemPrice.h"
 #include "frmTax.h"
+#include "itementry.h"
 #include "screens.h"
 #include "security.h"
 #include "serialport.h"
-#include "settings.h"
+#include "session.h"
 #include "sound.h"
 #include "stationsettings.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
 namespace pos {
+
+PricingResult priceLine(const PricingInput &in)
+{
+    const Product &p = in.product;
+    PricingResult r;
+    // Stock.
+    if (in.product.onHand < in.qty && !in.sellBelowZero) {
+        r.outcome = PricingResult::Outcome::NotEnoughStock;
+        return r;
+    }
+    // WIC.
+    if (!in.linked && in.wicMode && !p.wic) {
+        r.outcome = PricingResult::Outcome::NotWic;
+        return r;
+    }
+    // Price.
+    if (in.embedded) {
+        r.unitPrice = in.embeddedPrice;
+    } else {
+        const int level = in.priceLevel >= 1 && in.priceLevel <= 10 ? in.priceLevel : 1;
+        r.unitPrice = p.prices[size_t(level - 1)];
+        if (r.unitPrice.isZero()) {
+            if (in.typedPrice && !in.typedPrice->isZero()) {
+                r.unitPrice = *in.typedPrice;
+            } else {
+                r.outcome = p.manualPrice ? PricingResult::Outcome::AskPrice : PricingResult::Outcome::NoPrice;
+                return r;
+            }
+        }
+    }
+    // Tax.
+    if (p.taxed)
+        r.taxRate = in.storeTaxRate;
+    return r;
+}
 
 namespace {
 
 void info(CounterWorkspace &ws, const QString &text, const QString &title)
 {
     Ui::msgBox(text, Ui::Buttons::Ok, Ui::Icon::Information, title, ws.counterWindow());
+}
+
+// The entry of the counter behind a window, when the counter is still there.
+ItemEntryEngine *entryOf(const QPointer<QWidget> &counter)
+{
+    CounterWorkspace *ws = asWorkspace(counter.data());
+    return ws ? &ws->itemEntry() : nullptr;
 }
 
 // The weighing of one counter: the flag and the reply timer TMRComm.
@@ -64,6 +107,9 @@ public:
         WritePortString(QString::fromLatin1(DeviceFormats::scaleRequest(requestText())));
         return true;
     }
+
+private:
+    static QString requestText() { return StationSettings::value(StationSettings::kScaleRequest); }
     // The weighing is over, however it ended.
     void done()
     {
@@ -72,66 +118,86 @@ public:
         if (StationSettings::isOn(StationSettings::kUseScanner))
             DeviceHost::setScannerPoll(true);
     }
-
-private:
-    static QString requestText() { return StationSettings::value(StationSettings::kScaleRequest); }
     void replyDue()
     {
         const QString reply = ReadPortString();
         const auto weight = DeviceFormats::parseScaleReply(reply.toLatin1(), requestText());
+        done();
         if (!weight || *weight <= Quantity()) {
-            done();
-            counter_->itemEntry().dropWaiting();
-            counter_->setCodeText({});
+            counter_->itemEntry().cancelWaiting();
             info(*counter_, "Scale not responding.", "Scale...");
             counter_->focusCode();
             return;
         }
-        counter_->setQtyText(DeviceFormats::weightText(*weight));
         FlushPort();
-        counter_->ResumeEntry();
+        counter_->itemEntry().resumeWithWeight(*weight);
     }
     CounterBase *counter_;
     QTimer timer_;
 };
 
-CounterBase *baseOf(CounterWorkspace &ws) { return dynamic_cast<CounterBase *>(ws.counterWindow()); }
+CounterBase *baseOf(CounterWorkspace &ws) { return qobject_cast<CounterBase *>(ws.counterWindow()); }
 
-// The department's age limit, 0 when none applies.
+// The department's age limit, 0 when none applies. Throws DbError.
 int ageLimit(const QString &dept, QString *deptName)
 {
-    try {
-        QSqlQuery d = gConn().exec(R"(SELECT "AgeVerify", "Age", "Name" FROM "Depts" WHERE )" +
-                                       Database::ciEquals(R"("Name")") + " LIMIT 1",
-                                   {dept});
-        if (d.next() && d.value(0).toBool()) {
-            *deptName = d.value(2).toString();
-            return d.value(1).toString().trimmed().toInt();
-        }
-    } catch (const DbError &) {
+    QSqlQuery d = gConn().exec(R"(SELECT "AgeVerify", "Age", "Name" FROM "Depts" WHERE )" +
+                                   Database::ciEquals(R"("Name")") + " LIMIT 1",
+                               {dept});
+    if (d.next() && d.value(0).toBool()) {
+        *deptName = d.value(2).toString();
+        return d.value(1).toString().trimmed().toInt();
     }
     return 0;
 }
 
+// The product's item message ("" when none; " " for a message row without
+// text). Throws DbError.
 QString itemMessage(const QString &messageId)
 {
     if (messageId.isEmpty())
         return {};
-    try {
-        const QVariant v = gConn().scalar(R"(SELECT "Name" FROM "ItemMessages" WHERE "IDNumber" = ?)", {messageId});
-        if (v.isValid())
-            return v.isNull() || v.toString().isEmpty() ? QStringLiteral(" ") : v.toString();
-    } catch (const DbError &) {
-    }
+    const QVariant v = gConn().scalar(R"(SELECT "Name" FROM "ItemMessages" WHERE "IDNumber" = ?)", {messageId});
+    if (v.isValid())
+        return v.isNull() || v.toString().isEmpty() ? QStringLiteral(" ") : v.toString();
     return {};
 }
 
-// The manual price handshake: the dialog opens and the entry waits for it.
+enum class Step { Done, Refused, Waiting };
+
+// The access check of a step. A level that is refused offers the
+// supervisor override without waiting for it: the entry waits and goes on
+// when the override grants the name, or ends when it is refused.
+Step askAccess(const CheckRequest &r, const QString &formName)
+{
+    if (r.answers.accessGranted.contains(formName))
+        return Step::Done;
+    std::array<bool, 4> allowed{};
+    if (EvaluateAccess(session().gCashierID, formName, &allowed))
+        return Step::Done;
+    if (!OverrideAvailable())
+        return Step::Refused;
+    QPointer<QWidget> counter = r.counter.counterWindow();
+    requestOverride(allowed, counter, [counter, formName](bool granted) {
+        ItemEntryEngine *entry = entryOf(counter);
+        if (!entry)
+            return;
+        if (granted)
+            entry->resume([formName](EntryAnswers &a) { a.accessGranted << formName; });
+        else
+            entry->cancelWaiting(false);
+    });
+    return Step::Waiting;
+}
+
+CheckResult fromStep(Step s) { return s == Step::Waiting ? CheckResult::waiting() : CheckResult::refused(); }
+
+// The manual price: the dialog opens and the entry waits for its amount.
 CheckResult askPrice(const CheckRequest &r)
 {
-    if (!AccessAllowed("Item Price")) {
+    if (const Step s = askAccess(r, "Item Price"); s != Step::Done) {
         frmItemPrice::closeIfOpen();
-        return CheckResult::refused();
+        return fromStep(s);
     }
     frmItemPrice *dlg = frmItemPrice::open(r.counter.counterWindow());
     if (!r.linked && !r.atAmount.isZero()) {
@@ -151,6 +217,93 @@ CheckResult askPrice(const CheckRequest &r)
     return CheckResult::waiting();
 }
 
+// The age dialog of the department, when it sets an age.
+Step checkAge(const CheckRequest &r)
+{
+    if (r.answers.ageApproved)
+        return Step::Done;
+    QString deptName;
+    int age = 0;
+    try {
+        age = ageLimit(r.product.dept, &deptName);
+    } catch (const DbError &e) {
+        ShowDbFailure("The department's age limit could not be read, so the item was not rung.", e,
+                      r.counter.counterWindow());
+        return Step::Refused;
+    }
+    if (age <= 0)
+        return Step::Done;
+    if (const Step s = askAccess(r, "Age Verify"); s != Step::Done)
+        return s;
+    QPointer<QWidget> counter = r.counter.counterWindow();
+    frmAgeVerify::ask(counter, age, "Age Verify for Dept.: " + deptName + " PLU: " + r.counter.codeText(),
+                      [counter](bool allowed) {
+                          ItemEntryEngine *entry = entryOf(counter);
+                          if (!entry)
+                              return;
+                          if (allowed)
+                              entry->resume([](EntryAnswers &a) { a.ageApproved = true; });
+                          else
+                              entry->cancelWaiting();
+                      });
+    return Step::Waiting;
+}
+
+// The product's message, shown once before the line is rung.
+Step showMessage(const CheckRequest &r)
+{
+    if (r.answers.messageSeen)
+        return Step::Done;
+    QString message;
+    try {
+        message = itemMessage(r.product.messageId);
+    } catch (const DbError &e) {
+        ShowDbFailure("The item's message could not be read, so the item was not rung.", e, r.counter.counterWindow());
+        return Step::Refused;
+    }
+    if (message.isEmpty())
+        return Step::Done;
+    const QString formName = QStringLiteral("Item Message on screen");
+    if (!r.answers.accessGranted.contains(formName))
+        Sound::play("ItemMessage.wav");
+    if (const Step s = askAccess(r, formName); s != Step::Done)
+        return s;
+    QPointer<QWidget> counter = r.counter.counterWindow();
+    frmItemMessageShow::showFor(counter, r.product.code, message.trimmed(), [counter] {
+        if (ItemEntryEngine *entry = entryOf(counter))
+            entry->resume([](EntryAnswers &a) { a.messageSeen = true; });
+    });
+    return Step::Waiting;
+}
+
+// Tells the cashier why the plain rules refused the line.
+void explainRefusal(const CheckRequest &r, PricingResult::Outcome why)
+{
+    CounterWorkspace &ws = r.counter;
+    switch (why) {
+    case PricingResult::Outcome::NotEnoughStock:
+        info(ws,
+             r.linked ? QStringLiteral("Qty is greater than amount available (TaggedItem:%1)!").arg(r.product.description)
+                      : QStringLiteral("Qty is greater than amount available!"),
+             "Qty...");
+        ws.setCodeText(r.product.onHand.toString());
+        return;
+    case PricingResult::Outcome::NotWic:
+        if (!Screens::tryOpen("frmNotWic", ws.counterWindow()))
+            info(ws, "This item is not WIC approved ", "Not Authorized...");
+        break;
+    case PricingResult::Outcome::NoPrice:
+        info(ws,
+             QStringLiteral("%1 has no price at this customer's price level, so it was not rung.")
+                 .arg(r.product.description.isEmpty() ? r.product.code : r.product.description),
+             "Price...");
+        break;
+    default: return;
+    }
+    ws.setCodeText({});
+    ws.focusCode();
+}
+
 } // namespace
 
 bool weighing(CounterWorkspace &counter)
@@ -161,19 +314,16 @@ bool weighing(CounterWorkspace &counter)
 
 int customerPriceLevel(const CounterWorkspace &counter)
 {
-    try {
-        QSqlQuery q = counter.walkIn()
-            ? gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerNumber" = '0'
-                              ORDER BY "CustomerID" LIMIT 1)")
-            : gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerID" = ?)",
-                           {counter.customerId().trimmed().toLongLong()});
-        if (q.next()) {
-            bool ok = false;
-            const int level = q.value(0).toString().trimmed().toInt(&ok);
-            if (ok && level >= 1 && level <= 10)
-                return level;
-        }
-    } catch (const DbError &) {
+    QSqlQuery q = counter.walkIn()
+        ? gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerNumber" = '0'
+                          ORDER BY "CustomerID" LIMIT 1)")
+        : gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerID" = ?)",
+                       {counter.customerId().trimmed().toLongLong()});
+    if (q.next()) {
+        bool ok = false;
+        const int level = q.value(0).toString().trimmed().toInt(&ok);
+        if (ok && level >= 1 && level <= 10)
+            return level;
     }
     return 1;
 }
@@ -181,85 +331,63 @@ int customerPriceLevel(const CounterWorkspace &counter)
 CheckResult StoreItemChecks::check(const CheckRequest &r)
 {
     const Product &p = r.product;
-    CounterContext &ctx = counterContext();
+    CheckResult result;
 
     // 1. The scale.
+    Quantity qty = r.qty;
     if (!r.linked && p.scale && StationSettings::isOn(StationSettings::kUseScale)) {
-        if (CounterBase *c = baseOf(r.counter)) {
-            ScaleWeighing &w = ScaleWeighing::of(c);
-            if (w.flag) {
-                w.done(); // the weight is in the quantity box
-            } else {
-                return w.request() ? CheckResult::waiting() : CheckResult::refused();
-            }
-        }
-    }
-    // 2. Stock.
-    if (!stockAllows(r))
-        return CheckResult::refused();
-    // 3. WIC.
-    if (!r.linked && r.counter.wicMode() && !p.wic) {
-        if (!Screens::open("frmNotWic", r.counter.counterWindow()))
-            info(r.counter, "This item is not WIC approved ", "Not Authorized...");
-        r.counter.setCodeText({});
-        r.counter.focusCode();
-        return CheckResult::refused();
-    }
-    // 4. Price.
-    Money price;
-    if (r.embedded) {
-        price = r.embeddedPrice;
-    } else {
-        price = p.prices[size_t(customerPriceLevel(r.counter) - 1)];
-        if (price.isZero()) {
-            if (!ctx.gUnitPrice.isZero())
-                price = ctx.gUnitPrice;
-            else if (p.manualPrice)
-                return askPrice(r);
-            else {
-                info(r.counter,
-                     QStringLiteral("%1 has no price at this customer's price level, so it was not rung.")
-                         .arg(p.description.isEmpty() ? p.code : p.description),
-                     "Price...");
-                r.counter.setCodeText({});
-                r.counter.focusCode();
+        if (!r.answers.weight) {
+            CounterBase *c = baseOf(r.counter);
+            if (!c)
                 return CheckResult::refused();
-            }
+            return ScaleWeighing::of(c).request() ? CheckResult::waiting() : CheckResult::refused();
         }
+        qty = *r.answers.weight;
+        result.qty = qty;
+        result.qtyText = DeviceFormats::weightText(qty);
     }
-    // 5. Age.
-    QString deptName;
-    if (const int age = ageLimit(p.dept, &deptName); age > 0) {
-        if (!AccessAllowed("Age Verify"))
-            return CheckResult::refused();
-        frmAgeVerify dlg(r.counter.counterWindow());
-        dlg.lblAgeAllowed->setText(QString::number(age));
-        dlg.setWindowTitle("Age Verify for Dept.: " + deptName + " PLU: " + r.counter.codeText());
-        if (!dlg.verify()) {
-            r.counter.setCodeText({});
-            r.counter.focusCode();
-            return CheckResult::refused();
-        }
+
+    // 2 to 4 and 7: the plain rules, with what the database says.
+    PricingInput in{p, qty};
+    in.linked = r.linked;
+    in.embedded = r.embedded;
+    in.embeddedPrice = r.embeddedPrice;
+    in.typedPrice = r.answers.price;
+    in.wicMode = r.counter.wicMode();
+    in.sellBelowZero = StationSettings::isOn(StationSettings::kSaleBelowZero);
+    try {
+        if (!r.embedded)
+            in.priceLevel = customerPriceLevel(r.counter);
+    } catch (const DbError &e) {
+        ShowDbFailure("The customer's price level could not be read, so the item was not rung.", e,
+                      r.counter.counterWindow());
+        return CheckResult::refused();
     }
-    // 6. Item message.
-    if (const QString message = itemMessage(p.messageId); !message.isEmpty()) {
-        Sound::play("ItemMessage.wav");
-        if (!AccessAllowed("Item Message on screen"))
-            return CheckResult::refused();
-        frmItemMessageShow dlg(r.counter.counterWindow());
-        dlg.Label1->setText(p.code);
-        dlg.lblLabelMessage->setText(message.trimmed());
-        dlg.exec();
+    try {
+        if (p.taxed)
+            in.storeTaxRate = storeTaxRate();
+    } catch (const DbError &e) {
+        ShowDbFailure("The store's tax rate could not be read, so the item was not rung.", e,
+                      r.counter.counterWindow());
+        return CheckResult::refused();
     }
-    // 7. Tax.
-    Quantity rate;
-    if (p.taxed) {
-        try {
-            rate = storeTaxRate();
-        } catch (const DbError &) {
-        }
+    const PricingResult priced = priceLine(in);
+    if (priced.outcome == PricingResult::Outcome::AskPrice)
+        return askPrice(r);
+    if (priced.outcome != PricingResult::Outcome::Priced) {
+        explainRefusal(r, priced.outcome);
+        return CheckResult::refused();
     }
-    return CheckResult::ring(price, rate);
+
+    // 5. Age, 6. the item message.
+    for (Step (*step)(const CheckRequest &) : {checkAge, showMessage})
+        if (const Step s = step(r); s != Step::Done)
+            return fromStep(s);
+
+    result.outcome = CheckResult::Outcome::Ring;
+    result.unitPrice = priced.unitPrice;
+    result.taxRate = priced.taxRate;
+    return result;
 }
 
 } // namespace pos

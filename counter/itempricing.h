@@ -1,25 +1,61 @@
 #pragma once
 // The store's checks and pricing of a product on its way to a sale line,
-// on both counters (the checks the counters use; itemchecks.h has the seam):
+// on both counters (the checks the counters use; itemchecks.h has the seam).
 //
+// The rules themselves are plain: priceLine() takes what the counter and
+// the database say (the quantity, the customer's price level, the store's
+// tax rate, the station's stock switch, WIC mode, a typed price) and
+// returns the unit price and tax rate, the need for a typed price, or the
+// reason of a refusal. No window and no database is involved.
+//
+// StoreItemChecks runs them with the steps that need a person or a device,
+// in this order:
 // 1. the scale: a product weighed on this station (Scale/UseScale) asks the
-//    scale for its weight and waits; the reply puts the weight into the
-//    quantity box and rings the entry again; a silent scale or one that
-//    answers no weight rings nothing ("Scale not responding.");
+//    scale for its weight and waits; the reply resumes the entry with the
+//    weight as the line's quantity; a silent scale or one that answers no
+//    weight rings nothing ("Scale not responding.");
 // 2. the stock test (Registers/Sales);
 // 3. the WIC rule: in WIC mode only WIC-approved products (frmNotWic);
 // 4. the unit price: the embedded price, else the price of the customer's
 //    level (1 to 10; any other level and a customer that cannot be found
-//    price at level 1); a price of 0 takes the price typed in the manual
-//    price dialog (frmItemPrice) on a manual-price product, and is refused
-//    with a message on any other;
+//    price at level 1); a price of 0 asks the manual price dialog
+//    (frmItemPrice) on a manual-price product, and is refused with a
+//    message on any other;
 // 5. the age check of the product's department (frmAgeVerify);
 // 6. the item message, after its sound (frmItemMessageShow);
 // 7. the tax rate of TaxInfo on a taxed product.
 // The linked product that follows a line is neither weighed nor WIC-tested.
+// A read of the database that fails (the price level, the tax rate, the
+// age limit, the item message) refuses the line with a message: nothing is
+// rung unchecked or at a wrong price.
 #include "itemchecks.h"
 
+#include <optional>
+
 namespace pos {
+
+struct PricingInput {
+    const Product &product;
+    Quantity qty;                    // the line's quantity (a weight for a weighed product)
+    bool linked = false;
+    bool embedded = false;           // the code carried the price
+    Money embeddedPrice;
+    int priceLevel = 1;              // the customer's level, 1 to 10
+    std::optional<Money> typedPrice; // the manual price dialog's amount
+    bool wicMode = false;
+    bool sellBelowZero = true;       // Registers/Sales
+    Quantity storeTaxRate;           // TaxInfo's rate (used on taxed products)
+};
+
+struct PricingResult {
+    enum class Outcome { Priced, AskPrice, NotEnoughStock, NotWic, NoPrice };
+    Outcome outcome = Outcome::Priced;
+    Money unitPrice;
+    Quantity taxRate;
+};
+
+// Steps 2, 3, 4 and 7 in their order.
+PricingResult priceLine(const PricingInput &input);
 
 class StoreItemChecks : public ItemChecks {
 public:
@@ -27,8 +63,9 @@ public:
 };
 
 // The price level of the counter's customer: the walk-in row (customer
-// number "0") while the panel shows WALK-IN, else the row of the panel's
-// CustomerID; 1 when the row is missing or its level is not 1 to 10.
+// number "0") for a walk-in sale, else the row of the sale's CustomerID;
+// 1 when the row is missing or its level is not 1 to 10. Throws DbError
+// when Customers cannot be read.
 int customerPriceLevel(const CounterWorkspace &counter);
 
 // The scale's reply timer on each counter (TMRComm, 500 ms).

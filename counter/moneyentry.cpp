@@ -2,23 +2,50 @@
 
 namespace pos {
 
-bool MoneyEntry::key(QChar c, bool backspace)
+MoneyEntry::MoneyEntry(int maxDigits, int maxDigitsNegative, QString startDigits)
+    : maxDigits_(maxDigits), maxDigitsNegative_(maxDigitsNegative), start_(std::move(startDigits))
 {
-    if (backspace) {
-        if (digits_.isEmpty())
-            return false;
-        digits_.chop(1);
-        return true;
-    }
-    if (c < '0' || c > '9' || digits_.size() >= kMaxDigits)
+    reset();
+}
+
+void MoneyEntry::reset(const QString &shown)
+{
+    digits_ = start_;
+    text_ = shown;
+    negative_ = Money::parse(shown).isNegative();
+}
+
+bool MoneyEntry::digit(QChar c)
+{
+    if (c < '0' || c > '9' || digits_.size() >= (negative_ ? maxDigitsNegative_ : maxDigits_))
         return false;
     digits_ += c;
+    rebuild();
     return true;
 }
 
-Money MoneyEntry::amount() const { return Money::fromCents(digits_.isEmpty() ? 0 : digits_.toLongLong()); }
+bool MoneyEntry::backspace()
+{
+    if (digits_.isEmpty())
+        return false;
+    digits_.chop(1);
+    rebuild();
+    return true;
+}
 
-QString MoneyEntry::text() const { return amount().toDollars(); }
+void MoneyEntry::set(Money amount)
+{
+    digits_ = QString::number(amount.abs().roundToCents().units() / 100);
+    rebuild();
+}
+
+void MoneyEntry::rebuild()
+{
+    const Money value = Money::fromCents(digits_.isEmpty() ? 0 : digits_.toLongLong());
+    text_ = QStringLiteral("$") + value.toPlain();
+    if (negative_)
+        text_ = QStringLiteral("(") + text_ + QStringLiteral(")");
+}
 
 int Age(const QDate &birth, const QDate &today)
 {

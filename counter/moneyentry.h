@@ -1,7 +1,7 @@
 #pragma once
-// Small rules of the counter dialogs that need no window: the money entry
-// of the price boxes, the age from a date of birth and the test of a WIC
-// check's dates.
+// Small rules of the counter and checkout dialogs that need no window: the
+// money entry of the amount boxes, the age from a date of birth and the
+// test of a WIC check's dates.
 #include "money.h"
 
 #include <QDate>
@@ -9,23 +9,46 @@
 
 namespace pos {
 
-// Money typed the way a cash register takes it: digits shift in from the
-// right behind two implied decimals, Backspace drops the last digit, at most
-// six digits. Every other key is ignored.
+// Money typed the way a cash register takes it, for every amount box of
+// the counters and the checkout: digits shift in from the right behind two
+// implied decimals, Backspace drops the last digit, every other key changes
+// nothing. The box shows "$####0.00" ("$0.05", "$1234.56"), in parentheses
+// while the entry is negative (the amount due of a return). Each box has a
+// fixed number of digits.
 class MoneyEntry {
 public:
-    static constexpr int kMaxDigits = 6;
-    // One key; true when the entered digits changed (then show text()).
-    bool key(QChar c, bool backspace = false);
+    // The price boxes of the counter dialogs: at most six digits, starting
+    // empty ($0.00 to $9999.99).
+    MoneyEntry() : MoneyEntry(6, 6, QString()) {}
+    // A digit is taken while the entry holds fewer than maxDigits
+    // (maxDigitsNegative in negative mode), its start digits included.
+    MoneyEntry(int maxDigits, int maxDigitsNegative, QString startDigits);
+    // The tender screen's amount box: it starts as "0" and takes a digit
+    // while it holds at most 6 (7 when negative), so six digits ($9999.99)
+    // can be typed before the first Backspace.
+    static MoneyEntry tenderAmount() { return MoneyEntry(7, 8, QStringLiteral("0")); }
+
+    // Starts again from the start digits. The box shows `shown` until the
+    // first key; an amount below 0 puts the entry in negative mode.
+    void reset(const QString &shown = QStringLiteral("$0.00"));
+    void clear() { reset(); }
+    // One key; true when the text changed (then show text()).
+    bool key(QChar c, bool backspace = false) { return backspace ? this->backspace() : digit(c); }
+    bool digit(QChar c);
+    bool backspace();
+    // The quick-cash buttons: the amount becomes exactly this.
+    void set(Money amount);
     bool empty() const { return digits_.isEmpty(); }
     QString digits() const { return digits_; }
-    Money amount() const;
-    // The amount as the box shows it: "$0.05", "$1234.56", "$0.00".
-    QString text() const;
-    void clear() { digits_.clear(); }
+    // The amount the box shows.
+    Money amount() const { return Money::parse(text_); }
+    QString text() const { return text_; }
 
 private:
-    QString digits_;
+    void rebuild();
+    int maxDigits_, maxDigitsNegative_;
+    QString start_, digits_, text_;
+    bool negative_ = false;
 };
 
 // Whole years from the birth date to today; a birthday on 29 February

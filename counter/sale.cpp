@@ -15,10 +15,9 @@ QString Markers::forTenderType(const QString &t)
 
 LineAmounts lineAmounts(Money unitPrice, Quantity qty, Quantity ratePercent)
 {
-    const Money exact = unitPrice * qty;
     LineAmounts a;
-    a.extension = exact.roundToCents();
-    a.tax = exact.percentOf(ratePercent).roundToCents();
+    a.extension = Money::lineExtension(unitPrice, qty);
+    a.tax = Money::lineTax(unitPrice, qty, ratePercent);
     return a;
 }
 
@@ -79,6 +78,12 @@ bool Sale::hasLine(const QString &code) const
 
 void Sale::clear() { lines.clear(); }
 
+int wholeItemCount(Quantity q)
+{
+    const int64_t half = q.isNegative() ? -5000 : 5000;
+    return int((q.units() + half) / 10000);
+}
+
 SaleTotals computeTotals(const Sale &sale)
 {
     SaleTotals t;
@@ -88,6 +93,8 @@ SaleTotals computeTotals(const Sale &sale)
         t.subTotal += l.extension;
         t.tax += l.tax;
         t.total += l.lineTotal;
+        t.itemTax += l.tax;
+        t.itemTotal += l.lineTotal;
         if (l.foodStamp) {
             t.foodStampTotal += l.extension;
             t.foodStampTax += l.tax;

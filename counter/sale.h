@@ -31,9 +31,9 @@ QString forTenderType(const QString &tenderType);
 }
 
 // The cent amounts of one item line. The extension and the tax are each
-// rounded to cents (half away from zero) from the exact unit price x
-// quantity, so the stored row (price, quantity, rate), the grid and the
-// totals always give the same figures.
+// rounded once to cents (half away from zero) from the exact unit price x
+// quantity (x rate), so the stored row (price, quantity, rate), the grid
+// and the totals always give the same figures.
 struct LineAmounts {
     Money extension;
     Money tax;
@@ -70,12 +70,16 @@ struct SaleTotals {
     Money subTotal;       // extensions of the item lines
     Money tax;            // item tax, lowered by the tax-exempt line
     Money total;          // amount still due
+    Money itemTax;        // tax of the item lines (the invoice's OrderTax)
+    Money itemTotal;      // extensions and tax of the item lines (OrderTotal)
     Money foodStampTotal; // extensions of the food-stamp eligible lines
     Money foodStampTax;   // tax of the food-stamp eligible lines
     Quantity itemCount;   // quantities of the item lines that are not linked
     Quantity linkedCount; // quantities of the linked lines
 };
 
+// The sale on a counter. The counter's widgets show these values; the
+// counter workspace's setters are the one way to change them.
 struct Sale {
     std::vector<SaleLine> lines;
     QString invoiceNumber;      // InvoiceID of the open sale, empty when none
@@ -84,8 +88,14 @@ struct Sale {
     bool wic = false;           // WIC mode
     bool hasItems() const;      // at least one item line: a sale is open
     bool hasLine(const QString &code) const;
+    bool walkIn() const { return customerId.trimmed().isEmpty() || customerId.trimmed() == "0"; }
     void clear();               // lines only: the counter's CleanGrid
 };
+
+// A count of items as the invoice stores it (ItemQty, ReturnQty): the
+// quantities' sum rounded half away from zero to a whole number, for a
+// finished sale and a cancelled one alike.
+int wholeItemCount(Quantity quantities);
 
 // The totals of a sale:
 // - sub-total: the sum of the item lines' extensions;

@@ -3,9 +3,8 @@
 #include "countershell.h"
 
 #include "counterdialogs.h"
+#include "dbfailure.h"
 #include "dialogs.h"
-#include "frmInvoiceEntry.h"
-#include "frmTouchInvoiceEntry.h"
 #include "salerecords.h"
 #include "security.h"
 #include "session.h"
@@ -43,8 +42,7 @@ bool CounterBase::refuseReadOnly()
 
 void CounterBase::RemoveLine()
 {
-    counterContext().gCounterMode = flavour_.mode;
-    if (!AccessAllowed(flavour_.keyboard ? "Remove" : "RemoveT"))
+    if (!AccessAllowed(flavour_.removeName))
         return;
     if (refuseReadOnly())
         return;
@@ -66,7 +64,6 @@ void CounterBase::RemoveLine()
                 setQuickTenderEnabled(tenderTypeOf(line.code), true);
                 model_->removeLine(row);
             }
-            CalculateInvoiceTotals();
         } else {
             LiveLog::RemovedLine removed{session().gCashierID, registerNumber(), customerId(),
                                          invoiceNumber().trimmed().toLongLong(), line.detailId, line.code, line.qty,
@@ -75,8 +72,7 @@ void CounterBase::RemoveLine()
             try {
                 r = removeSaleLine(removed, QDateTime::currentDateTime());
             } catch (const DbError &e) {
-                Ui::msgBox("The line could not be removed.\n\n" + e.text(), Ui::Buttons::Ok, Ui::Icon::Information,
-                           "Failed...", this);
+                ShowDbFailure("The line could not be removed.", e, this);
                 focusCode();
                 return;
             }
@@ -87,15 +83,15 @@ void CounterBase::RemoveLine()
                 return;
             }
             model_->removeLine(row);
-            CalculateInvoiceTotals();
             // The pole shows the removed line and the sale's total after it.
             ItemEntryEngine::sendPole(QChar(31) + QStringLiteral("-") +
-                                      poleLineText(line.description, line.lineTotal, "   TOTAL:   ", txtTotal->text())
+                                      poleLineText(line.description, line.lineTotal, "   TOTAL:   ",
+                                                   totals_.total.toDollars())
                                           .mid(1));
         }
     }
     // Finishing, whatever the line was.
-    if (flavour_.keyboard)
+    if (flavour_.keyboard())
         mItemRung = true;
     cmdTenderIt->setEnabled(false);
     if (!sale_.hasItems()) {
@@ -104,21 +100,19 @@ void CounterBase::RemoveLine()
         txtPLU->setEnabled(true);
         focusCode();
     }
-    CalculateInvoiceTotals();
     if (totals_.total.isZero())
         cmdTenderIt->setEnabled(true);
 }
 
 bool CounterBase::CancelSale()
 {
-    counterContext().gCounterMode = flavour_.mode;
-    if (!AccessAllowed(flavour_.keyboard ? "Cancel" : "CancelT"))
+    if (!AccessAllowed(flavour_.cancelName))
         return false;
     if (refuseReadOnly())
         return false;
     // Only a supervisor cancels: the cashier's own flag, a supervisor's
     // override of the access check, or a supervisor's password now.
-    const bool overridden = !LevelAllows(session().gCashierID, flavour_.keyboard ? "Cancel" : "CancelT");
+    const bool overridden = !LevelAllows(session().gCashierID, flavour_.cancelName);
     if (!overridden && !SupervisorApproves(this))
         return false;
     if (Ui::msgBox("Are you sure you wish to cancel current invoice?", Ui::Buttons::YesNo, Ui::Icon::Question,
@@ -140,13 +134,12 @@ bool CounterBase::CancelSale()
     c.subTotal = totals_.subTotal;
     c.tax = totals_.tax;
     c.total = totals_.total;
-    c.itemQty = totals_.itemCount;
+    c.itemQty = wholeItemCount(totals_.itemCount);
     c.date = QDate::currentDate();
     try {
         cancelSaleRecords(c);
     } catch (const DbError &e) {
-        Ui::msgBox("The invoice could not be cancelled.\n\n" + e.text(), Ui::Buttons::Ok, Ui::Icon::Information,
-                   "Failed...", this);
+        ShowDbFailure("The invoice could not be cancelled.", e, this);
         return false;
     }
     shift().gShiftTranCancelQty += 1;
@@ -156,10 +149,9 @@ bool CounterBase::CancelSale()
     txtPLU->setEnabled(true);
     txtPLU->clear();
     CleanGrid();
-    txtInvoiceNumber->clear();
-    lblTotalReturnItems->setText("0");
+    setInvoiceNumber(QString());
     setRecalled(false);
-    setWicBoxQuietly(false);
+    setWicMode(false);
     resetToWalkIn();
     cmdRemove->setEnabled(false);
     cmdOnHold->setEnabled(false);
@@ -168,32 +160,16 @@ bool CounterBase::CancelSale()
     return true;
 }
 
-void CounterBase::setWicBoxQuietly(bool checked)
-{
-    const QSignalBlocker block(chkWicMode);
-    chkWicMode->setChecked(checked);
-    wicModeFlag_ = checked;
-}
-
 void CounterBase::wicModeClicked(bool checked)
 {
-    CounterContext &c = counterContext();
+    // The cashier's click: a sale with lines keeps its WIC mode.
     if (!sale_.lines.empty() && sale_.lines.front().detailId != 0) {
-        if (c.gHoldWasWic) {
-            c.gHoldWasWic = false;
-        } else {
-            // A sale with lines keeps its WIC mode.
-            setWicBoxQuietly(!checked);
-            txtPLU->setEnabled(true);
-            focusCode();
-            return;
-        }
+        setWicMode(!checked);
+        txtPLU->setEnabled(true);
+        focusCode();
+        return;
     }
-    if (checked && c.gRecallWicMode) {
-        c.gRecallWicMode = false;
-        wicModeFlag_ = true;
-    } else if (checked) {
-        wicModeFlag_ = true;
+    if (checked) {
         bool accepted = false;
         if (AccessAllowed("Check Dates")) {
             frmCheckDates dlg(this);
@@ -201,17 +177,13 @@ void CounterBase::wicModeClicked(bool checked)
         }
         if (!accepted) {
             // A cancelled or refused check: WIC mode off on every visible counter.
-            for (CounterBase *counter : {static_cast<CounterBase *>(frmInvoiceEntry::instance()),
-                                         static_cast<CounterBase *>(frmTouchInvoiceEntry::instance())}) {
-                if (counter && (counter == this || counter->isVisible())) {
-                    counter->chkWicMode->setEnabled(true);
-                    counter->setWicBoxQuietly(false);
-                }
+            for (CounterWorkspace *counter : visibleCounters()) {
+                counter->setWicModeEnabled(true);
+                counter->setWicMode(false);
             }
-            c.gRecallWicMode = false;
+            chkWicMode->setEnabled(true);
+            setWicMode(false);
         }
-    } else {
-        wicModeFlag_ = false;
     }
     txtPLU->setEnabled(true);
     txtPLU->clear();

@@ -200,7 +200,7 @@ void cancelSaleRecords(const SaleCancel &c)
                   {{"InvoiceID", c.invoiceId}, {"CashierID", c.cashierId}, {"OrderDate", inv.value(0)},
                    {"OrderTime", inv.value(1)}, {"OrderSubTotal", c.subTotal.toDb()}, {"OrderTax", c.tax.toDb()},
                    {"OrderTotal", c.total.toDb()}, {"CustomerID", c.customerId.trimmed().toLongLong()},
-                   {"ItemQty", qlonglong(c.itemQty.units() / 10000)}});
+                   {"ItemQty", c.itemQty}});
     // The stock that the stored lines took goes back.
     QSqlQuery lines = db.exec(R"(SELECT "ProductID", "Qty" FROM "InvoiceDetails" WHERE "OrderID" = ?)", {c.invoiceId});
     std::vector<std::pair<QString, QVariant>> back;

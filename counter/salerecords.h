@@ -137,7 +137,7 @@ struct SaleCancel {
     QString cashierId;
     QString customerId;
     Money subTotal, tax, total;
-    Quantity itemQty;
+    int itemQty = 0; // wholeItemCount of the items
     QDate date;
 };
 void cancelSaleRecords(const SaleCancel &cancel);

@@ -40,6 +40,25 @@ int64_t mulDiv(int64_t a, int64_t num, int64_t den)
 
 int64_t mulScaled(int64_t a, int64_t b) { return mulDiv(a, b, kScale); }
 
+int64_t mulMulDiv(int64_t a, int64_t b, int64_t c, int64_t den)
+{
+    if (den <= 0)
+        throw std::domain_error("division by zero");
+    __int128 p = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(a) * b, static_cast<__int128>(c), &p))
+        throw std::overflow_error("amount out of range");
+    const bool neg = p < 0;
+    const __int128 ap = neg ? -p : p;
+    __int128 q = ap / den;
+    if ((ap % den) * 2 >= den)
+        ++q;
+    if (neg)
+        q = -q;
+    if (q > INT64_MAX || q < INT64_MIN)
+        throw std::overflow_error("amount out of range");
+    return static_cast<int64_t>(q);
+}
+
 int64_t roundTo(int64_t units, int decimals)
 {
     int64_t step = 1;
@@ -136,6 +155,19 @@ std::optional<Money> Money::fromText(const QString &text)
 }
 
 Money Money::operator*(const Quantity &q) const { return fromUnits(fixed::mulScaled(v_, q.units())); }
+
+Money Money::lineExtension(Money unitPrice, const Quantity &qty)
+{
+    // units (1e-4) x units (1e-4) = 1e-8 dollars; a cent is 1e6 of those.
+    return fromCents(fixed::mulMulDiv(unitPrice.v_, qty.units(), 1, fixed::kScale * 100));
+}
+
+Money Money::lineTax(Money unitPrice, const Quantity &qty, const Quantity &ratePercent)
+{
+    // 1e-8 dollars x a percent in units (1e-4) / 100 = 1e-14 dollars; a cent is 1e12 of those.
+    return fromCents(fixed::mulMulDiv(unitPrice.v_, qty.units(), ratePercent.units(),
+                                      fixed::kScale * fixed::kScale * fixed::kScale));
+}
 
 Money Money::percentOf(const Quantity &ratePercent) const
 {

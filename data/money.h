@@ -16,6 +16,10 @@
 //   rounds (a line's tax, a line's extension).
 // - Division only appears as a percentage: percentOf(rate) is
 //   amount x rate / 100, rounded half away from zero to four decimals.
+// - A sale line's figures are rounded once: lineExtension (price x
+//   quantity) and lineTax (price x quantity x rate / 100) go from the exact
+//   product straight to cents, half away from zero ($1.99 x 0.505 =
+//   1.00495 is $1.00; rounding to four decimals first would give $1.01).
 // - Reading text (fromText) accepts what a cashier or a stored text holds:
 //   optional blanks, "$", thousands commas, a leading "-" or "+", a
 //   trailing "-", or parentheses for a negative; up to four decimals (more
@@ -37,6 +41,8 @@ int64_t sub(int64_t a, int64_t b);
 int64_t mulScaled(int64_t a, int64_t b);           // a*b/kScale, rounded half away from zero
 int64_t mulDiv(int64_t a, int64_t num, int64_t den); // a*num/den, rounded half away from zero
 int64_t roundTo(int64_t units, int decimals);        // to 0..4 decimals, half away from zero
+// a*b*c/den with a 128-bit intermediate, rounded half away from zero
+int64_t mulMulDiv(int64_t a, int64_t b, int64_t c, int64_t den);
 std::optional<int64_t> parse(QString text);
 QString format(int64_t units, int decimals, bool thousands);
 }
@@ -71,6 +77,10 @@ public:
     Money &operator-=(Money o) { v_ = fixed::sub(v_, o.v_); return *this; }
     Money operator*(const Quantity &q) const;
     constexpr auto operator<=>(const Money &) const = default;
+
+    // A sale line's extension and tax, each rounded once to cents.
+    static Money lineExtension(Money unitPrice, const Quantity &qty);
+    static Money lineTax(Money unitPrice, const Quantity &qty, const Quantity &ratePercent);
 
     // "1234.56" (two decimals, rounded), as the "0.00" format does.
     QString toPlain() const { return fixed::format(v_, 2, false); }

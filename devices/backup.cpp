@@ -2,7 +2,7 @@
 
 #include "db.h"
 #include "settings.h"
-#include "startup.h"
+#include "stationsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +72,7 @@ bool serverBackup(const DbTarget &t, const QString &destination, QString *error)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString password = Settings::get(kDbSection, kDbPasswordKey);
+    const QString password = StationSettings::value(StationSettings::kDbPassword);
     if (!password.isEmpty())
         env.insert("PGPASSWORD", password);
     p.setProcessEnvironment(env);

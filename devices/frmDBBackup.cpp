@@ -5,7 +5,7 @@
 #include "dialogs.h"
 #include "formparts.h"
 #include "settings.h"
-#include "startup.h"
+#include "stationsettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +54,7 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
     m->addWidget(cmdOK, 2, 2);
     top->addWidget(manual);
     // The store's own database is what a backup copies, unless another is chosen.
-    txtSource->setText(Settings::get(kDbSection, kDbPathKey));
+    txtSource->setText(StationSettings::value(StationSettings::kDbPath));
 
     auto *sched = new QGroupBox("Shedule Backup");
     auto *s = new QGridLayout(sched);

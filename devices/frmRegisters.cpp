@@ -416,7 +416,7 @@ void frmRegisters::loadFromSettings()
     chkSale->setChecked(isOn(kSaleBelowZero));
     (value(kStationKind) == "POS" ? optPOS : optBackOffice)->setChecked(true);
     Text1->setText(value(kQtyCharacters)); // stored at once, so an empty value becomes "3"
-    const bool touch = Settings::get(kTouchScreen.section, kTouchScreen.key) == "True";
+    const bool touch = touchCounterFromMenu();
     chkTouchS->setChecked(touch);
     chkClassic->setChecked(!touch);
     {

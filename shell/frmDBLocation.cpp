@@ -4,6 +4,7 @@
 #include "db.h"
 #include "process.h"
 #include "settings.h"
+#include "stationsettings.h"
 #include "startup.h"
 
 #include <QGridLayout>
@@ -62,7 +63,7 @@ frmDBLocation::frmDBLocation(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmDBLocation::Cancel);
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDBLocation::Browse);
 
-    txtPath->setText(Settings::get(kDbSection, kDbPathKey));
+    txtPath->setText(StationSettings::value(StationSettings::kDbPath));
 }
 
 bool frmDBLocation::fromMenu() const { return lblFromMenu->text() == "True"; }

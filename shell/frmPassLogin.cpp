@@ -9,6 +9,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "stationsettings.h"
 #include "signon.h"
 
 #include <QApplication>
@@ -128,8 +129,8 @@ void frmPassLogin::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     // A touch station without a keyboard types the password on screen.
-    if (Settings::get("Keyboard", "OnScreen", "False") == "True")
-        Screens::open("frmBigKeyBoard", this);
+    if (StationSettings::isOn(StationSettings::kOnScreenKeyboard))
+        Screens::tryOpen("frmBigKeyBoard", this);
     activateWindow();
     txtPassword->setFocus();
 }
@@ -243,10 +244,10 @@ void frmPassLogin::signOn(bool touch)
     const bool relogin = session().gReloginAfterSale;
     session().gReloginAfterSale = false;
 
-    const bool salesStation = Settings::get("Station", "Setting") == "POS";
+    const bool salesStation = StationSettings::isSalesStation();
     bool counterShown = false;
     if (salesStation) {
-        const bool touchCounter = Settings::get("TouchScreen", "Enabled") != "False";
+        const bool touchCounter = StationSettings::touchCounterAtSignOn();
         counterShown = OpenCounter(touchCounter, mw);
         if (!counterShown)
             // Signed on all the same: the cashier works from the main menu.

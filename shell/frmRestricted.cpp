@@ -85,4 +85,15 @@ void frmRestricted::OK()
 
 void frmRestricted::Cancel() { reject(); }
 
+void installAccessOverride()
+{
+    setOverrideDialog([](const std::array<bool, 4> &allowed, QWidget *parent, std::function<void()> done) {
+        auto *dlg = new frmRestricted(parent);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->Label2->setText(LevelListText(allowed));
+        QObject::connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
+        dlg->show();
+    });
+}
+
 } // namespace pos

@@ -27,4 +27,8 @@ public:
     void Cancel();
 };
 
+// Makes frmRestricted the access check's supervisor override (the
+// program's wiring does it at start).
+void installAccessOverride();
+
 } // namespace pos

@@ -6,6 +6,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "stationsettings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -191,12 +192,12 @@ void frmSelection::RegisterF5()
 {
     SendToPoleDisplay(QString(QChar(31)) + "    REGISTER OPEN");
     bool shown = false;
-    if (Settings::get("TouchScreen", "Enabled") == "True") {
+    if (StationSettings::touchCounterFromMenu()) {
         if (AccessAllowed("Touch Invoice Entry")) {
             Session &s = session();
             if (!s.gTouchButtonsState) {
                 QCoreApplication::processEvents();
-                Screens::open("frmLoadingButtonConfig", this);
+                Screens::tryOpen("frmLoadingButtonConfig", this); // a notice, when the touch buttons have one
                 s.gTouchButtonsState = true;
             }
             shown = Screens::open("frmTouchInvoiceEntry", this);

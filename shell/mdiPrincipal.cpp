@@ -9,6 +9,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "stationsettings.h"
 #include "signon.h"
 #include "startup.h"
 #include "timefmt.h"
@@ -202,7 +203,7 @@ void mdiPrincipal::changeEvent(QEvent *e)
 
 void mdiPrincipal::Activate()
 {
-    const QString path = Settings::get(kDbSection, kDbPathKey);
+    const QString path = StationSettings::value(StationSettings::kDbPath);
     auto target = DbTarget::parse(path);
     // A server address is shown without anything secret in it.
     setPanel(1, "Database path: " + (target ? target->describe() : path));

@@ -2,6 +2,7 @@
 
 #include "frmAccessToForms.h"
 #include "frmPassLogin.h"
+#include "frmRestricted.h"
 #include "mdiPrincipal.h"
 #include "screens.h"
 #include "startup.h"
@@ -10,6 +11,7 @@ namespace pos {
 
 void registerShellScreens()
 {
+    installAccessOverride();
     Startup::setLoginOpener([] { ShowLogin(); });
     Startup::setLogOffForRestart([] {
         if (mdiPrincipal *w = mdiPrincipal::instance()) {

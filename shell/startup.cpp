@@ -53,19 +53,19 @@ void logOffForRestart()
 
 bool connectFromSettings(QString *why)
 {
-    const QString path = Settings::get(kDbSection, kDbPathKey);
+    const QString path = StationSettings::value(StationSettings::kDbPath);
     if (path.trimmed().isEmpty()) {
         if (why) *why = "No database path is set.";
         return false;
     }
-    return gConn().open(path, Settings::get(kDbSection, kDbPasswordKey), why);
+    return gConn().open(path, StationSettings::value(StationSettings::kDbPassword), why);
 }
 
 } // namespace Startup
 
 StartResult Main(const QStringList &arguments)
 {
-    const QString path = Settings::get(kDbSection, kDbPathKey);
+    const QString path = StationSettings::value(StationSettings::kDbPath);
     if (path.trimmed().isEmpty()) {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

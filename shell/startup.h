@@ -2,15 +2,17 @@
 // The program's start: the shared connection, the database location
 // screen when the station has no usable database, the splash, the store's
 // identity, and the hand-over to the login.
+#include "stationsettings.h"
+
 #include <QStringList>
 #include <functional>
 
 namespace pos {
 
-// The database password of the station (PostgreSQL; empty: ~/.pgpass).
-inline constexpr const char *kDbSection = "DBPATH";
-inline constexpr const char *kDbPathKey = "PATH";
-inline constexpr const char *kDbPasswordKey = "PASSWORD";
+// The station's database setting (DBPATH/PATH) and its password.
+using StationSettings::kDbPasswordKey;
+using StationSettings::kDbPathKey;
+using StationSettings::kDbSection;
 
 enum class StartResult { Running, Quit };
 

@@ -14,6 +14,7 @@
 #include "modal.h"
 #include "session.h"
 #include "settings.h"
+#include "waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ inline void ring(QWidget *counter, const QString &code)
 {
     QTest::keyClicks(plu(counter), code);
     QTest::keyClick(plu(counter), Qt::Key_Return);
+    settle();
 }
 
 inline void attachCustomer(CounterWorkspace &ws, qint64 id, const QString &number)

@@ -53,7 +53,7 @@ private slots:
 
 void TestTender::amountEntry()
 {
-    AmountEntry e;
+    MoneyEntry e = MoneyEntry::tenderAmount();
     e.reset("$12.34");
     QStringList seen;
     for (QChar c : QString("1250"))
@@ -450,9 +450,11 @@ void TestTender::failedFinishKeepsTheSale()
     // The day's copy is the last write of the finishing: it fails.
     gConn().exec(R"(CREATE TRIGGER "fail_shift" BEFORE INSERT ON "Open_Shift"
                     BEGIN SELECT RAISE(ABORT, 'disk full'); END)");
+    // The driver's text goes to the log; the cashier reads a plain sentence.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not finished.*disk full"));
     tenderTyped(c, "734", Qt::Key_F5);
     QCOMPARE(f.shown.back().title, QString("Failed..."));
-    QVERIFY(f.shown.back().text.contains("disk full"));
+    QVERIFY(!f.shown.back().text.contains("disk full"));
     QVERIFY(f.shown.back().text.contains("still on the counter"));
 
     // Nothing half written; the sale as it was, ready for another try.

@@ -6,6 +6,7 @@
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
 #include "money.h"
+#include "waits.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -28,12 +29,14 @@ inline void addProduct(const QString &code, const QString &description, const QS
 
 inline QLineEdit *box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
 
-// Types the text into the code box and presses Enter.
+// Types the text into the code box and presses Enter; the dialogs the
+// entry opens (answered by the test) close before it returns.
 inline void type(QWidget *counter, const QString &text)
 {
     QLineEdit *plu = box(counter, "txtPLU");
     QTest::keyClicks(plu, text);
     QTest::keyClick(plu, Qt::Key_Return);
+    settle();
 }
 
 inline CounterBase *makeCounter(bool touch)

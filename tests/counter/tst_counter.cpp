@@ -77,8 +77,9 @@ private slots:
         opened.clear();
         ItemEntryEngine::setPoleSender([this](const QString &t) { pole << t; });
         // The tender screen enables the counter again when it closes.
-        Screens::provide("frmTenderIt", [this](QWidget *w) {
-            opened << "tender " + counterContext().quickTenderType + " " + counterContext().quickTenderAmount;
+        Screens::provideWith("frmTenderIt", [this](QWidget *w, const std::any &arg) {
+            const auto *t = std::any_cast<QuickTender>(&arg);
+            opened << "tender " + (t ? t->tenderType + " " + t->typedAmount : QString("?"));
             w->setEnabled(true);
         });
         Screens::provide("frmCustomersInvoice", [this](QWidget *w) {
@@ -372,11 +373,11 @@ void TestCounter::checkThatWaitsRingsOnResume()
     // A check that asks for a price: it waits the first time and rings at
     // the typed price when the entry is resumed.
     struct PriceAsked : ItemChecks {
-        CheckResult check(const CheckRequest &) override
+        CheckResult check(const CheckRequest &r) override
         {
-            if (counterContext().gUnitPrice.isZero())
+            if (!r.answers.price)
                 return CheckResult::waiting();
-            return CheckResult::ring(counterContext().gUnitPrice, {});
+            return CheckResult::ring(*r.answers.price, {});
         }
     };
     Fixture f;
@@ -386,13 +387,17 @@ void TestCounter::checkThatWaitsRingsOnResume()
     type(c, "2@555");
     QCOMPARE(count("InvoiceDetails"), 0);
     QVERIFY(c->itemEntry().waiting());
-    counterContext().gUnitPrice = Money::parse("1.50");
-    c->ResumeEntry();
+    c->itemEntry().resumeWithPrice(Money::parse("1.50"));
     setItemChecks(nullptr);
     QCOMPARE(gridRow(*c, 0).join('|'), QString("555|1|MANUAL PRICE|$1.50|$1.50|$0.00|$1.50"));
-    QCOMPARE(counterContext().gUnitPrice, Money());
     QCOMPARE(onHand("555"), 8);
     QVERIFY(!c->itemEntry().waiting());
+    // The price went with its line: the next entry asks again.
+    setItemChecks(std::make_unique<PriceAsked>());
+    type(c, "1@555");
+    QVERIFY(c->itemEntry().waiting());
+    c->itemEntry().cancelWaiting();
+    QCOMPARE(count("InvoiceDetails"), 1);
 }
 
 void TestCounter::keysOfTheShell()
@@ -504,12 +509,17 @@ void TestCounter::lineRecordsAndDocuments()
     // A double-click on a line opens the quantity dialog; its confirmed
     // change rewrites the line and its own live-log row only.
     bool dialog = false;
-    Screens::provide("frmQty", [&](QWidget *) { dialog = true; });
+    Quantity lineRate;
+    Screens::provide("frmQty", [&](QWidget *w) {
+        dialog = true;
+        if (CounterWorkspace *ws = asWorkspace(w))
+            lineRate = ws->sale().lines[size_t(ws->currentRow())].taxRate;
+    });
     auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
     grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
     emit grid->doubleClicked(grid->currentIndex());
     QVERIFY(dialog);
-    QCOMPARE(counterContext().gLineTax, Quantity::parse("8.25"));
+    QCOMPARE(lineRate, Quantity::parse("8.25"));
     c->UpdateGrid("3", Money::parse("2.00"));
     QCOMPARE(gridRow(*c, 0).join('|'), QString("0123456|3|CANNED BEANS|$2.00|$6.00|$0.50|$6.50"));
     QCOMPARE(box(c, "txtQtyItems")->text(), QString("4"));

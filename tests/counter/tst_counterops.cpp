@@ -277,10 +277,8 @@ void TestCounterOps::ringCases()
     } else if (!customer.isEmpty()) {
         QVERIFY(ShowCustomerOnPanel(*c, customerByNumber(customer)));
     }
-    if (wic) {
-        counterContext().gRecallWicMode = true; // as a recalled WIC sale: no date prompt
-        c->setWicMode(true);
-    }
+    if (wic)
+        c->setWicMode(true); // as a recalled WIC sale: no date prompt
     for (const QString &e : entries)
         type(c, e);
 
@@ -312,7 +310,7 @@ void TestCounterOps::manualPrice()
         QTRY_COMPARE(c->sale().lines.size(), size_t(1));
         QCOMPARE(gridRow(*c, 0), QString("1000005|1|MANUAL|$2.99|$2.99|$0.00|$2.99"));
         QVERIFY(c->isEnabled());
-        QCOMPARE(counterContext().gUnitPrice, Money());
+        QVERIFY(!c->itemEntry().waiting()); // the price went with its line
 
         // Typed in the dialog: $0.00 is refused, 1.50 rings.
         type(c, "1000005");

@@ -1,12 +1,12 @@
 #include "security.h"
 
 #include "db.h"
-#include "frmRestricted.h"
+#include "programstate.h"
 #include "cashierlookup.h"
 #include "session.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QEventLoop>
 #include <QSqlQuery>
 
 namespace pos {
@@ -65,7 +65,20 @@ QString LevelListText(const std::array<bool, 4> &allowed)
     return s;
 }
 
-void CheckSecurity(const QString &cashierId, const QString &formName)
+namespace {
+OverrideDialog &overrideDialog()
+{
+    static OverrideDialog d;
+    return d;
+}
+const ResetStep kResetAccess("access flags", [] { access() = AccessFlags(); });
+} // namespace
+
+void setOverrideDialog(OverrideDialog dialog) { overrideDialog() = std::move(dialog); }
+
+bool OverrideAvailable() { return access().gAccessDenied && bool(overrideDialog()); }
+
+bool EvaluateAccess(const QString &cashierId, const QString &formName, std::array<bool, 4> *allowedOut)
 {
     // Both flags are set afresh by every check: nothing of an earlier one
     // carries over, and any failure refuses.
@@ -76,25 +89,49 @@ void CheckSecurity(const QString &cashierId, const QString &formName)
     try {
         auto levels = AllowedLevels(formName);
         if (!levels)
-            return;
+            return false;
         allowed = *levels;
+        if (allowedOut)
+            *allowedOut = allowed;
         QVariant exists = gConn().scalar(R"(SELECT 1 FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
         if (!exists.isValid())
-            return;
+            return false;
         int level = cashierLevel(cashierId);
         if (level > 0 && allowed[level - 1]) {
             a.gAccessGranted = true;
-            return;
+            return true;
         }
     } catch (const DbError &) {
-        return;
+        return false;
     }
     a.gAccessDenied = true;
     a.gRestrictedName = formName;
+    return false;
+}
 
-    frmRestricted dlg(QApplication::activeWindow());
-    dlg.Label2->setText(LevelListText(allowed));
-    dlg.exec();
+void requestOverride(const std::array<bool, 4> &allowed, QWidget *parent, std::function<void(bool)> done)
+{
+    auto granted = [] { return access().gAccessGranted && !access().gAccessDenied; };
+    if (!access().gAccessDenied || !overrideDialog()) {
+        done(false);
+        return;
+    }
+    overrideDialog()(allowed, parent, [done = std::move(done), granted] { done(granted()); });
+}
+
+void CheckSecurity(const QString &cashierId, const QString &formName)
+{
+    std::array<bool, 4> allowed{};
+    if (EvaluateAccess(cashierId, formName, &allowed) || !access().gAccessDenied || !overrideDialog())
+        return;
+    QEventLoop wait;
+    bool closed = false;
+    overrideDialog()(allowed, QApplication::activeWindow(), [&] {
+        closed = true;
+        wait.quit();
+    });
+    if (!closed)
+        wait.exec();
 }
 
 bool AccessAllowed(const QString &formName)

@@ -4,6 +4,7 @@
 // subsystem reads them alike: Settings::get(k.section, k.key, k.def), or
 // the small readers below. Switches are the texts "True" and "False".
 #include <QString>
+#include <optional>
 
 namespace pos::StationSettings {
 
@@ -13,15 +14,23 @@ struct Key {
     const char *def; // the value a missing or blank key stands for
 };
 
+// The store's database: an SQLite file or a postgresql:// address, and the
+// server's password (empty: ~/.pgpass). The password is never shown or logged.
+inline constexpr const char *kDbSection = "DBPATH";
+inline constexpr const char *kDbPathKey = "PATH";
+inline constexpr const char *kDbPasswordKey = "PASSWORD";
+inline constexpr Key kDbPath{kDbSection, kDbPathKey, ""};
+inline constexpr Key kDbPassword{kDbSection, kDbPasswordKey, ""};
+
 // Station and counters
 inline constexpr Key kRegisterNumber{"Current", "CHecked", ""};         // this station's register ("": none)
 inline constexpr Key kStationKind{"Station", "Setting", "BACKOFFICE"};   // "POS" or "BACKOFFICE"
 inline constexpr Key kQtyCharacters{"Station", "Sales", "3"};           // code-box entries this short are a quantity
-inline constexpr Key kTouchScreen{"TouchScreen", "Enabled", "True"};     // "False": the keyboard counter
+inline constexpr Key kTouchScreen{"TouchScreen", "Enabled", ""};         // "True" / "False", see touchScreen()
 inline constexpr Key kOnScreenKeyboard{"Keyboard", "OnScreen", "False"};
 inline constexpr Key kLogOnEachSale{"LogOn", "EachSale", "False"};
 inline constexpr Key kFoodStampTotal{"FS", "Visible", "False"};
-inline constexpr Key kUseWic{"WICEnable", "UseWic", "False"};
+inline constexpr Key kUseWic{"WICEnable", "UseWic", "False"};             // see useWic()
 inline constexpr Key kKitchenPrinting{"Kitchen", "Printing", "False"};
 inline constexpr Key kSaleBelowZero{"Registers", "Sales", "True"};       // stock may go below zero
 inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
@@ -64,11 +73,22 @@ bool isOn(const Key &k);
 void set(const Key &k, const QString &value);
 void setOn(const Key &k, bool on);
 
-// The two switches whose readers test for one value only: the touch
-// counter opens unless TouchScreen/Enabled is "False"; the station is a
-// sales station only when Station/Setting is "POS".
-inline bool useTouchCounter() { return value(kTouchScreen).trimmed() != "False"; }
+// TouchScreen/Enabled as stored: true for "True", false for "False",
+// nothing for a missing or any other value. Its two readers differ on
+// "nothing": the sign-on opens the touch counter unless the value is
+// "False"; Register F5 and the setup screen take the touch counter only
+// for "True".
+std::optional<bool> touchScreen();
+inline bool touchCounterAtSignOn() { return touchScreen().value_or(true); }
+inline bool touchCounterFromMenu() { return touchScreen().value_or(false); }
+// The station is a sales station only when Station/Setting is "POS".
 inline bool isSalesStation() { return value(kStationKind).trimmed() == "POS"; }
+// N, the longest code-box text that is a quantity and not a code
+// (Station/Sales; 3 when the setting is missing or not a whole number).
+int quantityLength();
+// WICEnable/UseWic: "True" or "False" in any case, or a number (not 0:
+// on); any other text leaves the last reading as it was.
+bool useWic(bool previous);
 
 // The folder of the receipt report set that Report/Cols chooses:
 // "<data>/80ColumnReports" for "80", else "<data>/40ColumnReports".
