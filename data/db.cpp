@@ -135,6 +135,7 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
 
 bool Database::open(const QString &pathSetting, const QString &password, QString *error)
 {
+    newerSchema_ = false;
     auto t = DbTarget::parse(pathSetting);
     if (!t) {
         fail(error, QStringLiteral("Not a database path: %1").arg(pathSetting));
@@ -143,7 +144,9 @@ bool Database::open(const QString &pathSetting, const QString &password, QString
     if (!openTarget(*t, password, true, error))
         return false;
     QString why;
-    if (!Schema::isCurrent(*this, &why)) {
+    const Schema::Upgrade u = Schema::upgrade(*this, &why);
+    if (u != Schema::Upgrade::Done) {
+        newerSchema_ = u == Schema::Upgrade::Newer;
         fail(error, why);
         close();
         return false;

@@ -49,9 +49,13 @@ public:
     static Database &shared();
 
     // Opens the store's database. An SQLite file must exist and hold this
-    // program's schema; a server must accept the login. On failure returns
+    // program's schema, a server must accept the login; a database of an
+    // older schema version is upgraded (see schema.h). On failure returns
     // false and sets *error to a text without the password.
     bool open(const QString &pathSetting, const QString &password, QString *error = nullptr);
+    // True when the last open() refused a database of a newer schema
+    // version than this program knows.
+    bool openFoundNewerSchema() const { return newerSchema_; }
     // Creates a new database (SQLite file must not exist; a server database
     // must be empty), with the full schema and the seed rows.
     bool create(const QString &pathSetting, const QString &password, QString *error = nullptr);
@@ -85,6 +89,7 @@ private:
     QString name_ = QStringLiteral("gConn");
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;
+    bool newerSchema_ = false;
 };
 
 // The program's one connection, as every screen knows it.

@@ -273,33 +273,120 @@ QStringList createStatements(const TableDef &t, Dialect d)
     return out;
 }
 
+namespace {
+
+// Version 2: the lookups of a sale's lines, a cashier's shift and live
+// lines, and a customer's invoices.
+void addLookupIndexes(Database &db)
+{
+    const std::pair<const char *, const char *> on[] = {
+        {"InvoiceDetails", "OrderID"},
+        {"Open_Shift", "CashierID"},
+        {"Invoices", "CustomerID"},
+        {"LiveCashierData", "CashierID"},
+    };
+    for (const auto &[table, column] : on)
+        db.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(Database::quote(QStringLiteral("ix_%1_%2").arg(table, column)), Database::quote(table),
+                         Database::quote(column)));
+}
+
+struct Step {
+    int version; // the version the step brings the database to
+    void (*run)(Database &);
+};
+
+// One step per version above the base, in order; add new ones at the end.
+constexpr Step kSteps[] = {
+    {2, addLookupIndexes},
+};
+
+constexpr bool stepsNumbered()
+{
+    int v = kBaseVersion;
+    for (const Step &s : kSteps)
+        if (s.version != ++v)
+            return false;
+    return v == kVersion;
+}
+static_assert(stepsNumbered(), "one step for every version from kBaseVersion + 1 to kVersion, in order");
+
+void runSteps(Database &db, int from)
+{
+    for (const Step &s : kSteps)
+        if (s.version > from)
+            s.run(db);
+}
+
+constexpr const char *kReadVersion = R"(SELECT "Version" FROM "SchemaVersion")";
+
+// The verdict on a version that is not older than ours.
+Upgrade judge(int version, QString *why)
+{
+    if (version == kVersion)
+        return Upgrade::Done;
+    if (why)
+        *why = QStringLiteral("The database is at schema version %1; this program knows versions up to %2.")
+                   .arg(version)
+                   .arg(kVersion);
+    return Upgrade::Newer;
+}
+
+Upgrade refuse(QString *why, const QString &text)
+{
+    if (why)
+        *why = text;
+    return Upgrade::Refused;
+}
+
+} // namespace
+
 void create(Database &db)
 {
     Transaction tx(db);
     for (const auto &t : tables())
         for (const auto &sql : createStatements(t, db.dialect()))
             db.exec(sql);
+    runSteps(db, kBaseVersion);
     db.exec(R"(INSERT INTO "SchemaVersion" ("Version") VALUES (?))", {kVersion});
     seedNewDatabase(db);
     tx.commit();
 }
 
-bool isCurrent(Database &db, QString *why)
+Upgrade upgrade(Database &db, QString *why)
 {
+    int version = 0;
     try {
-        QVariant v = db.scalar(R"(SELECT "Version" FROM "SchemaVersion")");
-        if (!v.isValid()) {
-            if (why) *why = "The database has no schema version.";
-            return false;
-        }
-        if (v.toInt() != kVersion) {
-            if (why) *why = QStringLiteral("The database is at schema version %1; this program needs %2.").arg(v.toInt()).arg(kVersion);
-            return false;
-        }
-        return true;
+        QVariant v = db.scalar(kReadVersion);
+        if (!v.isValid())
+            return refuse(why, "The database has no schema version.");
+        version = v.toInt();
     } catch (const DbError &) {
-        if (why) *why = "The file is not a store database.";
-        return false;
+        return refuse(why, "The file is not a store database.");
+    }
+    if (version >= kVersion)
+        return judge(version, why);
+    if (version < kBaseVersion)
+        return refuse(why, QStringLiteral("The database is at schema version %1, which this program cannot upgrade.")
+                               .arg(version));
+    try {
+        Transaction tx(db);
+        // The lock first (PostgreSQL's row lock, SQLite's write lock), then
+        // the version again: a station that waited here for another one's
+        // upgrade finds it done.
+        db.exec(R"(UPDATE "SchemaVersion" SET "Version" = "Version")");
+        version = db.scalar(kReadVersion).toInt();
+        if (version >= kVersion)
+            return judge(version, why);
+        runSteps(db, version);
+        db.exec(R"(UPDATE "SchemaVersion" SET "Version" = ?)", {kVersion});
+        tx.commit();
+        return Upgrade::Done;
+    } catch (const DbError &e) {
+        return refuse(why, QStringLiteral("The database could not be upgraded from schema version %1 to %2: %3")
+                               .arg(version)
+                               .arg(kVersion)
+                               .arg(e.text()));
     }
 }
 

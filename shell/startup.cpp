@@ -79,7 +79,8 @@ StartResult Main(const QStringList &arguments)
         qWarning("database not opened: %s", qPrintable(why));
         frmDBLocation dlg;
         if (!dlg.txtPath->text().isEmpty()) {
-            dlg.lblInfo->setText(frmDBLocation::kNotFound);
+            // A database too new for this program is there all right: say what is wrong with it.
+            dlg.lblInfo->setText(gConn().openFoundNewerSchema() ? why : frmDBLocation::kNotFound);
             dlg.lblInfo->show();
         }
         dlg.exec();

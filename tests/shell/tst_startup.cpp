@@ -3,6 +3,7 @@
 #include "frmSplash.h"
 #include "modal.h"
 #include "process.h"
+#include "schema.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -33,6 +34,7 @@ private slots:
     void emptyPathShowsLocationWithoutNotice();
     void missingFileShowsNotFound();
     void newPathAfterNotFoundRestartsWithoutSplash();
+    void newerDatabaseIsNamedOnTheLocationScreen();
     void goodPathShowsSplashAndEnterHandsOver();
     void restartFlagSkipsSplash();
     void fromMenuOkAndF2LogOffAndRestart_data();
@@ -107,6 +109,26 @@ void TestStartup::newPathAfterNotFoundRestartsWithoutSplash()
     QCOMPARE(Main({}), StartResult::Quit);
     QCOMPARE(Settings::get(kDbSection, kDbPathKey), fresh);
     QCOMPARE(restarts, QStringList{"--skip-splash"});
+}
+
+void TestStartup::newerDatabaseIsNamedOnTheLocationScreen()
+{
+    Fixture f;
+    watchRestarts();
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = ?)", {Schema::kVersion + 1});
+    gConn().close();
+    QString info;
+    test::onModal([&](QWidget *w) {
+        auto *label = test::child<QLabel>(w, "lblInfo");
+        info = label->isHidden() ? QString() : label->text();
+        QTest::keyClick(w, Qt::Key_F3);
+    });
+    QCOMPARE(Main({}), StartResult::Quit);
+    QCOMPARE(info, QStringLiteral("The database is at schema version %1; this program knows versions up to %2.")
+                       .arg(Schema::kVersion + 1)
+                       .arg(Schema::kVersion));
+    QVERIFY(!splash());
+    QVERIFY(restarts.isEmpty());
 }
 
 void TestStartup::goodPathShowsSplashAndEnterHandsOver()

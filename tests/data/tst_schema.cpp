@@ -1,0 +1,330 @@
+// Schema upgrades: a database of an older version is brought up to date in
+// place when it is opened, and a newer or foreign one is refused.
+#include "fixture.h"
+#include "schema.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace pos;
+using pos::test::Fixture;
+
+namespace {
+
+// The indexes of version 2.
+const std::pair<QString, QString> kLookups[] = {
+    {"InvoiceDetails", "OrderID"},
+    {"Open_Shift", "CashierID"},
+    {"Invoices", "CustomerID"},
+    {"LiveCashierData", "CashierID"},
+};
+
+// A connection of its own to a store database, that never upgrades it:
+// another station, or a look at the database from outside the program.
+struct RawConnection {
+    RawConnection(const QString &path, const QString &name) : name(name)
+    {
+        auto t = DbTarget::parse(path);
+        const bool pg = t->dialect == Dialect::PostgreSQL;
+        db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", name);
+        db.setDatabaseName(pg ? t->dbname : t->path);
+        if (pg) {
+            db.setHostName(t->host);
+            db.setPort(t->port);
+            db.setUserName(t->user);
+        }
+        if (!db.open())
+            qWarning("%s", qPrintable(db.lastError().text()));
+    }
+    ~RawConnection()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        if (!q.exec())
+            qWarning("%s", qPrintable(q.lastError().text()));
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QString name;
+    QSqlDatabase db;
+};
+
+int rows(QSqlDatabase db, const QString &table)
+{
+    QSqlQuery q(db);
+    q.exec("SELECT COUNT(*) FROM " + Database::quote(table));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+// A plain index on exactly that one column (not a LOWER() one).
+bool hasIndexOn(QSqlDatabase db, const QString &table, const QString &column)
+{
+    QSqlQuery q(db);
+    q.prepare(db.driverName() == "QPSQL"
+                  ? "SELECT COUNT(*) FROM pg_indexes WHERE tablename = ? AND indexdef LIKE ?"
+                  : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql LIKE ?");
+    q.addBindValue(table);
+    q.addBindValue("%(\"" + column + "\")");
+    return q.exec() && q.next() && q.value(0).toInt() == 1;
+}
+
+// Every table, index and trigger of an SQLite database with its definition.
+QStringList sqliteSchema()
+{
+    QStringList out;
+    QSqlQuery q = gConn().exec("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    while (q.next())
+        out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(" | ");
+    return out;
+}
+
+struct VersionOne {
+    QString path;
+    QHash<QString, int> rows; // what each table holds
+};
+
+// A store database at version 1, closed. On SQLite it is loaded from the SQL
+// text of a demo store that the version-1 program made (with a finished and
+// a held sale added); on PostgreSQL it is built from the version-1 tables
+// with the same sale, a product and a customer. extraSql runs on it last.
+VersionOne makeVersionOne(const Fixture &f, Fixture::Engine e, const QString &extraSql = {})
+{
+    VersionOne v1;
+    if (e == Fixture::Engine::SQLite) {
+        QFile file(QFINDTESTDATA("store-v1.sql"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no store-v1.sql");
+        const QByteArray dump = file.readAll();
+        const QRegularExpression insert("^INSERT INTO \"([^\"]+)\" VALUES", QRegularExpression::MultilineOption);
+        for (auto it = insert.globalMatch(QString::fromUtf8(dump)); it.hasNext();)
+            ++v1.rows[it.next().captured(1)];
+        v1.path = f.dir() + "/v1.db";
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(v1.path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (sqlite3_exec(db, (dump + extraSql.toUtf8()).constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("store-v1.sql: %s", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return v1;
+    }
+    Database &db = gConn();
+    db.exec("DROP SCHEMA public CASCADE");
+    db.exec("CREATE SCHEMA public");
+    for (const TableDef &t : Schema::tables())
+        for (const QString &sql : Schema::createStatements(t, db.dialect()))
+            db.exec(sql);
+    auto put = [&](const QString &table, const Row &row, const QString &id = {}) {
+        ++v1.rows[table];
+        return db.insert(table, row, id);
+    };
+    put("SchemaVersion", {{"Version", 1}});
+    put("Inventory", {{"UPCCode", "041196100075"}, {"ItemDescription", "Long Grain Rice 2 lb"}, {"Price", 24900}});
+    put("Customers", {{"CustomerNumber", "102"}, {"FirstName", "Rosa"}, {"Balance", 3107500}});
+    const QDate day(2025, 12, 20);
+    const Row paid = {{"Type", "Sales"}, {"CashierID", "2"}, {"OrderDate", day}, {"CustomerID", 0},
+                      {"OrderTotal", 37800}, {"Cash", 40000}, {"Change", 2200}, {"OnHold", false}};
+    const qint64 sale = put("Invoices", paid, "InvoiceID");
+    const qint64 held = put("Invoices", {{"Type", "Sales"}, {"CashierID", "3"}, {"OrderDate", day}, {"CustomerID", 2},
+                                         {"OrderTotal", 9900}, {"OnHold", true}},
+                            "InvoiceID");
+    Row copy = paid;
+    copy.push_back({"InvoiceID", sale});
+    put("Open_Shift", copy);
+    put("InvoiceDetails", {{"OrderID", sale}, {"ProductID", "041196100075"}, {"Qty", 10000}, {"UnitPrice", 24900}});
+    put("InvoiceDetails", {{"OrderID", sale}, {"ProductID", "041196100143"}, {"Qty", 10000}, {"UnitPrice", 12900}});
+    put("InvoiceDetails", {{"OrderID", held}, {"ProductID", "041196100280"}, {"Qty", 10000}, {"UnitPrice", 9900}});
+    put("LiveCashierData", {{"CashierID", "3"}, {"OrderID", held}, {"OtherDescription", QString::number(held)}});
+    put("LiveCashierData", {{"CashierID", "3"}, {"OrderID", held}, {"ProductID", "041196100280"}, {"Item", true}});
+    if (!extraSql.isEmpty())
+        db.exec(extraSql);
+    db.close();
+    v1.path = f.dbPath();
+    return v1;
+}
+
+void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
+{
+    for (const TableDef &t : Schema::tables())
+        QVERIFY2(rows(db, t.name) == v1.rows.value(t.name), qPrintable(t.name));
+}
+
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void upgradesLandedSqliteStore();
+    void upgradesPostgresStore()
+    {
+        POS_REQUIRE_POSTGRES();
+        Fixture f(Fixture::Engine::PostgreSQL);
+        checkUpgrade(f, Fixture::Engine::PostgreSQL);
+    }
+    void failedUpgradeChangesNothingSqlite() { failedUpgradeChangesNothing(Fixture::Engine::SQLite); }
+    void failedUpgradeChangesNothingPostgres()
+    {
+        POS_REQUIRE_POSTGRES();
+        failedUpgradeChangesNothing(Fixture::Engine::PostgreSQL);
+    }
+    void secondStationWaitsAndFindsItDone();
+    void refusedDatabasesStayAsTheyAre_data();
+    void refusedDatabasesStayAsTheyAre();
+
+private:
+    void checkUpgrade(const Fixture &f, Fixture::Engine e);
+    void failedUpgradeChangesNothing(Fixture::Engine e);
+};
+
+// Opens a version-1 database and checks it is at our version with every row.
+void TestSchema::checkUpgrade(const Fixture &f, Fixture::Engine e)
+{
+    const VersionOne v1 = makeVersionOne(f, e);
+    QString why;
+    QVERIFY2(gConn().open(v1.path, {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    for (const auto &[table, column] : kLookups)
+        QVERIFY2(hasIndexOn(gConn().qt(), table, column), qPrintable(table + "." + column));
+    checkRowsKept(gConn().qt(), v1);
+    QCOMPARE(test::one(R"(SELECT "Price" FROM "Inventory" WHERE "UPCCode" = ?)", {"041196100075"}).toLongLong(), 24900);
+    QCOMPARE(test::one(R"(SELECT "Balance" FROM "Customers" WHERE "CustomerNumber" = ?)", {"102"}).toLongLong(), 3107500);
+    QCOMPARE(test::count("Invoices", R"("CustomerID" = ? AND "OnHold")", {2}), 1);
+    QCOMPARE(test::one(R"(SELECT SUM(d."UnitPrice") FROM "InvoiceDetails" d JOIN "Invoices" i ON i."InvoiceID" = d."OrderID"
+                          WHERE i."CustomerID" = ?)",
+                       {0})
+                 .toLongLong(),
+             37800);
+    QCOMPARE(test::count("Open_Shift", R"("CashierID" = ? AND "OrderTotal" = ?)", {"2", 37800}), 1);
+    QCOMPARE(test::count("LiveCashierData", R"("CashierID" = ?)", {"3"}), 2);
+    // The autonumbers go on from where they were.
+    QCOMPARE(gConn().insert("Invoices", {{"Type", "Sales"}}, "InvoiceID"), 3);
+}
+
+void TestSchema::upgradesLandedSqliteStore()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    checkUpgrade(f, Fixture::Engine::SQLite);
+    if (QTest::currentTestFailed())
+        return;
+    // An upgraded database and a new one are the same.
+    const QStringList upgraded = sqliteSchema();
+    QString why;
+    QVERIFY2(gConn().create(f.dir() + "/new.db", {}, &why), qPrintable(why));
+    QCOMPARE(upgraded, sqliteSchema());
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+}
+
+void TestSchema::failedUpgradeChangesNothing(Fixture::Engine e)
+{
+    Fixture f(e, false, e == Fixture::Engine::SQLite);
+    // A table in the way of the last index of step 2: the step fails after
+    // it has made the other three.
+    const VersionOne v1 = makeVersionOne(f, e, R"(CREATE TABLE "ix_LiveCashierData_CashierID" ("x" INTEGER))");
+    QString why;
+    QVERIFY(!gConn().open(v1.path, {}, &why));
+    QVERIFY(!gConn().isOpen());
+    QVERIFY(!gConn().openFoundNewerSchema());
+    QVERIFY2(why.startsWith(QStringLiteral("The database could not be upgraded from schema version 1 to %1: ")
+                                .arg(Schema::kVersion)),
+             qPrintable(why));
+    RawConnection look(v1.path, "look");
+    QCOMPARE(look.scalar(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 1);
+    for (const auto &[table, column] : kLookups)
+        QVERIFY2(!hasIndexOn(look.db, table, column), qPrintable(table + "." + column));
+    checkRowsKept(look.db, v1);
+}
+
+// Two stations open the same old server database: the second waits for the
+// first one's upgrade and then leaves the steps alone.
+void TestSchema::secondStationWaitsAndFindsItDone()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    const VersionOne v1 = makeVersionOne(f, Fixture::Engine::PostgreSQL);
+    RawConnection first(v1.path, "first station");
+    RawConnection watch(v1.path, "watch");
+    // The first station holds the version row while it upgrades; it raises
+    // only the version, so any index found afterwards was made by the
+    // second station, which should have found nothing to do.
+    QVERIFY(first.db.transaction());
+    first.scalar(R"(UPDATE "SchemaVersion" SET "Version" = "Version")");
+
+    bool opened = false;
+    QString why;
+    std::thread second([&] {
+        opened = gConn().open(v1.path, {}, &why);
+        gConn().close();
+    });
+    bool waited = false;
+    for (int i = 0; i < 200 && !waited; ++i) {
+        waited = watch.scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                              "AND wait_event_type = 'Lock'")
+                     .toInt()
+            > 0;
+        if (!waited)
+            QThread::msleep(50);
+    }
+    first.scalar(R"(UPDATE "SchemaVersion" SET "Version" = ?)", {Schema::kVersion});
+    const bool committed = first.db.commit();
+    second.join();
+
+    QVERIFY(committed);
+    QVERIFY(waited);
+    QVERIFY2(opened, qPrintable(why));
+    QCOMPARE(watch.scalar(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    for (const auto &[table, column] : kLookups)
+        QVERIFY2(!hasIndexOn(watch.db, table, column), qPrintable(table + "." + column));
+    checkRowsKept(watch.db, v1);
+}
+
+void TestSchema::refusedDatabasesStayAsTheyAre_data()
+{
+    QTest::addColumn<QVariant>("version"); // none: the version row is removed
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("newer");
+    const int next = Schema::kVersion + 1;
+    QTest::newRow("newer") << QVariant(next)
+                           << QStringLiteral("The database is at schema version %1; this program knows versions up to %2.")
+                                  .arg(next)
+                                  .arg(Schema::kVersion)
+                           << true;
+    QTest::newRow("no version") << QVariant() << "The database has no schema version." << false;
+    QTest::newRow("below the first")
+        << QVariant(0) << "The database is at schema version 0, which this program cannot upgrade." << false;
+}
+
+void TestSchema::refusedDatabasesStayAsTheyAre()
+{
+    QFETCH(QVariant, version);
+    QFETCH(QString, message);
+    QFETCH(bool, newer);
+    Fixture f;
+    if (version.isValid())
+        gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = ?)", {version});
+    else
+        gConn().exec(R"(DELETE FROM "SchemaVersion")");
+    gConn().close();
+    QString why;
+    QVERIFY(!gConn().open(f.dbPath(), {}, &why));
+    QCOMPARE(why, message);
+    QCOMPARE(gConn().openFoundNewerSchema(), newer);
+    QVERIFY(!gConn().isOpen());
+    RawConnection look(f.dbPath(), "look");
+    QCOMPARE(rows(look.db, "SchemaVersion"), version.isValid() ? 1 : 0);
+    if (version.isValid())
+        QCOMPARE(look.scalar(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), version.toInt());
+}
+
+QTEST_MAIN(TestSchema)
+#include "tst_schema.moc"
