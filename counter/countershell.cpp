@@ -73,6 +73,16 @@ CounterFlavour CounterFlavour::keyboardCounter()
     f.pauseButton = "PelmoraButton1";
     f.ownLineLabel = "   TOTAL:   ";
     f.wicButtonCaption = "WIC Serial";
+    f.captions = {{"cmdExtra", "M&enu (Shift + F2)"},     {"cmdTenderIt", "&Tender It (Shift + F3)"},
+                  {"cmdRecall", "Rec&all (Shift + F4)"},  {"cmdOnHold", "OnHold (Shift + F5)"},
+                  {"cmdClose", "C&lose (Shift + F7)"},    {"cmdProduct", "Products (F11)"}};
+    using C = SaleTableModel::Column;
+    f.hiddenColumns = {C::ColLineId, C::ColDept};
+    f.twinPriceCheck = true;
+    f.actionsEnabledAtLoad = true;
+    f.tracksItemsRung = true;
+    f.closeTellsPole = true;
+    f.closeResetsSale = true;
     return f;
 }
 
@@ -88,6 +98,12 @@ CounterFlavour CounterFlavour::touchCounter()
     f.pauseButton = "cmdPaused";
     f.ownLineLabel = "     TOTAL:   ";
     f.wicButtonCaption = "WIC Tender";
+    f.captions = {{"cmdExtra", "M&enu (Shift+F2)"},     {"cmdTenderIt", "&Tender It (Shift+F3)"},
+                  {"cmdRecall", "Rec&all (Shift+F4)"},  {"cmdOnHold", "OnHold (Shift+F5)"},
+                  {"cmdClose", "C&lose (Shift+F7)"},    {"cmdProduct", "&Products (F11)"}};
+    using C = SaleTableModel::Column;
+    f.hiddenColumns = {C::ColLineId, C::ColDept, C::ColEmpty, C::ColCode, C::ColExtension, C::ColTax};
+    f.showsCompanyName = true;
     return f;
 }
 
@@ -108,7 +124,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     ItemEntryEngine::Host host;
     host.showLastLine = [this] { showLastLine(); };
     host.lineRung = [this] {
-        if (flavour_.keyboard())
+        if (flavour_.tracksItemsRung)
             mItemRung = true;
     };
     host.dropdownVisible = [this] { return dbgridInventoryList->isVisible(); };
@@ -190,7 +206,7 @@ void CounterBase::buildUi()
         custGrid->addWidget(l, 1 + i / 6, i % 6);
     }
     lblLabels[23]->setText("0");
-    if (!flavour_.keyboard()) {
+    if (flavour_.showsCompanyName) {
         lblCompanyName = new QLabel("WALK-IN");
         lblCompanyName->setObjectName("lblCompanyName");
         custGrid->addWidget(lblCompanyName, 0, 6);
@@ -207,10 +223,7 @@ void CounterBase::buildUi()
     flxgInvoiceList->verticalHeader()->hide();
     flxgInvoiceList->setFocusPolicy(Qt::NoFocus);
     using C = SaleTableModel::Column;
-    std::vector<int> hidden = {C::ColLineId, C::ColDept};
-    if (!flavour_.keyboard())
-        hidden.insert(hidden.end(), {C::ColEmpty, C::ColCode, C::ColExtension, C::ColTax});
-    for (int c : hidden)
+    for (int c : flavour_.hiddenColumns)
         flxgInvoiceList->setColumnHidden(c, true);
     flxgInvoiceList->horizontalHeader()->setSectionResizeMode(C::ColDescription, QHeaderView::Stretch);
     root->addWidget(flxgInvoiceList, 1);
@@ -278,29 +291,27 @@ void CounterBase::buildUi()
         quickTenders_[type] = b;
         connect(b, &QPushButton::clicked, this, [this, type] { quickTender(type); });
     }
-    const bool kb = flavour_.keyboard();
+    auto caption = [this](const QString &name) { return flavour_.captions.at(name); };
     cmdCustomers = button("cmdCustomers", "Cu&stomers (Shift + F1)", 1, 0);
-    cmdExtra = button("cmdExtra", kb ? "M&enu (Shift + F2)" : "M&enu (Shift+F2)", 1, 1);
-    cmdTenderIt = button("cmdTenderIt", kb ? "&Tender It (Shift + F3)" : "&Tender It (Shift+F3)", 1, 2);
-    cmdRecall = button("cmdRecall", kb ? "Rec&all (Shift + F4)" : "Rec&all (Shift+F4)", 1, 3);
-    cmdOnHold = button("cmdOnHold", kb ? "OnHold (Shift + F5)" : "OnHold (Shift+F5)", 1, 4);
-    cmdClose = button("cmdClose", kb ? "C&lose (Shift + F7)" : "C&lose (Shift+F7)", 1, 5);
+    cmdExtra = button("cmdExtra", caption("cmdExtra"), 1, 1);
+    cmdTenderIt = button("cmdTenderIt", caption("cmdTenderIt"), 1, 2);
+    cmdRecall = button("cmdRecall", caption("cmdRecall"), 1, 3);
+    cmdOnHold = button("cmdOnHold", caption("cmdOnHold"), 1, 4);
+    cmdClose = button("cmdClose", caption("cmdClose"), 1, 5);
     cmdPause = button(flavour_.pauseButton, "&Pause (Shift +F8)", 2, 0);
     cmdRemove = button("cmdRemove", "Remove (F7)", 2, 1);
     cmdCancel = button("cmdCancel", "&Cancel (F9)", 2, 2);
-    if (kb) {
+    if (flavour_.twinPriceCheck)
         PelmoraButton2 = button("PelmoraButton2", "Price Check (F10)", 2, 3);
-        cmdPriceCheck = button("cmdPriceCheck", "Price Check (F10)", 2, 3);
+    cmdPriceCheck = button("cmdPriceCheck", "Price Check (F10)", 2, 3);
+    if (PelmoraButton2)
         cmdPriceCheck->hide();
-    } else {
-        cmdPriceCheck = button("cmdPriceCheck", "Price Check (F10)", 2, 3);
-    }
-    cmdProduct = button("cmdProduct", kb ? "Products (F11)" : "&Products (F11)", 2, 4);
+    cmdProduct = button("cmdProduct", caption("cmdProduct"), 2, 4);
     cmdCustFind = button("cmdCustFind", "Cust. Find (F12)", 2, 5);
     cmdWicSerial = button("cmdWicSerial", flavour_.wicButtonCaption, 1, 6);
     root->addLayout(buttons);
     for (QPushButton *b : {cmdTenderIt, cmdOnHold, cmdRemove, cmdCancel})
-        b->setEnabled(kb);
+        b->setEnabled(flavour_.actionsEnabledAtLoad);
 
     connect(flxgInvoiceList, &QTableView::doubleClicked, this, [this] { gridDoubleClick(); });
     connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
@@ -501,7 +512,7 @@ bool CounterBase::actionEnabled(Action action) const
 
 void CounterBase::TenderIt()
 {
-    if (!readOnly_ && flavour_.keyboard() && mItemRung && !totals_.total.isZero())
+    if (!readOnly_ && flavour_.tracksItemsRung && mItemRung && !totals_.total.isZero())
         return;
     readOnly_ = false;
     DisableQuickTenders();
@@ -705,10 +716,10 @@ void CounterBase::CloseCounter()
             return;
         counterContext().gCancelFromClose = false;
     }
-    if (!flavour_.keyboard() && !hadLines)
+    if (lblCompanyName && !hadLines)
         lblCompanyName->setText("WALK-IN");
     CleanGrid();
-    if (flavour_.keyboard())
+    if (flavour_.closeTellsPole)
         sendRegisterClosed();
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     if (DeviceHost::scanTarget() == this)
@@ -717,7 +728,7 @@ void CounterBase::CloseCounter()
     if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
         m->mnuFileExit->setEnabled(true);
     SetMainMenuEnabled(true);
-    if (flavour_.keyboard()) {
+    if (flavour_.closeResetsSale) {
         chkReturn->setChecked(false);
         resetToWalkIn(); // the next sale is the walk-in customer's, identifier "0"
     }

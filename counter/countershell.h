@@ -49,10 +49,18 @@ struct CounterFlavour {
     QString pauseButton;      // "PelmoraButton1" / "cmdPaused"
     QString ownLineLabel;     // the label of a line's pole text
     QString wicButtonCaption; // "WIC Serial" / "WIC Tender"
-    // The keyboard counter: the items-rung flag (a Tender It that waits for
-    // the sale to be paid), Close's pole text and walk-in reset, the grid's
-    // full columns, the actions enabled at load, the captions with blanks.
-    bool keyboard() const { return kind == CounterKind::Keyboard; }
+    // Captions that differ between the two, by button name.
+    std::map<QString, QString> captions;
+    std::vector<int> hiddenColumns;     // grid columns not shown
+    bool showsCompanyName = false;      // lblCompanyName beside the panel (touch)
+    bool twinPriceCheck = false;        // a second price check button, PelmoraButton2 (keyboard)
+    bool actionsEnabledAtLoad = false;  // Tender It, OnHold, Remove, Cancel (keyboard)
+    // The items-rung flag: once a line is rung, Tender It waits until the
+    // sale is paid; Remove sets the flag, a reload clears it, a quantity
+    // change disables Tender It (keyboard).
+    bool tracksItemsRung = false;
+    bool closeTellsPole = false;        // Close shows "REGISTER CLOSED" on the pole (keyboard)
+    bool closeResetsSale = false;       // Close clears Returns and the customer (keyboard)
     static CounterFlavour keyboardCounter();
     static CounterFlavour touchCounter();
 };

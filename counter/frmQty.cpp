@@ -157,7 +157,7 @@ void frmQty::OK()
             ShowDbFailure("The change could not be saved.", e, this);
             return;
         }
-        if (c->kind() == CounterKind::Keyboard)
+        if (c->flavour().tracksItemsRung)
             c->setActionEnabled(CounterWorkspace::Action::TenderIt, false);
         c->UpdateGrid(qty->toString() == line.qty.toString() ? line.qtyText : txtQty->text().trimmed(), price);
     }

@@ -66,7 +66,7 @@ void CounterBase::ReloadInvoice()
         return;
     }
     CleanGrid();
-    if (flavour_.keyboard())
+    if (flavour_.tracksItemsRung)
         mItemRung = false;
     cmdTenderIt->setEnabled(true);
     setInvoiceNumber(QString::number(id));

@@ -348,13 +348,16 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
     }
 
     // 2 to 4 and 7: the plain rules, with what the database says.
-    PricingInput in{p, qty};
-    in.linked = r.linked;
-    in.embedded = r.embedded;
-    in.embeddedPrice = r.embeddedPrice;
-    in.typedPrice = r.answers.price;
-    in.wicMode = r.counter.wicMode();
-    in.sellBelowZero = StationSettings::isOn(StationSettings::kSaleBelowZero);
+    PricingInput in{p,
+                    qty,
+                    r.linked,
+                    r.embedded,
+                    r.embeddedPrice,
+                    1,
+                    r.answers.price,
+                    r.counter.wicMode(),
+                    StationSettings::isOn(StationSettings::kSaleBelowZero),
+                    Quantity()};
     try {
         if (!r.embedded)
             in.priceLevel = customerPriceLevel(r.counter);

@@ -91,7 +91,7 @@ void CounterBase::RemoveLine()
         }
     }
     // Finishing, whatever the line was.
-    if (flavour_.keyboard())
+    if (flavour_.tracksItemsRung)
         mItemRung = true;
     cmdTenderIt->setEnabled(false);
     if (!sale_.hasItems()) {
