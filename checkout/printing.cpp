@@ -27,10 +27,6 @@ int CopiesFromSetting(const QString &text)
     return int(std::lround(m.captured(1).toDouble()));
 }
 
-QString StationPrinter::printer() const { return Settings::get(section, printerKey); }
-
-QString StationPrinter::copiesText() const { return Settings::get(section, copiesKey); }
-
 PrintOutcome PrintReportFile(cSetDfltPrinter &printerSwitch, const QString &file, const QVariantMap &parameters,
                              const QString &printerName, int copies, RestoreTarget restore, const QVariantMap &fields)
 {

@@ -15,6 +15,7 @@
 // reports). PrintReportFile shows no message: the caller reports p.error.
 #include "cSetDfltPrinter.h"
 #include "report.h"
+#include "stationsettings.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -33,17 +34,19 @@ QString GetDefaultPrinterName();
 // rounded ("2" -> 2, "1.6" -> 2); empty or not a number gives 0.
 int CopiesFromSetting(const QString &text);
 
-// The station's printer settings of one document kind.
+// The station's printer settings of one document kind (stationsettings.h).
 struct StationPrinter {
-    QString section, printerKey, copiesKey;
-    QString printer() const;  // the printer's name ("" when not set up)
-    QString copiesText() const;
+    StationSettings::Key printerKey, copiesKey;
+    QString printer() const { return StationSettings::value(printerKey); } // "" when not set up
+    QString copiesText() const { return StationSettings::value(copiesKey); }
     int copies() const { return CopiesFromSetting(copiesText()); }
 
-    static StationPrinter cash() { return {"PrintC", "WIC", "WICCopies"}; }      // cash receipts, shift and close-day reports
-    static StationPrinter wic() { return {"Print", "WIC", "WICCopies"}; }        // WIC receipts
-    static StationPrinter slip() { return {"PrintS", "WIC", "WICCopies"}; }      // check and paid-in slips
-    static StationPrinter kitchen() { return {"Print", "Kitchen", "KitchenCopies"}; }
+    // Cash receipts, shift and close-day reports.
+    static StationPrinter cash() { return {StationSettings::kCashPrinter, StationSettings::kCashCopies}; }
+    static StationPrinter wic() { return {StationSettings::kWicPrinter, StationSettings::kWicCopies}; }
+    // Check and paid-in slips.
+    static StationPrinter slip() { return {StationSettings::kSlipPrinter, StationSettings::kSlipCopies}; }
+    static StationPrinter kitchen() { return {StationSettings::kKitchenPrinter, StationSettings::kKitchenCopies}; }
 };
 
 enum class RestoreTarget { WhenPrinted, Always };

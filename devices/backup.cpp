@@ -1,6 +1,7 @@
 #include "backup.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "settings.h"
 #include "stationsettings.h"
 
@@ -32,7 +33,8 @@ bool sqliteBackup(const QString &source, const QString &destination, QString *er
         try {
             gConn().exec("VACUUM INTO ?", {temp});
         } catch (const DbError &e) {
-            failure = e.text();
+            LogDbFailure("backup copy failed", e);
+            failure = QStringLiteral("the database could not be copied");
         }
     } else {
         const QString name = "backup-" + QUuid::createUuid().toString(QUuid::WithoutBraces);

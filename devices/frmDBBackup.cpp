@@ -2,6 +2,7 @@
 
 #include "backup.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "formparts.h"
 #include "settings.h"
@@ -247,7 +248,7 @@ bool frmDBBackup::cmdScheduleOK_Click()
     try {
         Backup::saveSchedule(s);
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Backup...", this);
+        ShowDbFailure("The backup schedule could not be saved.", e, this, "Backup...", Ui::Icon::Critical);
         return false;
     }
     accept();

@@ -1,6 +1,7 @@
 #include "frmLocationInfo.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "formparts.h"
 #include "onerowtable.h"
@@ -105,7 +106,7 @@ bool frmLocationInfo::save(bool fromKey)
             values.push_back({c, boxes_[c]->text()});
         writeOneRow("LocationInfo", values);
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Location Info...", this);
+        ShowDbFailure("The store's location could not be saved.", e, this, "Location Info...", Ui::Icon::Critical);
         return false;
     }
     accept();

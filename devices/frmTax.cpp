@@ -1,6 +1,7 @@
 #include "frmTax.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "formparts.h"
 #include "onerowtable.h"
@@ -85,7 +86,7 @@ bool frmTax::save()
     try {
         writeOneRow("TaxInfo", {{"IDNumber", txtNumber->text()}, {"TaxName", txtName->text()}, {"Percentage", rate->toDb()}});
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Tax...", this);
+        ShowDbFailure("The tax rate could not be saved.", e, this, "Tax...", Ui::Icon::Critical);
         return false;
     }
     accept();

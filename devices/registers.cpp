@@ -1,6 +1,7 @@
 #include "registers.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "stationsettings.h"
 
 namespace pos::Registers {
@@ -93,8 +94,9 @@ Outcome save(const Update &u, QString *error)
             StationSettings::set(StationSettings::kRegisterNumber, QString());
         return Outcome::Saved;
     } catch (const DbError &e) {
+        LogDbFailure("register not saved", e);
         if (error)
-            *error = e.text();
+            *error = QStringLiteral("The register could not be saved; nothing was changed.");
         return Outcome::Failed;
     }
 }
@@ -112,8 +114,9 @@ bool remove(const QString &id, QString *error)
             StationSettings::set(StationSettings::kRegisterNumber, QString());
         return true;
     } catch (const DbError &e) {
+        LogDbFailure("register not removed", e);
         if (error)
-            *error = e.text();
+            *error = QStringLiteral("The register could not be removed; nothing was changed.");
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "frmAccessToForms.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "securitylevels.h"
 
@@ -181,7 +182,7 @@ void frmAccessToForms::FillLevelBoxes()
     try {
         stored = SecurityLevelTable::load();
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Information, "Failed...", this);
+        ShowDbFailure("The security levels could not be read.", e, this);
         return;
     }
     const QStringList &names = SecurityLevelTable::formNames();
@@ -213,7 +214,7 @@ void frmAccessToForms::Update()
         SecurityLevelTable::save(entries);
     } catch (const DbError &e) {
         // Nothing was written; the ticks stay for another try.
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::Information, "Failed...", this);
+        ShowDbFailure("The security levels could not be saved; nothing was changed.", e, this);
         return;
     }
     accept();

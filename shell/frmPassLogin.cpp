@@ -2,6 +2,7 @@
 
 #include "cashierlookup.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmSelection.h"
 #include "mdiPrincipal.h"
@@ -219,8 +220,7 @@ void frmPassLogin::signOn(bool touch)
         // Another cashier who was signed on here is signed off with it.
         restored = SignOn::markSignedOn(*cashier, registerNumber(), previous);
     } catch (const DbError &e) {
-        Ui::msgBox("The sign-on could not be saved: " + e.text(), Ui::Buttons::Ok, Ui::Icon::Critical, "Failed...",
-                   this);
+        ShowDbFailure("The sign-on could not be saved: nobody is signed on.", e, this, "Failed...", Ui::Icon::Critical);
         txtPassword->clear();
         txtPassword->setFocus();
         return;
