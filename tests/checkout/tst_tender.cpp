@@ -1,6 +1,9 @@
 // Tendering and finishing sales on both counters, with the rows, the
 // change screen, the drawers and the pole display checked.
 #include "checkouttest.h"
+#include "counterdialogs.h"
+#include "frmItemPrice.h"
+#include "frmQty.h"
 #include "pty.h"
 #include "salemodel.h"
 #include "stationsettings.h"
@@ -8,6 +11,7 @@
 #include "finishsale.h"
 
 #include <QFrame>
+#include <QTableView>
 
 using namespace pos;
 using namespace pos::test;
@@ -45,6 +49,7 @@ private slots:
     void houseAccount();
     void keypadAndQuickCash();
     void failedFinishKeepsTheSale();
+    void touchCounterBesideTheKeyboardCounter();
     void changeScreenPoleText();
     void receiptCopies();
     void reloginAfterSale();
@@ -481,6 +486,64 @@ void TestTender::failedFinishKeepsTheSale()
              Money::parse("7.34"));
     QCOMPARE(count("Open_Shift"), 1);
     QCOMPARE(drawer.received(), QByteArray("Z\r\n"));
+}
+
+void TestTender::touchCounterBesideTheKeyboardCounter()
+{
+    // Both counters are loaded, each with a sale. The screens the touch
+    // counter opens (quantity, manual price, tender) act on its sale only.
+    Fixture f;
+    setUpStore();
+    registerCounterDialogs();
+    gConn().insert("Inventory", {{"UPCCode", "3001"}, {"ItemDescription", "BY WEIGHT"}, {"DeparmentID", "GROCERY"},
+                                 {"Price", 0}, {"OnHand", Quantity::whole(10).toDb()}, {"ManualPrice", true}});
+    CounterBase *keyboard = openCounter(false);
+    ring(keyboard, "1001");
+    const qint64 keyboardInvoice = keyboard->invoiceNumber().toLongLong();
+    CounterBase *touch = openCounter(true);
+    ring(touch, "1002");
+    const qint64 touchInvoice = touch->invoiceNumber().toLongLong();
+    QVERIFY(touchInvoice != keyboardInvoice);
+
+    // The quantity dialog, from a double-click on the touch counter's line.
+    auto *grid = touch->findChild<QTableView *>("flxgInvoiceList");
+    grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
+    emit grid->doubleClicked(grid->currentIndex());
+    QVERIFY(frmQty::instance());
+    frmQty::instance()->txtQty->setText("2");
+    frmQty::instance()->cmdOK->click();
+    QCOMPARE(touch->sale().lines[0].qtyText, QString("2"));
+    QCOMPARE(touch->totals().total.toDollars(), QString("$3.02"));
+    QCOMPARE(keyboard->sale().lines[0].qtyText, QString("1"));
+    QCOMPARE(keyboard->totals().total.toDollars(), QString("$10.83"));
+    QCOMPARE(Quantity::fromDb(one(R"(SELECT "Qty" FROM "InvoiceDetails" WHERE "OrderID" = ?)", {keyboardInvoice})),
+             Quantity::whole(1));
+
+    // The manual price dialog rings on the touch counter.
+    ring(touch, "3001");
+    frmItemPrice *price = frmItemPrice::instance();
+    QVERIFY(price);
+    price->typeDigits("150");
+    price->OK();
+    QCOMPARE(touch->sale().lines.size(), size_t(2));
+    QCOMPARE(touch->sale().lines[1].unitPrice, Money::parse("1.50"));
+    QCOMPARE(keyboard->sale().lines.size(), size_t(1));
+    QCOMPARE(count("InvoiceDetails", R"("OrderID" = ?)", {touchInvoice}), 2);
+
+    // The tender finishes the touch counter's sale; the keyboard's waits.
+    ChangeSeen seen;
+    seen.arm();
+    tenderTyped(touch, "2000", Qt::Key_F1);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.change, QString("$15.48"));
+    QCOMPARE(invoiceMoney(touchInvoice, "Cash"), Money::dollars(20));
+    QCOMPARE(invoiceMoney(touchInvoice, "OrderTotal"), Money::parse("4.52"));
+    QVERIFY(touch->sale().lines.empty());
+    QCOMPARE(invoiceMoney(keyboardInvoice, "Cash"), Money());
+    QCOMPARE(invoiceMoney(keyboardInvoice, "OrderTotal"), Money());
+    QCOMPARE(keyboard->sale().lines.size(), size_t(1));
+    QCOMPARE(keyboard->invoiceNumber().toLongLong(), keyboardInvoice);
+    QCOMPARE(keyboard->totals().total.toDollars(), QString("$10.83"));
 }
 
 void TestTender::changeScreenPoleText()

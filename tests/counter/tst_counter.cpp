@@ -97,6 +97,8 @@ private slots:
     }
 
     void totalsFollowTheLines();
+    void lineRoundedOnce_data();
+    void lineRoundedOnce();
     void poleTexts_data();
     void poleTexts();
     void ringCases_data();
@@ -152,6 +154,42 @@ void TestCounter::totalsFollowTheLines()
     QCOMPARE(model.cell(3, SaleTableModel::ColTotal), QString("-$1.00"));
     QCOMPARE(model.cell(4, SaleTableModel::ColTax), QString("-$0.40"));
     QCOMPARE(model.cell(4, SaleTableModel::ColCode), Markers::kTaxExempt);
+}
+
+void TestCounter::lineRoundedOnce_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("qty");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("tax");
+    // Each figure goes from the exact product to cents in one step.
+    QTest::newRow("weighed 1.99 x 0.505 = 1.00495") << "1.99" << "0.505" << "8.25" << "1.00" << "0.08";
+    QTest::newRow("weighed 0.59 x 1.25 = 0.7375") << "0.59" << "1.25" << "0" << "0.74" << "0.00";
+    QTest::newRow("weighed 2.49 x 0.333 = 0.82917") << "2.49" << "0.333" << "8.25" << "0.83" << "0.07";
+    QTest::newRow("tax 0.309375") << "1.25" << "3" << "8.25" << "3.75" << "0.31";
+    QTest::newRow("tax 2.3995 x 10% = 0.23995") << "2.3995" << "1" << "10" << "2.40" << "0.24";
+    QTest::newRow("half a cent rounds away") << "0.10" << "0.05" << "10" << "0.01" << "0.00";
+    QTest::newRow("return, half a cent away") << "0.10" << "-0.05" << "0" << "-0.01" << "0.00";
+    QTest::newRow("return 1.99 x -0.505") << "1.99" << "-0.505" << "8.25" << "-1.00" << "-0.08";
+    QTest::newRow("tax 4.995 x 8.25% = 0.4120875") << "4.995" << "1" << "8.25" << "5.00" << "0.41";
+    QTest::newRow("large line") << "9999.99" << "999.999" << "8.25" << "9999980.00" << "824998.35";
+}
+
+void TestCounter::lineRoundedOnce()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, qty);
+    QFETCH(QString, rate);
+    QFETCH(QString, extension);
+    QFETCH(QString, tax);
+    const LineAmounts a = lineAmounts(Money::parse(price), Quantity::parse(qty), Quantity::parse(rate));
+    QCOMPARE(a.extension.toPlain(), extension);
+    QCOMPARE(a.tax.toPlain(), tax);
+    // The grid line shows the same figures.
+    const SaleLine l = SaleLine::item(1, "4011", qty, "x", Money::parse(price), Quantity::parse(rate), "", false, false);
+    QCOMPARE(l.extension, a.extension);
+    QCOMPARE(l.lineTotal, a.extension + a.tax);
 }
 
 void TestCounter::poleTexts_data()

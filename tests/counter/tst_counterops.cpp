@@ -147,6 +147,8 @@ private slots:
     void moneyEntryAndDates();
     void ringCases_data();
     void ringCases();
+    void failedReadRefusesTheLine_data();
+    void failedReadRefusesTheLine();
     void manualPrice();
     void scaleWeighing();
     void ageCheck();
@@ -295,6 +297,51 @@ void TestCounterOps::ringCases()
                                                              : QString::number(customerByNumber(customer));
         QCOMPARE(count("LiveCashierData", R"("Item" = TRUE AND "CustomerID" = ?)", {customerId}), 1);
     }
+}
+
+void TestCounterOps::failedReadRefusesTheLine_data()
+{
+    QTest::addColumn<QString>("table"); // the table whose read fails
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("age limit") << "Depts" << "" << "1000006"
+                               << "The department's age limit could not be read, so the item was not rung.";
+    QTest::newRow("tax rate") << "TaxInfo" << "" << "0123456"
+                              << "The store's tax rate could not be read, so the item was not rung.";
+    QTest::newRow("walk-in price level") << "Customers" << "" << "1000001"
+                                         << "The customer's price level could not be read, so the item was not rung.";
+    QTest::newRow("customer's price level") << "Customers" << "C4" << "1000001"
+                                            << "The customer's price level could not be read, so the item was not "
+                                               "rung.";
+    QTest::newRow("item message") << "ItemMessages" << "" << "1000007"
+                                  << "The item's message could not be read, so the item was not rung.";
+}
+
+void TestCounterOps::failedReadRefusesTheLine()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, customer);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    Fixture f;
+    setUpStore(false);
+    const QString stock = onHand(code);
+    CounterBase *c = makeCounter(false);
+    if (!customer.isEmpty())
+        QVERIFY(ShowCustomerOnPanel(*c, customerByNumber(customer)));
+    gConn().exec("DROP TABLE " + Database::quote(table));
+    // The driver's text goes to the log; the cashier reads a plain sentence.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(shown) + " - .+"));
+    type(c, code);
+    QCOMPARE(f.lastText(), shown);
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(count("Invoices"), 0);
+    QCOMPARE(count("InvoiceDetails"), 0);
+    QCOMPARE(count("LiveCashierData"), 0);
+    QCOMPARE(onHand(code), stock);
+    QCOMPARE(c->invoiceNumber(), QString());
 }
 
 void TestCounterOps::manualPrice()
