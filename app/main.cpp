@@ -47,13 +47,13 @@ int main(int argc, char **argv)
     cl.process(app);
 
     if (cl.isSet(useDb)) {
-        Settings::set(kDbSection, kDbPathKey, cl.value(useDb));
+        StationSettings::set(StationSettings::kDbPath, cl.value(useDb));
         return 0;
     }
     if (cl.isSet(newDb)) {
         const QString path = cl.value(newDb);
         QString why;
-        if (!gConn().create(path, Settings::get(kDbSection, kDbPasswordKey), &why)) {
+        if (!gConn().create(path, StationSettings::value(StationSettings::kDbPassword), &why)) {
             std::fprintf(stderr, "brisquelpos: cannot create the database: %s\n", qPrintable(why));
             return 1;
         }
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
             }
         }
         gConn().close();
-        Settings::set(kDbSection, kDbPathKey, path);
+        StationSettings::set(StationSettings::kDbPath, path);
         std::printf("New database at %s; this station now uses it.\n", qPrintable(path));
         return 0;
     }

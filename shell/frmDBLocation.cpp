@@ -114,7 +114,7 @@ void frmDBLocation::OK()
         reject();
         return;
     }
-    Settings::set(kDbSection, kDbPathKey, txtPath->text().trimmed());
+    StationSettings::set(StationSettings::kDbPath, txtPath->text().trimmed());
     restarted_ = true;
     if (fromMenu()) {
         // A new database means a new session: the cashier is signed off in

@@ -497,6 +497,14 @@ void TestCounter::refusedScreenLeavesCounterUsable()
     QVERIFY(c->isEnabled());
     type(c, "4011");
     QCOMPARE(c->sale().lines.size(), size_t(1));
+
+    // A screen that nothing provides says so; the counter stays usable.
+    QVERIFY(!Screens::has("frmCustomerFind"));
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F12);
+    QCOMPARE(f.lastText(), Screens::kNotAvailable);
+    QVERIFY(c->isEnabled());
+    type(c, "4011");
+    QCOMPARE(c->sale().lines.size(), size_t(2));
 }
 
 void TestCounter::closeAndShowing()
