@@ -2,6 +2,7 @@
 
 #include "db.h"
 #include "passwords.h"
+#include "programstate.h"
 #include "session.h"
 #include "timefmt.h"
 
@@ -66,6 +67,7 @@ QStringList &recentIds()
     static QStringList ids;
     return ids;
 }
+const ResetStep kResetRecent("recent sign-ons", [] { recentIds().clear(); });
 constexpr int kHints = 8;      // station's recent sign-ons kept
 constexpr int kFirstGroup = 16; // cashiers of today and this week tried next
 } // namespace

@@ -9,8 +9,8 @@
 //     const ResetStep kResetShift("shift counters", [] { shift() = ShiftCounters(); });
 //
 // resetProgramState() runs every registered step, as a fresh start of the
-// program would find them. The test fixture calls it before each test case,
-// so a new screen's state is reset by registering its step. The wiring of
+// program would find them. Every test program's cleanup() calls it when a
+// test case ends, so a new screen's state is reset by registering its step. The wiring of
 // the subsystems (which screen opens under which name, the start-up
 // hand-overs) is not state and is left as it is.
 #include <functional>

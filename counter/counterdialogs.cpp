@@ -6,6 +6,7 @@
 #include "frmItemPrice.h"
 #include "frmQty.h"
 #include "mdiPrincipal.h"
+#include "programstate.h"
 #include "moneyentry.h"
 #include "salerecords.h"
 #include "screens.h"
@@ -51,6 +52,10 @@ void onKey(QWidget *w, int key, QPushButton *b)
     QObject::connect(new QShortcut(QKeySequence(key), w), &QShortcut::activated, b, &QPushButton::click);
 }
 QDate systemToday() { return QDate::currentDate(); }
+const ResetStep kResetToday("counter dialogs' today", [] {
+    frmAgeVerify::today = systemToday;
+    frmCheckDates::today = systemToday;
+});
 } // namespace
 
 // --- Age -------------------------------------------------------------------

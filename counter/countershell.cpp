@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "mdiPrincipal.h"
+#include "programstate.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"
@@ -45,6 +46,10 @@ CounterBase::CancelHandler &cancelHandler()
     static CounterBase::CancelHandler h;
     return h;
 }
+const ResetStep kResetSaleActions("counter sale actions", [] {
+    removeHandler() = {};
+    cancelHandler() = {};
+});
 
 // The six quick tenders: button, caption, tender type, key.
 struct QuickTenderDef {

@@ -5,6 +5,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "poledisplay.h"
+#include "programstate.h"
 #include "salemodel.h"
 #include "screens.h"
 #include "session.h"
@@ -22,6 +23,7 @@ std::function<void(const QString &)> &poleSender()
     static std::function<void(const QString &)> s;
     return s;
 }
+const ResetStep kResetPole("pole display sender", [] { poleSender() = {}; });
 
 const QString kQtyMessage = QStringLiteral("Please enter a numeric value for Quantity.");
 

@@ -1,5 +1,7 @@
 #include "devicehost.h"
 
+#include "programstate.h"
+
 #include "deviceformats.h"
 #include "dialogs.h"
 #include "serialport.h"
@@ -93,6 +95,13 @@ Events &Events::instance()
 {
     static Events e;
     return e;
+}
+
+namespace {
+const ResetStep kResetTarget("scanner target", [] {
+    host().target = nullptr;
+    host().lastCode.clear();
+});
 }
 
 void setScanTarget(ScanTarget *t) { host().target = t; }

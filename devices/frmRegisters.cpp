@@ -1,5 +1,7 @@
 #include "frmRegisters.h"
 
+#include "programstate.h"
+
 #include "assistant.h"
 #include "db.h"
 #include "deviceformats.h"
@@ -37,6 +39,9 @@ namespace pos {
 using namespace StationSettings;
 
 double frmRegisters::tourPace = 1.0;
+namespace {
+const ResetStep kResetTourPace("help tour's pace", [] { frmRegisters::tourPace = 1.0; });
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "storeinfo.h"
 
 #include "db.h"
+#include "programstate.h"
 
 #include <QtDebug>
 
@@ -12,7 +13,8 @@ StoreInfo &info()
     static StoreInfo s;
     return s;
 }
-}
+const ResetStep kResetStore("store identity", [] { info() = StoreInfo(); });
+} // namespace
 
 const StoreInfo &storeInfo() { return info(); }
 

@@ -1,5 +1,7 @@
 #include "frmPreviewReport.h"
 
+#include "programstate.h"
+
 #include "dialogs.h"
 #include "printers.h"
 #include "timefmt.h"
@@ -25,6 +27,7 @@ PreviewValues &previewValues()
 }
 
 namespace {
+const ResetStep kResetPreview("preview values", [] { previewValues() = PreviewValues(); });
 const QString kTitle = QStringLiteral("Report...");
 
 // The receipt of an invoice by its kind; "" for a kind without one.

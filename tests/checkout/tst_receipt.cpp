@@ -3,6 +3,7 @@
 // PosRefuses refuses every job). The cases that print skip when no such
 // server runs.
 #include "checkouttest.h"
+#include "programstate.h"
 #include "report.h"
 #include "stationsettings.h"
 
@@ -74,6 +75,7 @@ private slots:
     {
         delete frmTenderIt::instance();
         delete frmInvoiceEntry::instance();
+        resetProgramState();
     }
 
     void receiptReachesThePrinter();

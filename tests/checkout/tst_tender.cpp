@@ -1,6 +1,7 @@
 // Tendering and finishing sales on both counters, with the rows, the
 // change screen, the drawers and the pole display checked.
 #include "checkouttest.h"
+#include "programstate.h"
 #include "counterdialogs.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
@@ -36,6 +37,7 @@ private slots:
         delete frmTenderIt::instance();
         delete frmInvoiceEntry::instance();
         delete frmTouchInvoiceEntry::instance();
+        resetProgramState();
     }
 
     void amountEntry();

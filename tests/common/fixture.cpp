@@ -2,7 +2,6 @@
 
 #include "frmRestricted.h"
 #include "process.h"
-#include "programstate.h"
 #include "schema.h"
 #include "seed.h"
 #include "settings.h"
@@ -27,8 +26,6 @@ Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
     qputenv("BRISQUELPOS_CONFIG_DIR", QDir(tmp_.path()).filePath("config").toUtf8());
     Settings::reset();
     gConn().close();
-    // Every test case starts as a freshly started program would.
-    resetProgramState();
     installAccessOverride();
     Ui::setHandler([this](const Ui::Shown &s) {
         shown.push_back(s);

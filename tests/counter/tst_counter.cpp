@@ -1,4 +1,5 @@
 #include "counterworkspace.h"
+#include "programstate.h"
 #include "countertest.h"
 #include "fixture.h"
 #include "frmInvoiceEntry.h"
@@ -91,9 +92,7 @@ private slots:
     {
         delete frmInvoiceEntry::instance();
         delete frmTouchInvoiceEntry::instance();
-        ItemEntryEngine::setPoleSender({});
-        setItemChecks(nullptr);
-        CounterBase::setSaleActions({}, {});
+        resetProgramState();
     }
 
     void totalsFollowTheLines();

@@ -2,6 +2,7 @@
 // dialogs, remove and cancel, the quantity change, WIC mode, pause and the
 // reload of a stored invoice, on both counters against a real database.
 #include "counterdialogs.h"
+#include "programstate.h"
 #include "counterworkspace.h"
 #include "countertest.h"
 #include "customerpanel.h"
@@ -139,8 +140,7 @@ private slots:
         delete frmInvoiceEntry::instance();
         delete frmTouchInvoiceEntry::instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ItemEntryEngine::setPoleSender({});
-        counterContext() = CounterContext();
+        resetProgramState();
     }
 
     void moneyEntryAndDates_data();

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "programstate.h"
 #include "money.h"
 #include "passwords.h"
 #include "schema.h"
@@ -13,6 +14,7 @@ using pos::test::Fixture;
 class TestData : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void moneyReadsAndFormats_data();
     void moneyReadsAndFormats();
     void moneyArithmeticIsExact();

@@ -1,6 +1,7 @@
 // Schema upgrades: a database of an older version is brought up to date in
 // place when it is opened, and a newer or foreign one is refused.
 #include "fixture.h"
+#include "programstate.h"
 #include "schema.h"
 
 #include <QHash>
@@ -165,6 +166,7 @@ void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
 class TestSchema : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void upgradesLandedSqliteStore();
     void upgradesPostgresStore()
     {

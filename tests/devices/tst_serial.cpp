@@ -1,6 +1,7 @@
 // The serial layer, the scanner poll, the scale, the drawers and the pole
 // display, each against a real pseudo-terminal pair as the device.
 #include "cashdrawer.h"
+#include "programstate.h"
 #include "devicehost.h"
 #include "deviceformats.h"
 #include "fixture.h"
@@ -43,9 +44,9 @@ private slots:
     void cleanup()
     {
         DeviceHost::stopDevices();
-        DeviceHost::setScanTarget(nullptr);
         DeviceHost::setStatusNotice({});
         Sound::takePlayed();
+        resetProgramState();
     }
 
     void devicePaths_data();

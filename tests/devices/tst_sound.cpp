@@ -1,6 +1,7 @@
 // The sound player against ALSA's file plugin: the samples of the wave
 // file must reach the device, whole.
 #include "paths.h"
+#include "programstate.h"
 #include "sound.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@ using namespace pos;
 class TestSound : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void initTestCase()
     {
         QVERIFY(home.isValid());

@@ -1,6 +1,7 @@
 // Station setup, the register assignment between stations, the store's
 // location and tax, and the backup, on a real store database.
 #include "assistant.h"
+#include "programstate.h"
 #include "backup.h"
 #include "fixture.h"
 #include "frmDBBackup.h"
@@ -79,8 +80,8 @@ private slots:
     void cleanup()
     {
         DeviceHost::stopDevices();
-        DeviceHost::setScanTarget(nullptr);
         frmRegisters::tourPace = 1.0;
+        resetProgramState();
     }
 
     void setupSettingsRoundTrip();

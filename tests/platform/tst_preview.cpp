@@ -1,6 +1,7 @@
 // The report viewer: each mode with the values its caller gives, and what
 // the viewer does when the report cannot be made.
 #include "fixture.h"
+#include "programstate.h"
 #include "frmPreviewReport.h"
 #include "reportfixture.h"
 #include "settings.h"
@@ -47,6 +48,7 @@ struct Caller : QWidget {
 class TestPreview : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void init() { previewValues() = PreviewValues(); }
     void modes_data();
     void modes();

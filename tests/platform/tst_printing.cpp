@@ -2,6 +2,7 @@
 // server: PosPdf writes every job as a PDF file, PosRefuses refuses every
 // job. The tests skip when no such server runs.
 #include "cSetDfltPrinter.h"
+#include "programstate.h"
 #include "fixture.h"
 #include "frmPreviewReport.h"
 #include "modal.h"
@@ -70,6 +71,7 @@ QString printedText(int *pages = nullptr)
 class TestPrinting : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void initTestCase()
     {
         if (!qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))

@@ -1,6 +1,7 @@
 // The report engine and the shipped report files: receipts rendered from
 // a fixture sale, the checks a report file gets, typed selections.
 #include "fixture.h"
+#include "programstate.h"
 #include "report.h"
 #include "reportfixture.h"
 #include "settings.h"
@@ -37,6 +38,7 @@ QStringList nonEmptyLines(const QString &text)
 class TestReports : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { resetProgramState(); }
     void cashReceiptInBothWidths_data();
     void cashReceiptInBothWidths();
     void rollGrowsPagesBreak();

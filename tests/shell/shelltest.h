@@ -59,9 +59,6 @@ inline void resetShell()
     for (const QPointer<QWidget> &w : gone)
         delete w.data();
     SignOn::leaveSession();
-    session().gReloginAfterSale = false;
-    session().gLoginReturnCounter = kNoCounter;
-    shift() = ShiftCounters{};
     mdiPrincipal::setEndProgram([] {});
 }
 

@@ -1,5 +1,6 @@
 // The access check and its supervisor override, as callers see them.
 #include "cashierlookup.h"
+#include "programstate.h"
 #include "frmRestricted.h"
 #include "modal.h"
 #include "passwords.h"
@@ -14,7 +15,11 @@ using pos::test::Fixture;
 class TestAccess : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { test::resetShell(); }
+    void cleanup()
+    {
+        test::resetShell();
+        resetProgramState();
+    }
     void checkByLevelAndName_data();
     void checkByLevelAndName();
     void overrideByPassword_data();

@@ -1,6 +1,7 @@
 // Signing on and off as a cashier does it: the password typed into the
 // login, the rows written, the main window and the counters that follow.
 #include "frmRestricted.h"
+#include "programstate.h"
 #include "frmSelection.h"
 #include "modal.h"
 #include "process.h"
@@ -19,7 +20,11 @@ using pos::test::Fixture;
 class TestLogin : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { test::resetShell(); }
+    void cleanup()
+    {
+        test::resetShell();
+        resetProgramState();
+    }
     void signOnMarksCashierAndRestoresShift_data() { engines(); }
     void signOnMarksCashierAndRestoresShift();
     void wrongOrEmptyPassword_data();

@@ -1,6 +1,7 @@
 // The main menu as a signed-on cashier uses it, and the security level
 // editor it opens.
 #include "frmAccessToForms.h"
+#include "programstate.h"
 #include "frmRestricted.h"
 #include "frmSelection.h"
 #include "modal.h"
@@ -34,6 +35,7 @@ private slots:
         test::resetShell();
         for (const QString &s : kScreens)
             Screens::provide(s, {});
+        resetProgramState();
     }
     void buttonsAndKeysByLevel_data();
     void buttonsAndKeysByLevel();

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "programstate.h"
 #include "frmDBLocation.h"
 #include "frmSplash.h"
 #include "modal.h"
@@ -29,6 +30,7 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<frmSplash *>(w))
                 delete w;
+        resetProgramState();
     }
 
     void emptyPathShowsLocationWithoutNotice();
