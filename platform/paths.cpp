@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+// The resources of a static library are linked into a program only when
+// something names them; Q_INIT_RESOURCE does (and registers them), and may
+// not stand inside a namespace.
+static void registerProgramResources() { Q_INIT_RESOURCE(resources); }
+
 namespace pos::Paths {
 
 QString appFolder()
@@ -26,6 +31,13 @@ QString dataPath(const QString &relative)
             return QDir::cleanPath(p);
     }
     return QDir(QStringLiteral(BRISQUELPOS_SOURCE_DIR)).filePath(relative);
+}
+
+QString resource(const QString &relative)
+{
+    static const bool registered = (registerProgramResources(), true);
+    Q_UNUSED(registered);
+    return QStringLiteral(":/") + relative;
 }
 
 } // namespace pos::Paths

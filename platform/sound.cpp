@@ -121,7 +121,7 @@ void play(const QString &fileName)
     }
     if (qEnvironmentVariableIsSet("BRISQUELPOS_NO_SOUND"))
         return;
-    auto wave = readWave(Paths::dataPath("resources/sounds/" + fileName));
+    auto wave = readWave(Paths::resource("sounds/" + fileName));
     if (!wave) {
         qWarning("sound %s not found or not a PCM wave file", qPrintable(fileName));
         return;

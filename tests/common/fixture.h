@@ -1,9 +1,11 @@
 #pragma once
 // What every test case starts from: a fresh settings folder, a fresh store
 // database (an SQLite file, or the test PostgreSQL server's database emptied),
-// and the message-box door answered and recorded.
+// and the message-box door answered and recorded. A modal window awaited
+// with onModal while it lives must have come by its end.
 #include "db.h"
 #include "dialogs.h"
+#include "modal.h"
 
 #include <QTemporaryDir>
 #include <deque>
@@ -33,6 +35,7 @@ public:
     static QString postgresUrl();
 
 private:
+    detail::ModalScope modals_;
     QTemporaryDir tmp_;
     QString dbPath_;
 };

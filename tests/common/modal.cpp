@@ -5,33 +5,89 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest>
+#include <map>
+#include <memory>
 
 namespace pos::test {
 
-void onModal(std::function<void(QWidget *)> act, int timeoutMs)
+namespace {
+
+struct Awaited {
+    QTimer *timer = nullptr;
+    QElapsedTimer clock;
+    int timeoutMs = 0;
+    std::source_location where;
+};
+
+// Armed and not yet answered, by the order they were armed in.
+std::map<quint64, std::shared_ptr<Awaited>> gAwaited;
+quint64 gNext = 0;
+int gScopes = 0;
+
+void fail(const Awaited &a, const QString &why)
 {
-    QPointer<QWidget> before = QApplication::activeModalWidget();
-    auto *timer = new QTimer;
-    auto *clock = new QElapsedTimer;
-    clock->start();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, before, act = std::move(act), timeoutMs]() {
-        QWidget *m = QApplication::activeModalWidget();
-        if (m && m != before.data() && m->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            act(m);
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
-            qWarning("onModal: no modal window appeared");
-        }
-    });
-    timer->start();
+    QTest::qFail(qPrintable(QStringLiteral("no modal window appeared within %1 ms%2").arg(a.timeoutMs).arg(why)),
+                 a.where.file_name(), int(a.where.line()));
 }
+
+} // namespace
+
+void onModal(std::function<void(QWidget *)> act, int timeoutMs, std::source_location where)
+{
+    if (gScopes == 0) {
+        QTest::qFail("onModal needs a pos::test::Fixture alive, whose end checks that the window came",
+                     where.file_name(), int(where.line()));
+        return;
+    }
+    const quint64 id = gNext++;
+    auto a = std::make_shared<Awaited>();
+    a->timer = new QTimer;
+    a->timeoutMs = timeoutMs;
+    a->where = where;
+    a->clock.start();
+    gAwaited[id] = a;
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    a->timer->setInterval(10);
+    QObject::connect(a->timer, &QTimer::timeout, [id, before, act = std::move(act)]() {
+        auto it = gAwaited.find(id);
+        if (it == gAwaited.end())
+            return;
+        const std::shared_ptr<Awaited> a = it->second;
+        QWidget *m = QApplication::activeModalWidget();
+        const bool came = m && m != before.data() && m->isVisible();
+        if (!came && a->clock.elapsed() <= a->timeoutMs)
+            return;
+        gAwaited.erase(it);
+        a->timer->stop();
+        a->timer->deleteLater();
+        if (came)
+            act(m); // may spin event loops and arm further windows
+        else
+            fail(*a, QString());
+    });
+    a->timer->start();
+}
+
+namespace detail {
+
+ModalScope::ModalScope() : from_(gNext) { ++gScopes; }
+
+ModalScope::~ModalScope()
+{
+    --gScopes;
+    for (auto it = gAwaited.lower_bound(from_); it != gAwaited.end();) {
+        const std::shared_ptr<Awaited> a = it->second;
+        it = gAwaited.erase(it);
+        delete a->timer;
+        if (QTest::currentTestFailed())
+            qWarning("%s:%d: the modal window awaited here did not come before the test failed",
+                     a->where.file_name(), int(a->where.line()));
+        else
+            fail(*a, QStringLiteral(": the test ended after %1 ms without one").arg(a->clock.elapsed()));
+    }
+}
+
+} // namespace detail
 
 } // namespace pos::test

@@ -1,9 +1,11 @@
 // The sound player against ALSA's file plugin: the samples of the wave
-// file must reach the device, whole.
+// file must reach the device, whole, from wherever the program runs.
 #include "paths.h"
 #include "programstate.h"
 #include "sound.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,19 +32,44 @@ private slots:
     void programSoundsPlayWhole_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("failed scan") << "badscan.wav";
-        QTest::newRow("item message") << "ItemMessage.wav";
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("failed scan") << "badscan.wav" << false;
+        QTest::newRow("item message") << "ItemMessage.wav" << false;
+        // Run from another folder, with an empty data folder: the sounds are
+        // compiled into the program, no file of the source tree is read.
+        QTest::newRow("item message, elsewhere") << "ItemMessage.wav" << true;
     }
     void programSoundsPlayWhole()
     {
         QFETCH(QString, name);
+        QFETCH(bool, elsewhere);
         QFile::remove(out());
-        QFile wav(Paths::dataPath("resources/sounds/" + name));
+        // The tree's file is what must be heard.
+        QFile wav(QStringLiteral(BRISQUELPOS_SOURCE_DIR "/resources/sounds/") + name);
         QVERIFY(wav.open(QIODevice::ReadOnly));
         const QByteArray all = wav.readAll();
         const qsizetype data = all.indexOf("data");
         QVERIFY(all.startsWith("RIFF") && data > 0);
         const QByteArray samples = all.mid(data + 8);
+
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        const QString folder = QDir::currentPath();
+        const QByteArray dataDir = qgetenv("BRISQUELPOS_DATA_DIR");
+        const bool hadDataDir = qEnvironmentVariableIsSet("BRISQUELPOS_DATA_DIR");
+        auto back = qScopeGuard([&] {
+            QDir::setCurrent(folder);
+            if (hadDataDir)
+                qputenv("BRISQUELPOS_DATA_DIR", dataDir);
+            else
+                qunsetenv("BRISQUELPOS_DATA_DIR");
+        });
+        if (elsewhere) {
+            QVERIFY(QDir::setCurrent(empty.path()));
+            qputenv("BRISQUELPOS_DATA_DIR", empty.path().toUtf8());
+        }
+        QCOMPARE(Paths::resource("sounds/" + name), ":/sounds/" + name);
+        QVERIFY(QFileInfo::exists(Paths::resource("sounds/" + name)));
 
         Sound::play(name);
         QCOMPARE(Sound::takePlayed(), QStringList{name});

@@ -89,8 +89,8 @@ void TestReports::cashReceiptInBothWidths()
         at = found; // one printed line may hold several of these
     }
     // Tenders that were not used do not print.
-    for (const QString &absent : {"Credit card", "Debit card", "House account", "Food stamps", "Tax exempt"})
-        QVERIFY2(!lines.join('\n').contains(absent), qPrintable(absent));
+    for (const char *absent : {"Credit card", "Debit card", "House account", "Food stamps", "Tax exempt"})
+        QVERIFY2(!lines.join('\n').contains(absent), absent);
 
     // The PDF holds the same text.
     const QString pdf = f.dir() + "/receipt.pdf";
