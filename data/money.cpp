@@ -20,14 +20,15 @@ int64_t sub(int64_t a, int64_t b)
     return r;
 }
 
-int64_t mulDiv(int64_t a, int64_t num, int64_t den)
+namespace {
+// p / den rounded half away from zero, as a 64-bit value.
+int64_t roundedQuotient(__int128 p, int64_t den)
 {
     if (den == 0)
         throw std::domain_error("division by zero");
-    __int128 p = static_cast<__int128>(a) * num;
-    bool neg = (p < 0) != (den < 0);
-    __int128 ap = p < 0 ? -p : p;
-    __int128 ad = den < 0 ? -static_cast<__int128>(den) : den;
+    const bool neg = (p < 0) != (den < 0);
+    const __int128 ap = p < 0 ? -p : p;
+    const __int128 ad = den < 0 ? -static_cast<__int128>(den) : den;
     __int128 q = ap / ad;
     if ((ap % ad) * 2 >= ad)
         ++q;
@@ -37,26 +38,18 @@ int64_t mulDiv(int64_t a, int64_t num, int64_t den)
         throw std::overflow_error("amount out of range");
     return static_cast<int64_t>(q);
 }
+} // namespace
+
+int64_t mulDiv(int64_t a, int64_t num, int64_t den) { return roundedQuotient(static_cast<__int128>(a) * num, den); }
 
 int64_t mulScaled(int64_t a, int64_t b) { return mulDiv(a, b, kScale); }
 
 int64_t mulMulDiv(int64_t a, int64_t b, int64_t c, int64_t den)
 {
-    if (den <= 0)
-        throw std::domain_error("division by zero");
     __int128 p = 0;
     if (__builtin_mul_overflow(static_cast<__int128>(a) * b, static_cast<__int128>(c), &p))
         throw std::overflow_error("amount out of range");
-    const bool neg = p < 0;
-    const __int128 ap = neg ? -p : p;
-    __int128 q = ap / den;
-    if ((ap % den) * 2 >= den)
-        ++q;
-    if (neg)
-        q = -q;
-    if (q > INT64_MAX || q < INT64_MIN)
-        throw std::overflow_error("amount out of range");
-    return static_cast<int64_t>(q);
+    return roundedQuotient(p, den);
 }
 
 int64_t roundTo(int64_t units, int decimals)
