@@ -10,7 +10,8 @@
 #include "checkoutscreens.h"
 #include "counterworkspace.h"
 #include "db.h"
-#include "frmInvoiceEntry.h"
+#include "counterscreens.h"
+#include "countershell.h"
 #include "frmTenderIt.h"
 #include "screens.h"
 #include "session.h"
@@ -57,7 +58,7 @@ void finishSales(benchmark::State &state)
     Settings::set("Current", "CHecked", "1");
     registerCheckoutScreens();
     Screens::provide("frmChange", [](QWidget *) {});
-    auto *counter = frmInvoiceEntry::open();
+    CounterBase *counter = OpenCounter(CounterKind::Keyboard);
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {

@@ -1,19 +1,30 @@
 #include "counterscreens.h"
 
+#include "counterdialogs.h"
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
 #include "screens.h"
-#include "counterdialogs.h"
-
 
 namespace pos {
-
 
 void registerCounterScreens()
 {
     Screens::provide("frmInvoiceEntry", [](QWidget *) { frmInvoiceEntry::open(); });
     Screens::provide("frmTouchInvoiceEntry", [](QWidget *) { frmTouchInvoiceEntry::open(); });
     registerCounterDialogs();
+}
+
+CounterBase *OpenCounter(CounterKind kind)
+{
+    if (kind == CounterKind::Touch)
+        return frmTouchInvoiceEntry::open();
+    return frmInvoiceEntry::open();
+}
+
+void UnloadCounters()
+{
+    delete frmInvoiceEntry::instance();
+    delete frmTouchInvoiceEntry::instance();
 }
 
 } // namespace pos

@@ -8,9 +8,9 @@
 #include "db.h"
 #include "fixture.h"
 #include "frmChange.h"
-#include "frmInvoiceEntry.h"
+#include "counterscreens.h"
+#include "countershell.h"
 #include "frmTenderIt.h"
-#include "frmTouchInvoiceEntry.h"
 #include "modal.h"
 #include "session.h"
 #include "settings.h"
@@ -59,8 +59,7 @@ inline qint64 addCustomer(const QString &number, const QString &creditLimit, con
 
 inline CounterBase *openCounter(bool touch)
 {
-    return touch ? static_cast<CounterBase *>(frmTouchInvoiceEntry::open())
-                 : static_cast<CounterBase *>(frmInvoiceEntry::open());
+    return OpenCounter(touch ? CounterKind::Touch : CounterKind::Keyboard);
 }
 
 inline QLineEdit *plu(QWidget *counter) { return counter->findChild<QLineEdit *>("txtPLU"); }

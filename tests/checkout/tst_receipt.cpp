@@ -74,7 +74,7 @@ private slots:
     void cleanup()
     {
         delete frmTenderIt::instance();
-        delete frmInvoiceEntry::instance();
+        UnloadCounters();
         resetProgramState();
     }
 

@@ -35,8 +35,7 @@ private slots:
     void cleanup()
     {
         delete frmTenderIt::instance();
-        delete frmInvoiceEntry::instance();
-        delete frmTouchInvoiceEntry::instance();
+        UnloadCounters();
         resetProgramState();
     }
 

@@ -152,6 +152,7 @@ private slots:
     void manualPrice();
     void scaleWeighing();
     void ageCheck();
+    void overrideWithinTheChecks();
     void itemMessage();
     void quantityChange();
     void removeLines();
@@ -466,6 +467,48 @@ void TestCounterOps::ageCheck()
         delete c;
     }
     QCOMPARE(count("InvoiceDetails", R"("ProductID" = '1000006')"), 4);
+}
+
+void TestCounterOps::overrideWithinTheChecks()
+{
+    // A check whose access is refused offers the supervisor override and
+    // the entry waits for it, on both counters.
+    Fixture f;
+    setUpStore(false);
+    gConn().exec(R"(UPDATE "SecurityLevels" SET "SecurityLevelThree" = FALSE WHERE "FormName" = 'Age Verify')");
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        // No supervisor at hand: nothing rung, the code stays in the box.
+        QString refused;
+        test::onModal([&](QWidget *w) {
+            refused = w->objectName();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        type(c, "1000006");
+        QCOMPARE(refused, QString("frmRestricted"));
+        QCOMPARE(c->sale().lines.size(), size_t(0));
+        QCOMPARE(box(c, "txtPLU")->text(), QString("1000006"));
+        QVERIFY(!c->itemEntry().waiting());
+        box(c, "txtPLU")->clear();
+
+        // A supervisor's password: the age dialog follows, then the line.
+        QString ageTitle;
+        test::onModal([&](QWidget *w) {
+            test::onModal([&](QWidget *age) {
+                ageTitle = age->windowTitle();
+                test::child<QLineEdit>(age, "txtDOB")->setText("06/19/2008");
+                test::child<QPushButton>(age, "cmdOK")->click();
+            });
+            test::child<QLineEdit>(w, "txtPassword")->setText("boss");
+            test::child<QPushButton>(w, "cmdOK")->click();
+        });
+        type(c, "1000006");
+        QCOMPARE(ageTitle, QString("Age Verify for Dept.: TOBACCO PLU: 1000006"));
+        QCOMPARE(c->sale().lines.size(), size_t(1));
+        QVERIFY(!c->itemEntry().waiting());
+        delete c;
+    }
+    QCOMPARE(count("InvoiceDetails", R"("ProductID" = '1000006')"), 2);
 }
 
 void TestCounterOps::itemMessage()
