@@ -37,7 +37,7 @@ FinishedSale prepareFinish(const Sale &sale, const TenderCase &c, const std::vec
     f.tax = totals.itemTax;
     f.total = totals.itemTotal;
     if (finished.hasLine(Markers::kTaxExempt))
-        f.taxExempt = -totals.foodStampTax;
+        f.taxExempt = -totals.taxExempted;
     f.tenderAmount = f.total + f.taxExempt.value_or(Money());
     f.itemQty = wholeItemCount(totals.itemCount);
     f.returnQty = wholeItemCount(totals.linkedCount);

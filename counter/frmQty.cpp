@@ -3,6 +3,7 @@
 #include "countershell.h"
 #include "dbfailure.h"
 #include "dialogs.h"
+#include "itementry.h"
 #include "salerecords.h"
 #include "session.h"
 #include "stationsettings.h"
@@ -70,6 +71,10 @@ frmQty *frmQty::open(QWidget *caller)
     if (row < 0 || size_t(row) >= counter->sale().lines.size() ||
         counter->sale().lines[size_t(row)].kind != LineKind::Item)
         return nullptr;
+    if (counter->sale().hasLine(Markers::kFoodStamp)) {
+        refuseChangeAfterFoodStamps(*counter);
+        return nullptr;
+    }
     if (!gQty)
         gQty = new frmQty(counter);
     gQty->counter_ = counter;

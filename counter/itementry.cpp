@@ -13,6 +13,7 @@
 #include "sound.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <QScopeGuard>
 
 namespace pos {
@@ -50,7 +51,11 @@ ParsedCode parseItemCode(const QString &text, int n)
         if (auto prefix = findProduct(text.left(6)); prefix && prefix->priceEmbedded) {
             const QString digits = text.mid(7, 4);
             p.embedded = true;
-            p.embeddedPrice = Money::parse(digits.left(2) + '.' + digits.right(2));
+            // Four digits or no price at all (the pricing refuses a zero price).
+            const bool allDigits = digits.size() == 4 && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                                       return c >= '0' && c <= '9';
+                                   });
+            p.embeddedPrice = allDigits ? Money::parse(digits.left(2) + '.' + digits.right(2)) : Money();
             p.lookupCode = text.left(6);
             p.product = prefix;
         }
@@ -78,6 +83,16 @@ QString poleLineText(const QString &description, Money lineTotal, const QString 
     if (total.length() < 7)
         total = total.leftJustified(7, ' ');
     return QChar(31) + description.left(10) + " $" + poleNumber(lineTotal) + "  " + label + total.left(8);
+}
+
+void refuseChangeAfterFoodStamps(CounterWorkspace &ws)
+{
+    info(ws,
+         "Since there is food stamp tender on the invoice, please remove all tenders(including food stamp) if "
+         "you want to add more items to the invoice and use food stamp tender again.\r\n\r\nIf you don't plan "
+         "to use food stamp again, then just remove food stamp tender and ring your items.",
+         "Add items...");
+    ws.focusCode();
 }
 
 void ItemEntryEngine::setPoleSender(std::function<void(const QString &)> sender) { poleSender() = std::move(sender); }
@@ -186,12 +201,10 @@ void ItemEntryEngine::runEntry()
         ws_.setCodeText({});
         return;
     }
-    if (ws_.recalled() && sale.hasLine(Markers::kFoodStamp)) {
-        info(ws_,
-             "Since there is food stamp tender on the invoice, please remove all tenders(including food stamp) if "
-             "you want to add more items to the invoice and use food stamp tender again.\r\n\r\nIf you don't plan "
-             "to use food stamp again, then just remove food stamp tender and ring your items.",
-             "Add items...");
+    // Food stamps have paid for the goods on the sale: nothing is added
+    // while their tender stands.
+    if (sale.hasLine(Markers::kFoodStamp)) {
+        refuseChangeAfterFoodStamps(ws_);
         return;
     }
     const QString text = ws_.codeText().trimmed();

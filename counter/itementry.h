@@ -58,6 +58,10 @@ QString poleNumber(Money amount);
 // total text padded to 7 characters and cut to 8.
 QString poleLineText(const QString &description, Money lineTotal, const QString &label, const QString &totalText);
 
+// While a food-stamp tender is on the sale, no item is added and no
+// quantity changed: says so to the cashier.
+void refuseChangeAfterFoodStamps(CounterWorkspace &counter);
+
 class ItemEntryEngine {
 public:
     // What the engine needs of its counter beyond the workspace.

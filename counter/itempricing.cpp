@@ -40,16 +40,24 @@ PricingResult priceLine(const PricingInput &in)
     // Price.
     if (in.embedded) {
         r.unitPrice = in.embeddedPrice;
+        if (!(r.unitPrice > Money())) {
+            r.outcome = PricingResult::Outcome::NoPrice;
+            return r;
+        }
     } else {
         const int level = in.priceLevel >= 1 && in.priceLevel <= 10 ? in.priceLevel : 1;
         r.unitPrice = p.prices[size_t(level - 1)];
         if (r.unitPrice.isZero()) {
-            if (in.typedPrice && !in.typedPrice->isZero()) {
-                r.unitPrice = *in.typedPrice;
-            } else {
-                r.outcome = p.manualPrice ? PricingResult::Outcome::AskPrice : PricingResult::Outcome::NoPrice;
+            if (!p.manualPrice) {
+                r.outcome = PricingResult::Outcome::NoPrice;
                 return r;
             }
+            if (!in.typedPrice || !(*in.typedPrice > Money())) {
+                r.outcome = PricingResult::Outcome::AskPrice;
+                return r;
+            }
+            r.unitPrice = *in.typedPrice;
+            r.manualPrice = true;
         }
     }
     // Tax.
@@ -199,21 +207,7 @@ CheckResult askPrice(const CheckRequest &r)
         frmItemPrice::closeIfOpen();
         return fromStep(s);
     }
-    frmItemPrice *dlg = frmItemPrice::open(r.counter.counterWindow());
-    if (!r.linked && !r.atAmount.isZero()) {
-        // A whole amount is typed the way the register takes it (250 is
-        // $2.50); an amount with cents is taken as it is (2.99).
-        const Money a = r.atAmount;
-        const bool whole = a.units() % 10000 == 0;
-        const qint64 cents = whole ? a.units() / 10000 : a.roundToCents().units() / 100;
-        QPointer<frmItemPrice> p(dlg);
-        QTimer::singleShot(0, dlg, [p, cents] {
-            if (p) {
-                p->typeDigits(QString::number(cents));
-                p->OK();
-            }
-        });
-    }
+    frmItemPrice::open(r.counter.counterWindow());
     return CheckResult::waiting();
 }
 
@@ -348,13 +342,18 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
     }
 
     // 2 to 4 and 7: the plain rules, with what the database says.
+    // A manual price: the dialog's answer, or the amount typed before "@"
+    // (a currency amount, handed over as it is).
+    std::optional<Money> typed = r.answers.price;
+    if (!typed && !r.linked && r.atAmount > Money())
+        typed = r.atAmount;
     PricingInput in{p,
                     qty,
                     r.linked,
                     r.embedded,
                     r.embeddedPrice,
                     1,
-                    r.answers.price,
+                    typed,
                     r.counter.wicMode(),
                     StationSettings::isOn(StationSettings::kSaleBelowZero),
                     Quantity()};
@@ -381,6 +380,10 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
         explainRefusal(r, priced.outcome);
         return CheckResult::refused();
     }
+    // A price typed before "@" is the manual price dialog's work, under its access check.
+    if (priced.manualPrice && !r.answers.price)
+        if (const Step s = askAccess(r, "Item Price"); s != Step::Done)
+            return fromStep(s);
 
     // 5. Age, 6. the item message.
     for (Step (*step)(const CheckRequest &) : {checkAge, showMessage})

@@ -16,11 +16,13 @@
 //    weight rings nothing ("Scale not responding.");
 // 2. the stock test (Registers/Sales);
 // 3. the WIC rule: in WIC mode only WIC-approved products (frmNotWic);
-// 4. the unit price: the embedded price, else the price of the customer's
-//    level (1 to 10; any other level and a customer that cannot be found
-//    price at level 1); a price of 0 asks the manual price dialog
-//    (frmItemPrice) on a manual-price product, and is refused with a
-//    message on any other;
+// 4. the unit price: the embedded price (a code whose price digits are no
+//    price, or 0000, is refused like a zero price), else the price of the
+//    customer's level (1 to 10; any other level and a customer that cannot
+//    be found price at level 1); a price of 0 on a manual-price product
+//    takes the amount typed before "@" ("5@code" is $5.00), or asks the
+//    manual price dialog (frmItemPrice); on any other product it is refused
+//    with a message;
 // 5. the age check of the product's department (frmAgeVerify);
 // 6. the item message, after its sound (frmItemMessageShow);
 // 7. the tax rate of TaxInfo on a taxed product.
@@ -41,7 +43,7 @@ struct PricingInput {
     bool embedded = false;           // the code carried the price
     Money embeddedPrice;
     int priceLevel = 1;              // the customer's level, 1 to 10
-    std::optional<Money> typedPrice; // the manual price dialog's amount
+    std::optional<Money> typedPrice; // a manual price: the dialog's amount, or the amount before "@"
     bool wicMode = false;
     bool sellBelowZero = true;       // Registers/Sales
     Quantity storeTaxRate;           // TaxInfo's rate (used on taxed products)
@@ -52,6 +54,7 @@ struct PricingResult {
     Outcome outcome = Outcome::Priced;
     Money unitPrice;
     Quantity taxRate;
+    bool manualPrice = false; // the unit price is the typed one
 };
 
 // Steps 2, 3, 4 and 7 in their order.

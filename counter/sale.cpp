@@ -1,5 +1,7 @@
 #include "sale.h"
 
+#include <algorithm>
+
 namespace pos {
 
 QString Markers::forTenderType(const QString &t)
@@ -104,17 +106,36 @@ SaleTotals computeTotals(const Sale &sale)
         else
             t.itemCount += l.qty;
     }
+    Money foodStamps;
+    bool exempt = false;
     for (const auto &l : sale.lines) {
-        if (l.kind == LineKind::Tender) {
-            // A food-stamp tender pays the eligible goods, whatever it shows.
-            t.total -= l.code == Markers::kFoodStamp ? t.foodStampTotal : -l.lineTotal;
-        } else if (l.kind == LineKind::TaxExempt) {
-            // The exemption always stands at the eligible lines' tax now.
-            t.tax -= t.foodStampTax;
-            t.total -= t.foodStampTax;
-        }
+        if (l.kind == LineKind::Tender && l.code == Markers::kFoodStamp)
+            foodStamps += -l.lineTotal;
+        else if (l.kind == LineKind::Tender)
+            t.total += l.lineTotal; // the line holds minus the amount
+        else if (l.kind == LineKind::TaxExempt)
+            exempt = true;
+    }
+    // Food stamps pay the eligible goods up to their total.
+    const Money eligible = t.foodStampTotal.isNegative() ? Money() : t.foodStampTotal;
+    t.foodStampPaid = foodStamps.isNegative() ? Money() : std::min(foodStamps, eligible);
+    t.total -= t.foodStampPaid;
+    if (exempt) {
+        t.taxExempted = exemptedTax(t.foodStampTax, t.foodStampPaid, eligible);
+        t.tax -= t.taxExempted;
+        t.total -= t.taxExempted;
     }
     return t;
+}
+
+Money exemptedTax(Money eligibleTax, Money paid, Money eligibleTotal)
+{
+    if (paid.isZero() || paid.isNegative() || !(eligibleTotal > Money()))
+        return Money();
+    if (paid >= eligibleTotal)
+        return eligibleTax;
+    // units x units / (units x 100): cents, rounded once.
+    return Money::fromCents(fixed::mulDiv(eligibleTax.units(), paid.units(), eligibleTotal.units() * 100));
 }
 
 } // namespace pos

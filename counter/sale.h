@@ -62,7 +62,7 @@ struct SaleLine {
     // A partial payment: the amount is positive; the line holds its negative.
     static SaleLine tender(const QString &marker, Money amount);
     // The food-stamp tax exemption: its amount is not kept on the line but
-    // always follows the eligible lines' tax (SaleTotals::foodStampTax).
+    // always follows the food stamps tendered (SaleTotals::taxExempted).
     static SaleLine taxExempt();
 };
 
@@ -74,6 +74,8 @@ struct SaleTotals {
     Money itemTotal;      // extensions and tax of the item lines (OrderTotal)
     Money foodStampTotal; // extensions of the food-stamp eligible lines
     Money foodStampTax;   // tax of the food-stamp eligible lines
+    Money foodStampPaid;  // what the food-stamp tender pays: its amount, at most the eligible total
+    Money taxExempted;    // the eligible tax forgiven (the tax-exempt line's amount)
     Quantity itemCount;   // quantities of the item lines that are not linked
     Quantity linkedCount; // quantities of the linked lines
 };
@@ -99,12 +101,19 @@ int wholeItemCount(Quantity quantities);
 
 // The totals of a sale:
 // - sub-total: the sum of the item lines' extensions;
-// - tax: the sum of the item lines' tax, less the eligible lines' tax when
-//   the sale holds the tax-exempt line;
-// - total: the item lines' totals, less each tender line's amount, less
-//   the food-stamp eligible extensions for each "TENDER FOOD STAMP" line
-//   (whatever amount it shows), less the exempted tax of the tax-exempt line
-//   (food-stamp goods carry no tax for the customer).
+// - food stamps pay eligible goods only: the "TENDER FOOD STAMP" line pays
+//   its amount, at most the eligible total (an amount above it is
+//   food-stamp change when the sale is finished);
+// - the tax forgiven with the tax-exempt line is the eligible lines' tax in
+//   the share of the eligible total that food stamps paid (all of it when
+//   they cover it), rounded to cents;
+// - tax: the sum of the item lines' tax, less the tax forgiven;
+// - total (still due): the item lines' totals, less each other tender
+//   line's amount, less what food stamps paid, less the tax forgiven.
 SaleTotals computeTotals(const Sale &sale);
+// The eligible tax forgiven when food stamps pay `paid` of the eligible
+// total: eligibleTax x paid / eligibleTotal rounded to cents, all of it
+// when paid covers the total, nothing when nothing is paid.
+Money exemptedTax(Money eligibleTax, Money paid, Money eligibleTotal);
 
 } // namespace pos

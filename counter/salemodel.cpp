@@ -40,7 +40,7 @@ QString SaleTableModel::cell(int row, int column) const
         if (column == ColCode || column == ColDescription)
             return l.code;
         if (column == ColTax)
-            return (-computeTotals(sale_).foodStampTax).toCurrency();
+            return (-computeTotals(sale_).taxExempted).toCurrency();
         return {};
     }
     return {};

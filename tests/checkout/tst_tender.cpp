@@ -6,6 +6,7 @@
 #include "frmItemPrice.h"
 #include "frmQty.h"
 #include "pty.h"
+#include "report.h"
 #include "salemodel.h"
 #include "stationsettings.h"
 #include "tender.h"
@@ -47,6 +48,8 @@ private slots:
     void checkThenCash();
     void threeTendersAtMost();
     void foodStampSale();
+    void foodStampsPayTheirAmount_data();
+    void foodStampsPayTheirAmount();
     void houseAccount();
     void keypadAndQuickCash();
     void failedFinishKeepsTheSale();
@@ -356,6 +359,94 @@ void TestTender::foodStampSale()
     QCOMPARE(invoiceMoney(second, "FSChange"), Money::dollars(3));
     QCOMPARE(invoiceMoney(second, "FoodStamp"), Money::dollars(5));
     QCOMPARE(invoiceMoney(second, "Cash"), Money::dollars(2));
+}
+
+void TestTender::foodStampsPayTheirAmount_data()
+{
+    // 2001: $9.75 eligible, taxed (0.80); 1002: $1.51 not eligible.
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("foodStamps"); // typed before F6
+    QTest::addColumn<QString>("dueAfter");   // the counter's total after the food stamps
+    QTest::addColumn<QString>("cash");       // typed before F1, "" when food stamps finish the sale
+    // FoodStamp, Cash, TaxExempt, OrderTotal, TenderAmount, FSChange, Change; the change screen's two amounts
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("changeScreen");
+    QTest::newRow("partial $1.00 of $10.55")
+        << QStringList{"2001"} << "100" << "$9.47" << "947"
+        << QStringList{"1.00", "9.47", "-0.08", "10.55", "10.47", "0.00", "0.00"} << QStringList{"$0.00", ""};
+    QTest::newRow("mixed $12.06") << QStringList{"2001", "1002"} << "100" << "$10.98" << "2000"
+                                  << QStringList{"1.00", "20.00", "-0.08", "12.06", "11.98", "0.00", "9.02"}
+                                  << QStringList{"$9.02", ""};
+    QTest::newRow("exact") << QStringList{"2001"} << "975" << "" << ""
+                           << QStringList{"9.75", "0.00", "-0.80", "10.55", "9.75", "0.00", "0.00"}
+                           << QStringList{"$0.00", ""};
+    QTest::newRow("over by $0.25") << QStringList{"2001"} << "1000" << "" << ""
+                                   << QStringList{"10.00", "0.00", "-0.80", "10.55", "9.75", "0.25", "0.25"}
+                                   << QStringList{"$0.00", "$0.25"};
+    QTest::newRow("mixed, all eligible paid") << QStringList{"2001", "1002"} << "975" << "$1.51" << "151"
+                                              << QStringList{"9.75", "1.51", "-0.80", "12.06", "11.26", "0.00", "0.00"}
+                                              << QStringList{"$0.00", ""};
+}
+
+void TestTender::foodStampsPayTheirAmount()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, foodStamps);
+    QFETCH(QString, dueAfter);
+    QFETCH(QString, cash);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, changeScreen);
+    Fixture f;
+    setUpStore();
+    CounterBase *c = openCounter(false);
+    for (const QString &code : codes)
+        ring(c, code);
+    const qint64 id = c->invoiceNumber().toLongLong();
+    ChangeSeen seen;
+    if (cash.isEmpty())
+        seen.arm();
+    tenderTyped(c, foodStamps, Qt::Key_F6);
+    if (!cash.isEmpty()) {
+        // A partial payment: the due falls by what was tendered and the
+        // tax of the share paid.
+        QCOMPARE(c->totals().total.toDollars(), dueAfter);
+        QVERIFY(!seen.shown);
+        // Nothing is added while the food stamps stand: no item, no quantity.
+        const size_t lines = c->sale().lines.size();
+        ring(c, "2002");
+        QCOMPARE(c->sale().lines.size(), lines);
+        QCOMPARE(f.shown.back().title, QString("Add items..."));
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
+        registerCounterDialogs();
+        const size_t shown = f.shown.size();
+        emit grid->doubleClicked(grid->currentIndex());
+        QVERIFY(!frmQty::instance());
+        QCOMPARE(f.shown.size(), shown + 1);
+        QCOMPARE(c->totals().total.toDollars(), dueAfter);
+        plu(c)->clear(); // the refused code stays in the box until the cashier clears it
+        seen.arm();
+        tenderTyped(c, cash, Qt::Key_F1);
+    }
+    QVERIFY(seen.shown);
+    QCOMPARE(QStringList({seen.change, seen.foodStampChange}), changeScreen);
+    const QStringList columns{"FoodStamp", "Cash", "TaxExempt", "OrderTotal", "TenderAmount", "FSChange", "Change"};
+    QStringList got;
+    for (const QString &column : columns)
+        got << invoiceMoney(id, column).toPlain();
+    QCOMPARE(got, stored);
+    QVERIFY(c->sale().lines.empty());
+
+    // The receipt's change lines are the change screen's; the net total after the exemption shows.
+    Report r;
+    QVERIFY2(r.open("CashReceipt.rpt"), qPrintable(r.error()));
+    QVERIFY(r.setParameter("InvoiceID", id));
+    const QString text = r.text().simplified();
+    QVERIFY2(text.contains("Change " + changeScreen[0]), qPrintable(text));
+    QCOMPARE(text.contains("Food stamp change"), !changeScreen[1].isEmpty());
+    if (!changeScreen[1].isEmpty())
+        QVERIFY2(text.contains("Food stamp change " + changeScreen[1]), qPrintable(text));
+    QVERIFY2(text.contains("Total after exemption " + Money::parse(stored[4]).toCurrency()), qPrintable(text));
 }
 
 void TestTender::houseAccount()

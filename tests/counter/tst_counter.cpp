@@ -375,7 +375,7 @@ void TestCounter::refusalsWriteNothing()
 
     type(c, "555@555x"); // unknown after "@"
     QCOMPARE(f.lastText(), QString("This PLU/UPC doesn't exist."));
-    type(c, "2@555"); // the manual price dialog opens and nothing is written yet
+    type(c, "@555"); // no amount: the manual price dialog opens and nothing is written yet
     QVERIFY(frmItemPrice::instance());
     frmItemPrice::instance()->Cancel();
     QVERIFY(c->isEnabled());

@@ -351,27 +351,37 @@ void TestCounterOps::manualPrice()
     setUpStore(false);
     for (bool touch : {false, true}) {
         CounterBase *c = makeCounter(touch);
-        // An amount before "@" goes into the dialog, which rings at it.
+        // The amount before "@" is the price, in dollars: the line rings at
+        // it at once ("5@" is $5.00, not five cents).
         type(c, "2.99@1000005");
-        QVERIFY(frmItemPrice::instance());
-        QVERIFY(!c->isEnabled());
-        QTRY_COMPARE(c->sale().lines.size(), size_t(1));
-        QCOMPARE(gridRow(*c, 0), QString("1000005|1|MANUAL|$2.99|$2.99|$0.00|$2.99"));
+        type(c, "5@1000005");
+        QVERIFY(!frmItemPrice::instance());
         QVERIFY(c->isEnabled());
+        QCOMPARE(c->sale().lines.size(), size_t(2));
+        QCOMPARE(gridRow(*c, 0), QString("1000005|1|MANUAL|$2.99|$2.99|$0.00|$2.99"));
+        QCOMPARE(gridRow(*c, 1), QString("1000005|1|MANUAL|$5.00|$5.00|$0.00|$5.00"));
         QVERIFY(!c->itemEntry().waiting()); // the price went with its line
+        // Not on a product that has a price of its own, nor one without a manual price.
+        type(c, "5@0123456");
+        QCOMPARE(c->sale().lines.back().unitPrice, Money::parse("1.25"));
+        type(c, "5@1000003");
+        QCOMPARE(c->sale().lines.size(), size_t(3));
+        QCOMPARE(f.lastText(), QString("NO PRICE has no price at this customer's price level, so it was not rung."));
 
         // Typed in the dialog: $0.00 is refused, 1.50 rings.
         type(c, "1000005");
         frmItemPrice *dlg = frmItemPrice::instance();
         QVERIFY(dlg);
+        QVERIFY(!c->isEnabled());
         QTest::keyClick(dlg->txtDollarAmount, Qt::Key_F2);
         QCOMPARE(f.lastText(), QString("Please enter a price above $0.00."));
-        QCOMPARE(c->sale().lines.size(), size_t(1));
+        QCOMPARE(c->sale().lines.size(), size_t(3));
         QTest::keyClicks(dlg->txtDollarAmount, "150");
         QCOMPARE(dlg->txtDollarAmount->text(), QString("$1.50"));
         QTest::keyClick(dlg->txtDollarAmount, Qt::Key_F2);
-        QCOMPARE(c->sale().lines.size(), size_t(2));
-        QCOMPARE(c->sale().lines[1].unitPrice, Money::parse("1.50"));
+        QCOMPARE(c->sale().lines.size(), size_t(4));
+        QCOMPARE(c->sale().lines[3].unitPrice, Money::parse("1.50"));
+        QVERIFY(c->isEnabled());
 
         // The close box is Cancel: nothing rung, the counter usable.
         type(c, "1000005");
@@ -381,10 +391,10 @@ void TestCounterOps::manualPrice()
         QCOMPARE(box(c, "txtPLU")->text(), QString());
         QVERIFY(!c->itemEntry().waiting());
         type(c, "0123456");
-        QCOMPARE(c->sale().lines.size(), size_t(3));
+        QCOMPARE(c->sale().lines.size(), size_t(5));
         delete c;
     }
-    QCOMPARE(onHand("1000005"), QString("5")); // 9 less two lines on each counter
+    QCOMPARE(onHand("1000005"), QString("3")); // 9 less three lines on each counter
 }
 
 void TestCounterOps::scaleWeighing()
