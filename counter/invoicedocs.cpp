@@ -31,6 +31,12 @@ bool update(qint64 invoiceId, const Row &columns)
 
 bool setOnHold(qint64 invoiceId, bool held) { return update(invoiceId, {{"OnHold", held}}); }
 
+bool takeOffHold(qint64 invoiceId)
+{
+    return gConn().execCount(R"(UPDATE "Invoices" SET "OnHold" = FALSE WHERE "InvoiceID" = ? AND "OnHold" = TRUE)",
+                             {invoiceId}) == 1;
+}
+
 void copyToOpenShift(qint64 invoiceId)
 {
     QStringList columns;

@@ -28,6 +28,10 @@ qint64 add(const QString &type, const QString &cashierId, const QDateTime &when,
 bool update(qint64 invoiceId, const Row &columns);
 // A held sale (true) or a recalled one (false).
 bool setOnHold(qint64 invoiceId, bool held);
+// Takes a held sale off hold, for one station only: one conditional
+// statement that changes the row only while it is still on hold. False
+// when it is not on hold (any more): another station has taken it.
+bool takeOffHold(qint64 invoiceId);
 
 // Copies a finished document into Open_Shift with its own InvoiceID. A
 // document is in the shift once: a copy made earlier is replaced.

@@ -6,6 +6,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmTax.h"
+#include "invoicedocs.h"
 #include "salerecords.h"
 #include "security.h"
 
@@ -43,6 +44,7 @@ void CounterBase::ReloadInvoice()
                    "Exist...", this);
         return;
     }
+    const bool held = inv.value("OnHold").toBool();
     // Everything is read before the counter changes: a failed read shows
     // nothing rather than a sale with lines or tax missing.
     std::vector<SaleLine> lines;
@@ -64,6 +66,22 @@ void CounterBase::ReloadInvoice()
     } catch (const DbError &e) {
         ShowDbFailure("Invoice # " + typed + " could not be read.", e, this);
         return;
+    }
+    // A held sale comes off hold here, as a recall takes it: it is never
+    // finished while it is still held.
+    if (held) {
+        bool taken = false;
+        try {
+            taken = InvoiceDocs::takeOffHold(id);
+        } catch (const DbError &e) {
+            ShowDbFailure("Invoice # " + typed + " could not be taken off hold.", e, this);
+            return;
+        }
+        if (!taken) {
+            Ui::msgBox("Invoice # " + typed + " is no longer on hold: another station has recalled it.",
+                       Ui::Buttons::Ok, Ui::Icon::Information, "Exist...", this);
+            return;
+        }
     }
     CleanGrid();
     if (flavour_.tracksItemsRung)
@@ -105,16 +123,20 @@ void CounterBase::ReloadInvoice()
         model_->appendLine(SaleLine::tender(Markers::kFoodStamp, foodStamp));
     }
     setQuickTenderEnabled("Food Stamp", foodStamp.isZero());
+    // The total shows what is still due with the change given in money
+    // added back (a food-stamp tender pays no more than the eligible goods).
+    if (!tendered.isZero())
+        changeShown_ = Money::fromDb(inv.value("Change"));
     tendered = tendered + foodStamp;
-    changeShown_ = Money::fromDb(inv.value("Change"));
     showTotals();
-    const Money shown = totals_.total + changeShown_;
 
-    // A sale that its tenders paid in full (or a WIC sale with its serial)
-    // is finished: it is shown, never cancelled, changed or tendered again.
-    const bool finished = !inv.value("OnHold").toBool() &&
-                          ((!tendered.isZero() && !(shown > Money())) ||
-                           !inv.value("WicSerial").toString().trimmed().isEmpty());
+    // A sale that was finished (its tender stored, or a WIC sale with its
+    // serial), or that its tenders pay in full, every tender and its change
+    // counted, is shown but never cancelled, changed or tendered again.
+    const Money due = totals_.itemTotal - totals_.taxExempted;
+    const bool finished = !held && (!inv.value("TenderC").isNull() ||
+                                    !inv.value("WicSerial").toString().trimmed().isEmpty() ||
+                                    (!tendered.isZero() && tendered >= due));
     readOnly_ = finished;
     if (finished) {
         DisableQuickTenders();

@@ -11,6 +11,7 @@
 #include "frmItemPrice.h"
 #include "frmQty.h"
 #include "frmTouchInvoiceEntry.h"
+#include "invoicedocs.h"
 #include "itementry.h"
 #include "itempricing.h"
 #include "modal.h"
@@ -162,6 +163,8 @@ private slots:
     void wicModeAndCheckDates();
     void pauseAndUnlock();
     void reloadInvoice();
+    void reloadFoodStampAndHeldSales_data();
+    void reloadFoodStampAndHeldSales();
     void operationsOnPostgreSQL();
 
 private:
@@ -914,6 +917,63 @@ void TestCounterOps::reloadInvoice()
         QCOMPARE(c->sale().lines.size(), size_t(1));
         delete c;
     }
+}
+
+void TestCounterOps::reloadFoodStampAndHeldSales_data()
+{
+    QTest::addColumn<bool>("tenderStored"); // TenderC written, as finishing writes it
+    QTest::newRow("finished") << true;
+    QTest::newRow("finished, tender not stored") << false;
+}
+
+void TestCounterOps::reloadFoodStampAndHeldSales()
+{
+    QFETCH(bool, tenderStored);
+    Fixture f;
+    setUpStore(true);
+    addProduct("2001", "FOOD", "9.75", true, "10", {{"FoodStamp", true}});
+    auto invoice = [](const Row &columns) {
+        Row r = {{"Type", "Sales"}, {"CashierID", "9"}, {"CustomerID", 0}};
+        r.insert(r.end(), columns.begin(), columns.end());
+        const qint64 id = gConn().insert("Invoices", r, "InvoiceID");
+        gConn().insert("InvoiceDetails", {{"OrderID", id}, {"ProductID", "2001"}, {"Qty", Quantity::whole(1).toDb()},
+                                          {"UnitPrice", Money::parse("9.75").toDb()}, {"ReturnItem", false}});
+        return id;
+    };
+    // $10.55 paid with $10.00 of food stamps: $0.25 of food-stamp change.
+    Row paid = {{"FoodStamp", Money::dollars(10).toDb()}, {"Change", Money::parse("0.25").toDb()},
+                {"FSChange", Money::parse("0.25").toDb()}, {"TaxExempt", (-Money::parse("0.80")).toDb()},
+                {"OrderTotal", Money::parse("10.55").toDb()}, {"OnHold", false}};
+    if (tenderStored)
+        paid.push_back({"TenderC", Money::dollars(10).toDb()});
+    const qint64 finished = invoice(paid);
+    const qint64 held = invoice({{"OnHold", true}});
+
+    CounterBase *c = makeCounter(false);
+    QLineEdit *search = box(c, "Text1");
+    auto reload = [&](qint64 id) {
+        search->setText(QString::number(id));
+        QTest::keyClick(search, Qt::Key_Return);
+    };
+    // The finished food-stamp sale: shown, never cancelled.
+    reload(finished);
+    QCOMPARE(c->sale().lines.size(), size_t(3));
+    QVERIFY(c->readOnly());
+    QCOMPARE(box(c, "txtTotal")->text(), QString("$0.00"));
+    QVERIFY(!c->runCancel());
+    QCOMPARE(count("Invoices", R"("InvoiceID" = ?)", {finished}), 1);
+    QCOMPARE(count("InvoiceDetails", R"("OrderID" = ?)", {finished}), 1);
+    QCOMPARE(onHand("2001"), QString("10"));
+    c->TenderIt();
+
+    // The held sale comes off hold as it is reloaded: open, recalled.
+    reload(held);
+    QCOMPARE(c->invoiceNumber(), QString::number(held));
+    QVERIFY(!c->readOnly());
+    QVERIFY(c->recalled());
+    QCOMPARE(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {held}).toBool(), false);
+    // Taken off hold once: a second station that tries as well is refused.
+    QVERIFY(!InvoiceDocs::takeOffHold(held));
 }
 
 void TestCounterOps::operationsOnPostgreSQL()
