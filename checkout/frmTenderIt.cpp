@@ -169,6 +169,28 @@ void frmTenderIt::openFor(QWidget *caller, const QuickTender &tender)
     }
 }
 
+void frmTenderIt::finishAsPaid(QWidget *caller)
+{
+    CounterWorkspace *ws = asWorkspace(caller);
+    if (!ws || !ws->saleOpen() || !ws->totals().total.isZero())
+        return;
+    frmTenderIt *t = load();
+    t->counter_ = caller;
+    t->tenderType_ = QStringLiteral("Cash");
+    TenderCase c;
+    c.tenderType = t->tenderType_;
+    c.facts = SaleFacts::of(ws->sale());
+    std::optional<TenderCustomer> customer;
+    c.customer = [&customer, ws] {
+        if (!customer)
+            customer = lookUpCustomer(ws->customerId());
+        return *customer;
+    };
+    TenderDecision d;
+    d.outcome = TenderDecision::Outcome::Finishes;
+    t->finish(*ws, c, d);
+}
+
 void frmTenderIt::Form_Activate()
 {
     if (!countersReset()) {

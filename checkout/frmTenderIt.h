@@ -38,6 +38,8 @@ public:
     // tender type it handed over; an amount handed over is typed into the
     // amount entry and OK is pressed, as the cashier would.
     static void openFor(QWidget *caller, const QuickTender &tender);
+    // Finishes the sale of the counter when nothing is due on it.
+    static void finishAsPaid(QWidget *caller);
     ~frmTenderIt() override;
 
     QLabel *lblTenderType, *lblTotal, *lblAmount;

@@ -422,6 +422,12 @@ bool CounterBase::returnsChecked() const { return chkReturn->isChecked(); }
 void CounterBase::setReturnsChecked(bool on) { chkReturn->setChecked(on); }
 void CounterBase::focusCode() { txtPLU->setFocus(); }
 
+void CounterBase::selectCode()
+{
+    txtPLU->setFocus();
+    txtPLU->selectAll();
+}
+
 void CounterBase::CleanGrid()
 {
     readOnly_ = false;
@@ -519,6 +525,12 @@ void CounterBase::TenderIt()
 {
     if (!readOnly_ && flavour_.tracksItemsRung && mItemRung && !totals_.total.isZero())
         return;
+    // Nothing is due on an open sale (an even exchange): it is finished
+    // like any other, stored, copied into the day and printed.
+    if (!readOnly_ && saleOpen() && totals_.total.isZero() && !sale_.invoiceNumber.isEmpty()) {
+        Screens::open("frmTenderIt", this, FinishAsPaid{});
+        return;
+    }
     readOnly_ = false;
     DisableQuickTenders();
     CleanGrid();

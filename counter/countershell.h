@@ -89,6 +89,7 @@ public:
     void resetToWalkIn() override;
     QString codeText() const override;
     void setCodeText(const QString &text) override;
+    void selectCode() override;
     QString qtyText() const override;
     void setQtyText(const QString &text) override;
     bool returnsChecked() const override;

@@ -37,6 +37,10 @@ struct QuickTender {
     QString typedAmount;
 };
 
+// Tender It on a sale of which nothing is due: the tender screen finishes
+// it as it stands, without a tender.
+struct FinishAsPaid {};
+
 class CounterWorkspace {
 public:
     virtual ~CounterWorkspace() = default;
@@ -97,9 +101,11 @@ public:
     virtual void resetToWalkIn() = 0;
 
     // --- Entry boxes --------------------------------------------------------
-    // txtPLU, the code box.
+    // txtPLU, the code box. selectCode: focused with all its text selected,
+    // so that the next key replaces it.
     virtual QString codeText() const = 0;
     virtual void setCodeText(const QString &text) = 0;
+    virtual void selectCode() = 0;
     // txtQty, the quantity of the next line ("1" at rest).
     virtual QString qtyText() const = 0;
     virtual void setQtyText(const QString &text) = 0;

@@ -281,6 +281,7 @@ void explainRefusal(const CheckRequest &r, PricingResult::Outcome why)
                       : QStringLiteral("Qty is greater than amount available!"),
              "Qty...");
         ws.setCodeText(r.product.onHand.toString());
+        ws.selectCode();
         return;
     case PricingResult::Outcome::NotWic:
         if (!Screens::tryOpen("frmNotWic", ws.counterWindow()))

@@ -110,6 +110,17 @@ bool CounterBase::CancelSale()
         return false;
     if (refuseReadOnly())
         return false;
+    // Money was taken: it goes back to the customer first, line by line
+    // (Remove), so that the cancel never swallows a tender.
+    for (const SaleLine &l : sale_.lines) {
+        if (l.kind == LineKind::Tender) {
+            Ui::msgBox("This invoice has tenders on it. Please give the money back and remove the tenders first, "
+                       "then cancel the invoice.",
+                       Ui::Buttons::Ok, Ui::Icon::Information, "Cancel...", this);
+            focusCode();
+            return false;
+        }
+    }
     // Only a supervisor cancels: the cashier's own flag, a supervisor's
     // override of the access check, or a supervisor's password now.
     const bool overridden = !LevelAllows(session().gCashierID, flavour_.cancelName);

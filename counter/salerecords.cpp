@@ -107,14 +107,16 @@ void restart(const QString &cashierId, const QString &kind, qint64 invoiceId, co
     tx.commit();
 }
 
-void lineRemoved(const RemovedLine &l)
+void lineRemoved(const RemovedLine &l, const QDateTime &when)
 {
+    // UnitPrice is the unit price, as on the item's own row.
     gConn().insert("LiveCashierData",
                    {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", l.invoiceId},
                     {"DetailID", l.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
                     {"UnitPrice", l.unitPrice.toDb()}, {"tax", storeTaxRate().toDb()}, {"DeptID", l.dept},
-                    {"CustomerID", l.customerId}, {"OrderDate", today()}, {"OrderTime", now()}, {"Item", true},
-                    {"Deleted", true}, {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
+                    {"CustomerID", l.customerId}, {"OrderDate", dateToDb(when.date())},
+                    {"OrderTime", mediumTime(when.time())}, {"Item", true}, {"Deleted", true},
+                    {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
 }
 
 void tender(const QString &cashierId, const QString &customerId, const TenderAmounts &a)
@@ -169,14 +171,11 @@ LineRemovalResult removeSaleLine(const LiveLog::RemovedLine &l, const QDateTime 
     out.linked = d.value(1).toBool();
     const Quantity qty = Quantity::fromDb(d.value(0));
     const QString product = d.value(2).toString();
-    if (db.scalar(R"(SELECT 1 FROM "LiveCashierData" WHERE "CashierID" = ? LIMIT 1)", {l.cashierId}).isValid())
-        db.insert("LiveCashierData",
-                  {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", l.invoiceId},
-                   {"DetailID", l.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
-                   {"UnitPrice", (l.unitPrice * l.qty).toDb()}, {"tax", storeTaxRate().toDb()},
-                   {"DeptID", l.dept}, {"CustomerID", l.customerId}, {"OrderDate", dateToDb(when.date())},
-                   {"OrderTime", mediumTime(when.time())}, {"Item", true}, {"Deleted", true},
-                   {"ReturnItem", out.linked}, {"OtherDescription", QStringLiteral("Item")}});
+    if (db.scalar(R"(SELECT 1 FROM "LiveCashierData" WHERE "CashierID" = ? LIMIT 1)", {l.cashierId}).isValid()) {
+        LiveLog::RemovedLine logged = l;
+        logged.linked = out.linked;
+        LiveLog::lineRemoved(logged, when);
+    }
     db.exec(R"(DELETE FROM "InvoiceDetails" WHERE "InvoiceDetailID" = ?)", {l.detailId});
     db.insert("DeletedItems", {{"InvoiceID", l.invoiceId}, {"UPCCode", l.productCode},
                                {"Date", dateToDb(when.date())}, {"time", mediumTime(when.time())},

@@ -90,7 +90,7 @@ struct RemovedLine {
 };
 // The row of a removed line: an item row with Deleted true and the store's
 // current tax rate.
-void lineRemoved(const RemovedLine &line);
+void lineRemoved(const RemovedLine &line, const QDateTime &when);
 
 struct TenderAmounts {
     Money cash, check, creditCard, debitCard, houseAccount, foodStamp;

@@ -48,6 +48,7 @@ private slots:
     void checkThenCash();
     void threeTendersAtMost();
     void foodStampSale();
+    void evenExchangeIsFinished();
     void foodStampsPayTheirAmount_data();
     void foodStampsPayTheirAmount();
     void houseAccount();
@@ -359,6 +360,35 @@ void TestTender::foodStampSale()
     QCOMPARE(invoiceMoney(second, "FSChange"), Money::dollars(3));
     QCOMPARE(invoiceMoney(second, "FoodStamp"), Money::dollars(5));
     QCOMPARE(invoiceMoney(second, "Cash"), Money::dollars(2));
+}
+
+void TestTender::evenExchangeIsFinished()
+{
+    // A return and a sale of the same amount: nothing is due, and Tender It
+    // finishes the sale like any other.
+    Fixture f;
+    setUpStore();
+    for (bool touch : {false, true}) {
+        CounterBase *c = openCounter(touch);
+        ring(c, "1002");
+        QTest::keyClick(plu(c), Qt::Key_F6, Qt::ShiftModifier); // Returns
+        ring(c, "1002");
+        QCOMPARE(c->totals().total, Money());
+        const qint64 id = c->invoiceNumber().toLongLong();
+        ChangeSeen seen;
+        seen.arm();
+        QTest::keyClick(plu(c), Qt::Key_F3, Qt::ShiftModifier); // Tender It
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.change, QString("$0.00"));
+        QVERIFY(c->sale().lines.empty());
+        QVERIFY(c->isEnabled());
+        QCOMPARE(one(R"(SELECT "TenderC" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).isNull(), false);
+        QCOMPARE(invoiceMoney(id, "OrderTotal"), Money());
+        QCOMPARE(one(R"(SELECT "LastInvoice" FROM "LastInv")").toLongLong(), id);
+        QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {id}), 1);
+        QCOMPARE(count("LiveCashierData", R"("OtherDescription" = 'Tender')"), 1);
+        delete c;
+    }
 }
 
 void TestTender::foodStampsPayTheirAmount_data()

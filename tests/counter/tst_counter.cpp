@@ -79,6 +79,13 @@ private slots:
         ItemEntryEngine::setPoleSender([this](const QString &t) { pole << t; });
         // The tender screen enables the counter again when it closes.
         Screens::provideWith("frmTenderIt", [this](QWidget *w, const std::any &arg) {
+            if (std::any_cast<FinishAsPaid>(&arg)) {
+                // The tender screen finishes a sale of which nothing is due.
+                opened << "finish";
+                asWorkspace(w)->CleanGrid();
+                asWorkspace(w)->setInvoiceNumber({});
+                return;
+            }
             const auto *t = std::any_cast<QuickTender>(&arg);
             opened << "tender " + (t ? t->tenderType + " " + t->typedAmount : QString("?"));
             w->setEnabled(true);
@@ -329,7 +336,8 @@ void TestCounter::saleOfSeveralItemsKeepsOneInvoice()
     QCOMPARE(box(c, "txtQtyItems")->text(), QString("2"));
 
     // A return that brings the total to zero enables Tender It; Tender It
-    // then clears the counter for the next sale.
+    // then has the sale finished (by the tender screen), which clears the
+    // counter for the next sale.
     c->findChild<QCheckBox *>("chkReturn")->setChecked(true);
     QCOMPARE(box(c, "txtQty")->text(), QString("-1"));
     type(c, "0123456");
@@ -343,6 +351,7 @@ void TestCounter::saleOfSeveralItemsKeepsOneInvoice()
     QCOMPARE(box(c, "txtTotal")->text(), QString("$0.00"));
     QVERIFY(c->actionEnabled(CounterWorkspace::Action::TenderIt));
     QTest::keyClick(box(c, "txtPLU"), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(opened.back(), QString("finish"));
     QCOMPARE(c->sale().lines.size(), size_t(0));
     QCOMPARE(c->invoiceNumber(), QString());
 
@@ -578,7 +587,8 @@ void TestCounter::lineRecordsAndDocuments()
     QCOMPARE(count("LiveCashierData", R"("DetailID" = ? AND "Qty" = ?)", {first, Quantity::whole(1).toDb()}), 1);
 
     // A removal adds its row; a hold starts the cashier's log afresh.
-    LiveLog::lineRemoved({"7", "2", "0", invoice, first, "0123456", Quantity::whole(1), Money::parse("1.25"), "GROCERY"});
+    LiveLog::lineRemoved({"7", "2", "0", invoice, first, "0123456", Quantity::whole(1), Money::parse("1.25"), "GROCERY"},
+                         QDateTime::currentDateTime());
     QCOMPARE(count("LiveCashierData", R"("Deleted" = TRUE AND "tax" = ?)", {Quantity::parse("8.25").toDb()}), 1);
     LiveLog::restart("7", LiveLog::kOnHold, invoice);
     QCOMPARE(count("LiveCashierData", R"("CashierID" = '7')"), 1);

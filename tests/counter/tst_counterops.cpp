@@ -65,6 +65,7 @@ void setUpStore(bool supervisorSignedOn)
     addProduct("1000006", "CIGARETTES", "8.00", true, "9");
     addProduct("1000007", "RAZOR", "4.00", false, "9", {{"MessageID", "3"}});
     addProduct("1000008", "GIFT BOX", "1.00", false, "9", {{"ReturnCode", "1000003"}});
+    addProduct("200123", "GROUND BEEF", "0", false, "0", {{"PriceEmbedded", true}});
     gConn().exec(R"(UPDATE "Inventory" SET "DeparmentID" = 'TOBACCO' WHERE "UPCCode" = '1000006')");
     gConn().insert("Depts", {{"Name", "TOBACCO"}, {"AgeVerify", true}, {"Age", "18"}});
     gConn().insert("ItemMessages", {{"IDNumber", "3"}, {"Name", "Check the blade guard"}});
@@ -158,6 +159,7 @@ private slots:
     void quantityChange();
     void removeLines();
     void cancelSale();
+    void cancelAsksForTheTendersBack();
     void customerPanel();
     void priceCheck();
     void wicModeAndCheckDates();
@@ -254,6 +256,10 @@ void TestCounterOps::ringCases_data()
                                                 << "1000003=5"
                                                 << "NO PRICE has no price at this customer's price level, so it was "
                                                    "not rung.";
+        for (const char *digits : {"XAB?", "0000", "12.3"})
+            QTest::newRow(c + "embedded price " + digits)
+                << touch << "" << "True" << false << QStringList{QString("2001230") + digits + "9"} << ""
+                << "200123=0" << "GROUND BEEF has no price at this customer's price level, so it was not rung.";
         QTest::newRow(c + "linked product without a price") << touch << "" << "True" << false << QStringList{"1000008"}
                                                              << "1000008|1|GIFT BOX|$1.00|$1.00|$0.00|$1.00"
                                                              << "1000003=5"
@@ -294,8 +300,11 @@ void TestCounterOps::ringCases()
     QCOMPARE(count("InvoiceDetails"), row.isEmpty() ? 0 : 1);
     QCOMPARE(onHand(stock.section('=', 0, 0)), stock.section('=', 1));
     QCOMPARE(f.lastText(), shown);
-    if (shown.startsWith("Qty is greater"))
+    if (shown.startsWith("Qty is greater")) {
+        // The stock on hand is offered, selected: the next key replaces it.
         QCOMPARE(box(c, "txtPLU")->text(), QString("2"));
+        QCOMPARE(box(c, "txtPLU")->selectedText(), QString("2"));
+    }
     if (!row.isEmpty()) {
         const QString customerId = customer.isEmpty() ? "0" : customer == "missing" ? "999"
                                                              : QString::number(customerByNumber(customer));
@@ -641,7 +650,10 @@ void TestCounterOps::removeLines()
         QCOMPARE(count("DeletedItems", R"("InvoiceID" = ? AND "UPCCode" = '0123456' AND "IDCashier" = '9')",
                        {invoice}),
                  1);
-        QCOMPARE(count("LiveCashierData", R"("Deleted" = TRUE AND "DetailID" = ?)", {beans}), 1);
+        // The live log keeps the unit price of the removed line (2 x 1.25), as its item row does.
+        QCOMPARE(count("LiveCashierData", R"("Deleted" = TRUE AND "DetailID" = ? AND "UnitPrice" = ? AND "Qty" = ?)",
+                       {beans, Money::parse("1.25").toDb(), Quantity::whole(2).toDb()}),
+                 1);
         QCOMPARE(onHand("0123456"), QString("5"));
         QCOMPARE(pole, QStringList{QChar(31) + QString("-CANNED BEA $2.71     TOTAL:   $2.00  ")});
 
@@ -710,6 +722,32 @@ void TestCounterOps::cancelSale()
         QCOMPARE(count("POS_OPERATIONS", R"("CashierID" = '7' AND "TranQty" = 2)"), 1);
         delete c;
     }
+}
+
+void TestCounterOps::cancelAsksForTheTendersBack()
+{
+    Fixture f;
+    setUpStore(true);
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        type(c, "1000001");
+        const qint64 invoice = c->invoiceNumber().toLongLong();
+        // A partial cash payment stands on the sale.
+        c->saleModel().appendLine(SaleLine::tender(Markers::kCash, Money::parse("1.00")));
+        QTest::keyClick(box(c, "txtPLU"), Qt::Key_F9);
+        QVERIFY(f.lastText().contains("remove the tenders first"));
+        QCOMPARE(c->sale().lines.size(), size_t(2));
+        QCOMPARE(count("Invoices", R"("InvoiceID" = ?)", {invoice}), 1);
+        QCOMPARE(count("CanceledInvoices", R"("InvoiceID" = ?)", {invoice}), 0);
+        // The money given back (the tender removed), the cancel goes through.
+        selectRow(c, 1);
+        QTest::keyClick(box(c, "txtPLU"), Qt::Key_F7);
+        QTest::keyClick(box(c, "txtPLU"), Qt::Key_F9);
+        QVERIFY(c->sale().lines.empty());
+        QCOMPARE(count("Invoices", R"("InvoiceID" = ?)", {invoice}), 0);
+        delete c;
+    }
+    QCOMPARE(count("CanceledInvoices"), 2);
 }
 
 void TestCounterOps::customerPanel()
