@@ -138,6 +138,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.focusQty = [this] { txtQty->setFocus(); };
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
     host.readOnly = [this] { return readOnly_; };
+    host.entryEnded = [this] { typeAheadKeys(); };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 
     // The totals follow every change of the lines.
@@ -607,6 +608,13 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     lastKey_ = event;
     lastKeyReceiver_ = watched;
     auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == txtPLU && (engine_->busy() || engine_->waiting() || !typedAhead_.isEmpty()) &&
+        (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F35)) {
+        // A key of the next entry (a keyboard-wedge scanner types fast):
+        // kept, and typed in when this entry is over.
+        typedAhead_.push_back({key->key(), key->text()});
+        return true;
+    }
     functionKey(key);
     if (watched == txtPLU)
         return engine_->keyDown(key->key(), key->modifiers());
@@ -619,6 +627,23 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+void CounterBase::typeAheadKeys()
+{
+    if (replaying_)
+        return;
+    replaying_ = true;
+    while (!typedAhead_.isEmpty() && !engine_->busy() && !engine_->waiting()) {
+        const TypedKey k = typedAhead_.takeFirst();
+        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter)
+            engine_->enter();
+        else if (k.key == Qt::Key_Backspace)
+            txtPLU->backspace();
+        else if (!k.text.isEmpty() && k.text.front().isPrint())
+            txtPLU->insert(k.text);
+    }
+    replaying_ = false;
 }
 
 bool CounterBase::functionKey(QKeyEvent *key)

@@ -184,6 +184,15 @@ private:
     SaleTotals totals_;
     // A reloaded finished sale shows its total with the change given added.
     Money changeShown_;
+    // Keys typed into the code box while an entry ran or waited: they
+    // belong to the next entry and are typed in, in order, once it is over.
+    struct TypedKey {
+        int key;
+        QString text;
+    };
+    QList<TypedKey> typedAhead_;
+    bool replaying_ = false;
+    void typeAheadKeys();
     std::unique_ptr<SaleTableModel> model_;
     std::unique_ptr<ItemEntryEngine> engine_;
     const QEvent *lastKey_ = nullptr;

@@ -145,6 +145,13 @@ void ItemEntryEngine::ringQueuedScans()
         ws_.setCodeText(scanned_.takeFirst());
         enter();
     }
+    ended();
+}
+
+void ItemEntryEngine::ended()
+{
+    if (!busy_ && !waiting() && host_.entryEnded)
+        host_.entryEnded();
 }
 
 void ItemEntryEngine::resume(const std::function<void(EntryAnswers &)> &answer)

@@ -15,9 +15,9 @@
 // the age dialog, the item message, a supervisor's override) the entry
 // waits: it keeps its parsed code and product and goes on when the dialog
 // or device resumes it with the answer (resume...), or ends without a line
-// when it cancels the wait. One entry runs at a time: an Enter that
-// arrives while an entry runs or waits is ignored, and scanned codes that
-// arrive meanwhile are queued and rung after it, in order.
+// when it cancels the wait. One entry runs at a time: scanned codes that
+// arrive while an entry runs or waits are queued and rung after it, in
+// order (the counter keeps the keys typed meanwhile the same way).
 #include "itemchecks.h"
 #include "money.h"
 #include "salerecords.h"
@@ -74,6 +74,7 @@ public:
         std::function<void()> focusQty;
         std::function<void(bool)> setWicBoxEnabled;
         std::function<bool()> readOnly;              // a finished sale on screen: nothing rings
+        std::function<void()> entryEnded;            // no entry runs or waits any more
     };
     ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel);
 
@@ -115,6 +116,7 @@ private:
     void closingSteps(bool enter);
     void endOfItem();
     void ringQueuedScans();
+    void ended();
 
     CounterWorkspace &ws_;
     Host host_;

@@ -118,6 +118,7 @@ private slots:
     void closeAndShowing();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
+    void keysTypedDuringAnEntryAreKept();
     void codeFromTheScannerLineRingsOnce();
     void saleOnPostgreSQL();
 
@@ -637,6 +638,37 @@ void TestCounter::scannedCodeRingsOnce()
     QCOMPARE(c->sale().lines.size(), size_t(2));
     QCOMPARE(c->sale().lines.back().code, QString("4011"));
     QCOMPARE(count("InvoiceDetails"), 2);
+}
+
+void TestCounter::keysTypedDuringAnEntryAreKept()
+{
+    // A keyboard-wedge scanner types a code a key every 2 ms, then Enter.
+    // The pole display lets window events run while it writes (as the real
+    // one does), so the next code's keys arrive while an entry runs.
+    Fixture f;
+    setUpStore();
+    ItemEntryEngine::setPoleSender([this](const QString &t) {
+        pole << t;
+        QCoreApplication::processEvents();
+    });
+    CounterBase *c = makeCounter(false);
+    QLineEdit *plu = box(c, "txtPLU");
+    QStringList codes;
+    for (int i = 0; i < 20; ++i)
+        codes << (i % 2 ? "4011" : "0123456");
+    for (const QString &code : codes) {
+        for (QChar ch : code)
+            QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(),
+                                                           Qt::NoModifier, QString(ch)));
+        QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(20), 5000);
+    QStringList rung;
+    for (const SaleLine &l : c->sale().lines)
+        rung << l.code;
+    QCOMPARE(rung, codes);
+    QCOMPARE(plu->text(), QString());
+    QCOMPARE(count("InvoiceDetails"), 20);
 }
 
 void TestCounter::codeFromTheScannerLineRingsOnce()
