@@ -105,7 +105,8 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
             }
         QSqlQuery q(db);
         q.exec("PRAGMA journal_mode=WAL");
-        q.exec("PRAGMA synchronous=NORMAL");
+        // A sale that was committed, printed and paid survives a power cut.
+        q.exec("PRAGMA synchronous=FULL");
         return true;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", name_);

@@ -180,6 +180,12 @@ void TestData::transactionRollsBack()
         tx.commit();
     }
     QCOMPARE(test::count("Categories"), 1);
+
+    // A committed write reaches the disk before the commit returns (a sale
+    // paid and printed survives a power cut); the log allows readers beside
+    // the writer.
+    QCOMPARE(test::one("PRAGMA synchronous").toInt(), 2); // FULL
+    QCOMPARE(test::one("PRAGMA journal_mode").toString(), QString("wal"));
 }
 
 void TestData::caseInsensitiveLookup()
