@@ -57,6 +57,8 @@ private slots:
     void openingClosesThePreviousPort();
     void writeAndReadThroughThePort();
 
+    void handWrittenSettingsReadAsTheyStand();
+
     void scannerCodesReachTheCodeBoxInOrder();
     void shortAndBrokenReadings();
     void untakenCodeIsNotDroppedSilently();
@@ -192,6 +194,61 @@ void TestSerial::writeAndReadThroughThePort()
     dev.send("\xe9t\xe9\r");
     QTest::qWait(30);
     QCOMPARE(ReadPortString(), QString::fromUtf8("\u00e9t\u00e9\r"));
+}
+
+void TestSerial::handWrittenSettingsReadAsTheyStand()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty scanner;
+    PortsClosedFirst closeFirst;
+    struct Case {
+        const char *key, *line, *text;
+    };
+    const Case cases[] = {
+        {"Plain", "9600,n,8,1", "9600,n,8,1"},
+        {"Quoted", "\"9600,n,8,1\"", "9600,n,8,1"},
+        {"Blanks", "  9600, n ,8,1  ", "9600, n ,8,1"},
+        {"Semicolon", "Front; Office", "Front; Office"},
+        {"Backslash", "C:\\POS\\store.mdb", "C:\\POS\\store.mdb"},
+        {"KeptBlanks", "\"  two  \"", "  two  "},
+        {"Address", "postgresql://pos@db:5432/store", "postgresql://pos@db:5432/store"},
+        {"Empty", "", ""},
+    };
+    QByteArray ini = "; written by hand\r\n[ComPortScanner]\r\nPort=" + scanner.path().toLatin1() +
+                     "\r\n\r\n[SettingsScanner]\r\nComSettings=9600,n,8,1\r\n[Scanner]\r\nUseScanner = True\r\n[Hand]\r\n";
+    for (const Case &c : cases)
+        ini += QByteArray(c.key) + '=' + c.line + "\r\n";
+    QFile file(Settings::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(ini);
+    file.close();
+    Settings::reset();
+    for (const Case &c : cases)
+        QCOMPARE(Settings::get("Hand", c.key), QString::fromLatin1(c.text));
+    QCOMPARE(StationSettings::value(StationSettings::kScannerSettings), "9600,n,8,1");
+    QVERIFY(StationSettings::isOn(StationSettings::kUseScanner));
+
+    // The scanner starts on the settings as written.
+    CodeBox box;
+    DeviceHost::setScanTarget(&box);
+    DeviceHost::startScanner();
+    QVERIFY(f.shown.empty());
+    scanner.send("S114011\r");
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, QStringList{"4011"}, 2000);
+
+    // What the program writes reads back the same, and the hand-written
+    // values survive its writing of the file.
+    const QStringList written = {"9600,n,8,1", " lead", "trail ", "a\"b", "\"quoted\"", "back\\slash",
+                                 "semi;colon", QString::fromUtf8("caf\u00e9"), "two\r\nlines", "@at", "", "=eq"};
+    for (int i = 0; i < written.size(); ++i)
+        Settings::set("Written", QString::number(i), written[i]);
+    Settings::reset();
+    for (int i = 0; i < written.size(); ++i)
+        QCOMPARE(Settings::get("Written", QString::number(i)), written[i]);
+    for (const Case &c : cases)
+        QCOMPARE(Settings::get("Hand", c.key), QString::fromLatin1(c.text));
+    QCOMPARE(Settings::get("SettingsScanner", "ComSettings"), "9600,n,8,1");
+    QCOMPARE(Settings::get("Written", "missing", "default"), "default");
 }
 
 void TestSerial::scannerCodesReachTheCodeBoxInOrder()
