@@ -2,8 +2,10 @@
 // The byte formats of the station's serial devices, without any port.
 //
 // Scanner reading: a three-character prefix (the scanner's "S11"; its
-// content is not looked at), the code, and a carriage return. Several
-// readings may arrive in one read; each is cut out on its own.
+// content is not looked at), the code, and one closing byte: CR, LF, ETX
+// (byte 3) or Tab, whichever the scanner is set up to send; CR LF counts
+// as one end. Several readings may arrive in one read; each is cut out on
+// its own.
 //
 // Scale: the request is the request text (ComOut/Output, "Z") and a
 // carriage return. The reply repeats as many leading characters as the
@@ -22,15 +24,17 @@
 namespace pos::DeviceFormats {
 
 inline constexpr int kScanPrefixLength = 3; // the length of "S11"
-inline constexpr char kScanTerminator = '\r';
+inline constexpr int kScaleDigits = 4;      // the weight in hundredths, 00.00 to 99.99
+// Whether a byte ends a scanner reading.
+constexpr bool isScanTerminator(char c) { return c == '\r' || c == '\n' || c == '\x03' || c == '\t'; }
 
 struct ScanCut {
     QStringList codes;      // complete readings' codes, in the order they came
     int brokenReadings = 0; // unterminated or garbled readings of 3 or more characters
 };
 // Cuts the codes out of what one poll read. A reading is complete when it
-// ends in the terminator (a line feed after it is dropped as well); an
-// unterminated rest is a broken reading, one of fewer than three
+// ends in a closing byte (a line feed right after a carriage return belongs
+// to it); an unterminated rest is a broken reading, one of fewer than three
 // characters is ignored. A reading of exactly the prefix gives no code.
 ScanCut cutScannerReading(const QByteArray &reading);
 

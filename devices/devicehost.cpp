@@ -166,9 +166,9 @@ void pollScannerOnce()
         if (part.isEmpty())
             break;
         reading += part.toLatin1();
-        // A reading that ends in its terminator is complete; otherwise the
+        // A reading that ends in its closing byte is complete; otherwise the
         // rest of a frame may still be on its way.
-        if (part.size() < 255 && (reading.endsWith('\r') || reading.endsWith("\r\n")))
+        if (part.size() < 255 && DeviceFormats::isScanTerminator(reading.back()))
             break;
     }
     emit Events::instance().scannerTick();

@@ -60,6 +60,8 @@ private slots:
     void handWrittenSettingsReadAsTheyStand();
 
     void scannerCodesReachTheCodeBoxInOrder();
+    void scannerClosingBytes_data();
+    void scannerClosingBytes();
     void shortAndBrokenReadings();
     void untakenCodeIsNotDroppedSilently();
 
@@ -273,6 +275,37 @@ void TestSerial::scannerCodesReachTheCodeBoxInOrder()
     QVERIFY(Sound::takePlayed().isEmpty());
 }
 
+void TestSerial::scannerClosingBytes_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("ETX") << QByteArray("\x03");
+    QTest::newRow("Tab") << QByteArray("\t");
+}
+void TestSerial::scannerClosingBytes()
+{
+    QFETCH(QByteArray, end);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty scanner;
+    PortsClosedFirst closeFirst;
+    QStringList notices;
+    DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
+    CodeBox box;
+    DeviceHost::setScanTarget(&box);
+    QVERIFY(DeviceHost::startScannerOn(scanner.path(), "9600,n,8,1"));
+
+    scanner.send("S114011" + end);
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, QStringList{"4011"}, 2000);
+    scanner.send("S114012" + end);
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, (QStringList{"4011", "4012"}), 2000);
+    QTest::qWait(600); // another poll: each code once, nothing else
+    QCOMPARE(box.rung, (QStringList{"4011", "4012"}));
+    QVERIFY(Sound::takePlayed().isEmpty());
+    QVERIFY(notices.isEmpty());
+}
+
 void TestSerial::shortAndBrokenReadings()
 {
     QCOMPARE(DeviceFormats::cutScannerReading("AB").codes, QStringList());
@@ -281,6 +314,10 @@ void TestSerial::shortAndBrokenReadings()
     const auto cut = DeviceFormats::cutScannerReading("S11222\rS1133");
     QCOMPARE(cut.codes, QStringList{"222"});
     QCOMPARE(cut.brokenReadings, 1);
+    // One read with several readings, each with its own closing byte.
+    const auto mixed = DeviceFormats::cutScannerReading("S11111\tS11222\x03S11333\r\n\r\nS11444\n");
+    QCOMPARE(mixed.codes, (QStringList{"111", "222", "333", "444"}));
+    QCOMPARE(mixed.brokenReadings, 0);
 
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;
