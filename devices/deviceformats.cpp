@@ -33,13 +33,10 @@ QByteArray scaleRequest(const QString &requestText) { return requestText.toLatin
 std::optional<Quantity> parseScaleReply(const QByteArray &reply, const QString &requestText)
 {
     const qsizetype lead = requestText.size();
-    if (reply.size() < lead + 2)
-        return std::nullopt;
-    const QByteArray digits = reply.mid(lead, reply.size() - lead - 1);
-    if (digits.isEmpty() || digits.size() > 12)
+    if (reply.size() != lead + kScaleDigits + 1)
         return std::nullopt;
     int64_t hundredths = 0;
-    for (char c : digits) {
+    for (char c : reply.mid(lead, kScaleDigits)) {
         if (c < '0' || c > '9')
             return std::nullopt;
         hundredths = hundredths * 10 + (c - '0');

@@ -9,8 +9,9 @@
 //
 // Scale: the request is the request text (ComOut/Output, "Z") and a
 // carriage return. The reply repeats as many leading characters as the
-// request text has, then the weight in hundredths as digits, then one
-// trailing character: "Z0125\r" for 1.25, "Z12345\r" for 123.45.
+// request text has, then the weight as exactly four digits in hundredths,
+// then one closing byte: "Z0125\r" for 1.25, "Z1230\r" for 12.30. A reply
+// of any other form is no weight.
 //
 // USB drawer (Logic Controls CR-3003): the command bytes 7 and 8.
 // Serial drawer (MMF): the line "Z" CR LF at 300,N,8,1.
@@ -40,8 +41,8 @@ ScanCut cutScannerReading(const QByteArray &reading);
 
 // The request the scale is sent.
 QByteArray scaleRequest(const QString &requestText);
-// The weight of a reply, or nullopt when the reply is not a weight (too
-// short, or the digits part is empty or not all digits).
+// The weight of a reply, or nullopt when the reply is not a weight: not
+// exactly the request's length, four digits and one closing byte.
 std::optional<Quantity> parseScaleReply(const QByteArray &reply, const QString &requestText);
 // A weight as the setup screen and the counters show it: "2.30".
 QString weightText(const Quantity &weight);

@@ -365,8 +365,13 @@ void TestSerial::scaleReplies_data()
     QTest::newRow("2.30") << QByteArray("Z0230\r") << "Z" << "2.30";
     QTest::newRow("12.30") << QByteArray("Z1230\r") << "Z" << "12.30";
     QTest::newRow("1.25") << QByteArray("Z0125\r") << "Z" << "1.25";
-    QTest::newRow("five digits") << QByteArray("Z12345\r") << "Z" << "123.45";
+    QTest::newRow("any closing byte") << QByteArray("Z9999\x03") << "Z" << "99.99";
     QTest::newRow("two-char request") << QByteArray("W:0042\r") << "W:" << "0.42";
+    QTest::newRow("too long") << QByteArray("Z99999999\r") << "Z" << "";
+    QTest::newRow("five digits") << QByteArray("Z12345\r") << "Z" << "";
+    QTest::newRow("CR LF") << QByteArray("Z0230\r\n") << "Z" << "";
+    QTest::newRow("too short") << QByteArray("Z12\r") << "Z" << "";
+    QTest::newRow("no closing byte") << QByteArray("Z0230") << "Z" << "";
     QTest::newRow("no digits") << QByteArray("Z\r") << "Z" << "";
     QTest::newRow("letters") << QByteArray("Z0?30\r") << "Z" << "";
     QTest::newRow("sign") << QByteArray("Z-230\r") << "Z" << "";
@@ -427,6 +432,9 @@ void TestSerial::scaleTestSilenceAndGarbage()
     scale.send("Zab\x01\x02\r");
     QTRY_COMPARE_WITH_TIMEOUT(weights, QStringList{"refused"}, 3000);
     QVERIFY(DeviceHost::scannerPollActive());
+    DeviceHost::testScale(scale.path(), "9600,n,8,1", "Z");
+    scale.send("Z99999999\r"); // not the scale's form: no weight either
+    QTRY_COMPARE_WITH_TIMEOUT(weights, (QStringList{"refused", "refused"}), 3000);
 
     // A scale port that cannot be opened: both messages, and the poll is back.
     DeviceHost::testScale("/dev/pos-no-such-scale", "9600,n,8,1", "Z");
