@@ -78,6 +78,8 @@ private slots:
     void displayCodes();
     void splitLines();
     void poleDisplayReceivesEachLineOnItsOwn();
+    void composedPoleTexts_data();
+    void composedPoleTexts();
 };
 
 void TestSerial::devicePaths_data()
@@ -538,7 +540,8 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
     SendToPoleDisplay(QChar(31) + QString("    REGISTER OPEN"));
     QCOMPARE(pole.received(), QByteArray("\x1f    REGISTER OPEN"));
 
-    // Two lines: two sends, first line first, each complete on its own
+    // A store's text in display codes, two lines: two sends, first line
+    // first, each complete on its own
     // while the port is open for it. Each line opens the port again: the
     // line speed that the test changes while the first line is out is set
     // back to 9600 for the second.
@@ -554,12 +557,30 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
         }
     });
     watch.start();
-    SendToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
+    SendDisplayCodesToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
     watch.stop();
     if (QByteArray rest = pole.received(50); !rest.isEmpty())
         chunks << rest;
     QCOMPARE(chunks, (QList<QByteArray>{"\x1fITEM 1", "$2"}));
     QCOMPARE(speeds, (QList<int>{9600, 9600}));
+}
+
+void TestSerial::composedPoleTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("counter total") << QChar(31) + QString("BIG TICKET $1234.5     TOTAL:   $1,234.5");
+    QTest::newRow("change") << QChar(31) + QString("CHANGE: $1,234.50           THANK YOU");
+    QTest::newRow("quotes") << QChar(31) + QString("12\" \"XL\" P $9.99     TOTAL:   $9.99  ");
+}
+void TestSerial::composedPoleTexts()
+{
+    QFETCH(QString, text);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty pole;
+    PortsClosedFirst closeFirst;
+    StationSettings::set(StationSettings::kPoleDisplayPort, pole.path());
+    SendToPoleDisplay(text); // as the counters and checkout send what they compose
+    QCOMPARE(pole.received(), text.toLatin1());
 }
 
 QTEST_MAIN(TestSerial)
