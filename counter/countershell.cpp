@@ -562,7 +562,7 @@ void CounterBase::activate()
     DeviceHost::setScanTarget(this);
     // A poll that runs already keeps its port (and what waits on it).
     if (StationSettings::isOn(StationSettings::kUseScanner) && !DeviceHost::scannerPollActive())
-        DeviceHost::startScanner();
+        DeviceHost::startScannerQuietly();
     focusCode();
 }
 

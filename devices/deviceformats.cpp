@@ -7,18 +7,18 @@ ScanCut cutScannerReading(const QByteArray &reading)
     ScanCut out;
     qsizetype at = 0;
     while (at < reading.size()) {
-        if (reading[at] == '\n') { // the line feed of a CR LF terminator
-            ++at;
-            continue;
-        }
-        const qsizetype end = reading.indexOf(kScanTerminator, at);
-        if (end < 0) {
+        qsizetype end = at;
+        while (end < reading.size() && !isScanTerminator(reading[end]))
+            ++end;
+        if (end == reading.size()) {
             if (reading.size() - at >= kScanPrefixLength)
                 ++out.brokenReadings;
             break;
         }
-        const QByteArray frame = reading.mid(at, end - at); // without the terminator
+        const QByteArray frame = reading.mid(at, end - at); // without the closing byte
         at = end + 1;
+        if (reading[end] == '\r' && at < reading.size() && reading[at] == '\n')
+            ++at; // CR LF: one end
         if (frame.size() + 1 < kScanPrefixLength) // fewer than three characters in all
             continue;
         const QString code = QString::fromLatin1(frame.mid(kScanPrefixLength)).trimmed();
@@ -33,13 +33,10 @@ QByteArray scaleRequest(const QString &requestText) { return requestText.toLatin
 std::optional<Quantity> parseScaleReply(const QByteArray &reply, const QString &requestText)
 {
     const qsizetype lead = requestText.size();
-    if (reply.size() < lead + 2)
-        return std::nullopt;
-    const QByteArray digits = reply.mid(lead, reply.size() - lead - 1);
-    if (digits.isEmpty() || digits.size() > 12)
+    if (reply.size() != lead + kScaleDigits + 1)
         return std::nullopt;
     int64_t hundredths = 0;
-    for (char c : digits) {
+    for (char c : reply.mid(lead, kScaleDigits)) {
         if (c < '0' || c > '9')
             return std::nullopt;
         hundredths = hundredths * 10 + (c - '0');

@@ -2,13 +2,16 @@
 // The byte formats of the station's serial devices, without any port.
 //
 // Scanner reading: a three-character prefix (the scanner's "S11"; its
-// content is not looked at), the code, and a carriage return. Several
-// readings may arrive in one read; each is cut out on its own.
+// content is not looked at), the code, and one closing byte: CR, LF, ETX
+// (byte 3) or Tab, whichever the scanner is set up to send; CR LF counts
+// as one end. Several readings may arrive in one read; each is cut out on
+// its own.
 //
 // Scale: the request is the request text (ComOut/Output, "Z") and a
 // carriage return. The reply repeats as many leading characters as the
-// request text has, then the weight in hundredths as digits, then one
-// trailing character: "Z0125\r" for 1.25, "Z12345\r" for 123.45.
+// request text has, then the weight as exactly four digits in hundredths,
+// then one closing byte: "Z0125\r" for 1.25, "Z1230\r" for 12.30. A reply
+// of any other form is no weight.
 //
 // USB drawer (Logic Controls CR-3003): the command bytes 7 and 8.
 // Serial drawer (MMF): the line "Z" CR LF at 300,N,8,1.
@@ -22,22 +25,24 @@
 namespace pos::DeviceFormats {
 
 inline constexpr int kScanPrefixLength = 3; // the length of "S11"
-inline constexpr char kScanTerminator = '\r';
+inline constexpr int kScaleDigits = 4;      // the weight in hundredths, 00.00 to 99.99
+// Whether a byte ends a scanner reading.
+constexpr bool isScanTerminator(char c) { return c == '\r' || c == '\n' || c == '\x03' || c == '\t'; }
 
 struct ScanCut {
     QStringList codes;      // complete readings' codes, in the order they came
     int brokenReadings = 0; // unterminated or garbled readings of 3 or more characters
 };
 // Cuts the codes out of what one poll read. A reading is complete when it
-// ends in the terminator (a line feed after it is dropped as well); an
-// unterminated rest is a broken reading, one of fewer than three
+// ends in a closing byte (a line feed right after a carriage return belongs
+// to it); an unterminated rest is a broken reading, one of fewer than three
 // characters is ignored. A reading of exactly the prefix gives no code.
 ScanCut cutScannerReading(const QByteArray &reading);
 
 // The request the scale is sent.
 QByteArray scaleRequest(const QString &requestText);
-// The weight of a reply, or nullopt when the reply is not a weight (too
-// short, or the digits part is empty or not all digits).
+// The weight of a reply, or nullopt when the reply is not a weight: not
+// exactly the request's length, four digits and one closing byte.
 std::optional<Quantity> parseScaleReply(const QByteArray &reply, const QString &requestText);
 // A weight as the setup screen and the counters show it: "2.30".
 QString weightText(const Quantity &weight);

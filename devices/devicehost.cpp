@@ -115,7 +115,7 @@ void statusNotice(const QString &text)
         host().notice(text);
 }
 
-bool startScannerOn(const QString &portName, const QString &lineSettings)
+bool startScannerOn(const QString &portName, const QString &lineSettings, bool quiet)
 {
     Host &h = host();
     QCoreApplication::processEvents();
@@ -123,8 +123,9 @@ bool startScannerOn(const QString &portName, const QString &lineSettings)
     ClosePort();
     h.scannerPort = portName;
     h.scannerSettings = lineSettings;
-    if (!OpenCommPort(portName, lineSettings, false)) {
-        Ui::msgBox(lineSettings + " Not available!", Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle);
+    if (!OpenCommPort(portName, lineSettings, quiet)) {
+        if (!quiet)
+            Ui::msgBox(lineSettings + " Not available!", Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle);
         return false;
     }
     setScannerPoll(true);
@@ -137,6 +138,12 @@ void startScanner()
 {
     startScannerOn(StationSettings::value(StationSettings::kScannerPort),
                    StationSettings::value(StationSettings::kScannerSettings));
+}
+
+void startScannerQuietly()
+{
+    startScannerOn(StationSettings::value(StationSettings::kScannerPort),
+                   StationSettings::value(StationSettings::kScannerSettings), true);
 }
 
 void setScannerPoll(bool on)
@@ -166,9 +173,9 @@ void pollScannerOnce()
         if (part.isEmpty())
             break;
         reading += part.toLatin1();
-        // A reading that ends in its terminator is complete; otherwise the
+        // A reading that ends in its closing byte is complete; otherwise the
         // rest of a frame may still be on its way.
-        if (part.size() < 255 && (reading.endsWith('\r') || reading.endsWith("\r\n")))
+        if (part.size() < 255 && DeviceFormats::isScanTerminator(reading.back()))
             break;
     }
     emit Events::instance().scannerTick();

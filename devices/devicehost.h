@@ -23,12 +23,17 @@ void setScanTarget(ScanTarget *target); // nullptr: no counter is active
 ScanTarget *scanTarget();
 
 // Opens the scanner's port (ComPortScanner/Port, SettingsScanner/ComSettings)
-// and starts the 500 ms poll.
+// and starts the 500 ms poll. A counter calls it once as it loads: a port
+// that cannot be opened is reported then (see startScannerOn).
 void startScanner();
+// The same without a word when the port cannot be opened: a counter's
+// showing and activation try again, after its load has told the cashier.
+void startScannerQuietly();
 // The same on a given port: closes the layer's port, opens this one, and
 // starts the poll. On failure shows the settings text + " Not available!"
-// (after the layer's own message) and leaves the poll off.
-bool startScannerOn(const QString &portName, const QString &lineSettings);
+// (after the layer's own message) and leaves the poll off; with quiet,
+// shows nothing.
+bool startScannerOn(const QString &portName, const QString &lineSettings, bool quiet = false);
 // The poll timer on or off (the counters switch it off while weighing).
 void setScannerPoll(bool on);
 bool scannerPollActive();

@@ -84,13 +84,23 @@ void SendToPoleDisplay(const QString &characters, int port)
         SendToPoleDisplayOn(characters, QStringLiteral("COM%1").arg(port));
 }
 
-void SendToPoleDisplay(const QString &text)
+namespace {
+// Each line on its own opening; the port setting is read again for every line.
+void sendLines(const QStringList &lines)
+{
+    for (const QString &chars : lines)
+        SendToPoleDisplayOn(chars, poleDisplayPort());
+}
+}
+
+void SendToPoleDisplay(const QString &text) { sendLines(SplitLines(text)); }
+
+void SendDisplayCodesToPoleDisplay(const QString &codedText)
 {
     QStringList parsed;
-    for (const QString &line : SplitLines(text))
+    for (const QString &line : SplitLines(codedText))
         parsed << ParseDisplayCodes(line);
-    for (const QString &chars : parsed)
-        SendToPoleDisplayOn(chars, poleDisplayPort()); // the setting is read again for every line
+    sendLines(parsed);
 }
 
 } // namespace pos

@@ -1,20 +1,27 @@
 #pragma once
-// The customer pole display. A composer writes a text that starts with the
-// byte 31, lines separated by CR LF, each line in display-code notation:
-// items separated by commas, where a number 0..255 stands for the
-// character with that code, a text between double quotes for itself, and
-// anything else for itself (so a comma never reaches the display).
-// Each line goes out on its own opening of the port (9600,N,8,1); the port
-// is closed between lines so that others may use it. Every failure is
-// silent: the sale goes on.
+// The customer pole display. A text starts with the byte 31, lines
+// separated by CR LF; each line goes out on its own opening of the port
+// (9600,N,8,1), and the port is closed between lines so that others may use
+// it. Every failure is silent: the sale goes on.
+//
+// Two kinds of text reach it:
+// - texts the system composes (item lines, totals, change, "REGISTER
+//   OPEN" ...): sent as they are, so "$1,234.50" shows with its comma;
+// - texts a store sets up in display-code notation: items separated by
+//   commas, where a number 0..255 stands for the character with that code,
+//   a text between double quotes for itself, and anything else for itself
+//   (so a comma never reaches the display).
 #include <QString>
 #include <QStringList>
 
 namespace pos {
-// Sends a text to the customer pole display on the port of
-// PoleDisplay/COMPORT (nothing when the station has no display): splits it
-// into lines, reads each line's display codes, and sends them in order.
+// Sends a composed text to the pole display on the port of
+// PoleDisplay/COMPORT (nothing when the station has no display): its lines
+// in order, each as it is.
 void SendToPoleDisplay(const QString &text);
+// Sends a text in display-code notation the same way, each line's codes
+// read first (ParseDisplayCodes).
+void SendDisplayCodesToPoleDisplay(const QString &codedText);
 
 // The lines of a text (the first at index 0 here). An empty text gives one
 // empty line; a text that ends in CR LF gives an extra empty last line.

@@ -4,6 +4,11 @@
 // (BRISQUELPOS_CONFIG_DIR names another folder; the tests use that).
 // Switches are the texts "True" and "False"; a missing value reads as the
 // default the caller gives (empty text when none).
+//
+// Every value reads back as the text the file holds, as written by hand or
+// by the program: "ComSettings=9600,n,8,1" and "ComSettings="9600,n,8,1""
+// both read "9600,n,8,1". Double quotes keep blanks at either end; the
+// program writes them only where a value needs them (settings.cpp).
 #include <QString>
 
 namespace pos::Settings {

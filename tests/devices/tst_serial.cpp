@@ -57,7 +57,11 @@ private slots:
     void openingClosesThePreviousPort();
     void writeAndReadThroughThePort();
 
+    void handWrittenSettingsReadAsTheyStand();
+
     void scannerCodesReachTheCodeBoxInOrder();
+    void scannerClosingBytes_data();
+    void scannerClosingBytes();
     void shortAndBrokenReadings();
     void untakenCodeIsNotDroppedSilently();
 
@@ -74,6 +78,8 @@ private slots:
     void displayCodes();
     void splitLines();
     void poleDisplayReceivesEachLineOnItsOwn();
+    void composedPoleTexts_data();
+    void composedPoleTexts();
 };
 
 void TestSerial::devicePaths_data()
@@ -194,6 +200,61 @@ void TestSerial::writeAndReadThroughThePort()
     QCOMPARE(ReadPortString(), QString::fromUtf8("\u00e9t\u00e9\r"));
 }
 
+void TestSerial::handWrittenSettingsReadAsTheyStand()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty scanner;
+    PortsClosedFirst closeFirst;
+    struct Case {
+        const char *key, *line, *text;
+    };
+    const Case cases[] = {
+        {"Plain", "9600,n,8,1", "9600,n,8,1"},
+        {"Quoted", "\"9600,n,8,1\"", "9600,n,8,1"},
+        {"Blanks", "  9600, n ,8,1  ", "9600, n ,8,1"},
+        {"Semicolon", "Front; Office", "Front; Office"},
+        {"Backslash", "C:\\POS\\store.mdb", "C:\\POS\\store.mdb"},
+        {"KeptBlanks", "\"  two  \"", "  two  "},
+        {"Address", "postgresql://pos@db:5432/store", "postgresql://pos@db:5432/store"},
+        {"Empty", "", ""},
+    };
+    QByteArray ini = "; written by hand\r\n[ComPortScanner]\r\nPort=" + scanner.path().toLatin1() +
+                     "\r\n\r\n[SettingsScanner]\r\nComSettings=9600,n,8,1\r\n[Scanner]\r\nUseScanner = True\r\n[Hand]\r\n";
+    for (const Case &c : cases)
+        ini += QByteArray(c.key) + '=' + c.line + "\r\n";
+    QFile file(Settings::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(ini);
+    file.close();
+    Settings::reset();
+    for (const Case &c : cases)
+        QCOMPARE(Settings::get("Hand", c.key), QString::fromLatin1(c.text));
+    QCOMPARE(StationSettings::value(StationSettings::kScannerSettings), "9600,n,8,1");
+    QVERIFY(StationSettings::isOn(StationSettings::kUseScanner));
+
+    // The scanner starts on the settings as written.
+    CodeBox box;
+    DeviceHost::setScanTarget(&box);
+    DeviceHost::startScanner();
+    QVERIFY(f.shown.empty());
+    scanner.send("S114011\r");
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, QStringList{"4011"}, 2000);
+
+    // What the program writes reads back the same, and the hand-written
+    // values survive its writing of the file.
+    const QStringList written = {"9600,n,8,1", " lead", "trail ", "a\"b", "\"quoted\"", "back\\slash",
+                                 "semi;colon", QString::fromUtf8("caf\u00e9"), "two\r\nlines", "@at", "", "=eq"};
+    for (int i = 0; i < written.size(); ++i)
+        Settings::set("Written", QString::number(i), written[i]);
+    Settings::reset();
+    for (int i = 0; i < written.size(); ++i)
+        QCOMPARE(Settings::get("Written", QString::number(i)), written[i]);
+    for (const Case &c : cases)
+        QCOMPARE(Settings::get("Hand", c.key), QString::fromLatin1(c.text));
+    QCOMPARE(Settings::get("SettingsScanner", "ComSettings"), "9600,n,8,1");
+    QCOMPARE(Settings::get("Written", "missing", "default"), "default");
+}
+
 void TestSerial::scannerCodesReachTheCodeBoxInOrder()
 {
     Fixture f(Fixture::Engine::SQLite, false, true);
@@ -216,6 +277,37 @@ void TestSerial::scannerCodesReachTheCodeBoxInOrder()
     QVERIFY(Sound::takePlayed().isEmpty());
 }
 
+void TestSerial::scannerClosingBytes_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("CR") << QByteArray("\r");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("ETX") << QByteArray("\x03");
+    QTest::newRow("Tab") << QByteArray("\t");
+}
+void TestSerial::scannerClosingBytes()
+{
+    QFETCH(QByteArray, end);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty scanner;
+    PortsClosedFirst closeFirst;
+    QStringList notices;
+    DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
+    CodeBox box;
+    DeviceHost::setScanTarget(&box);
+    QVERIFY(DeviceHost::startScannerOn(scanner.path(), "9600,n,8,1"));
+
+    scanner.send("S114011" + end);
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, QStringList{"4011"}, 2000);
+    scanner.send("S114012" + end);
+    QTRY_COMPARE_WITH_TIMEOUT(box.rung, (QStringList{"4011", "4012"}), 2000);
+    QTest::qWait(600); // another poll: each code once, nothing else
+    QCOMPARE(box.rung, (QStringList{"4011", "4012"}));
+    QVERIFY(Sound::takePlayed().isEmpty());
+    QVERIFY(notices.isEmpty());
+}
+
 void TestSerial::shortAndBrokenReadings()
 {
     QCOMPARE(DeviceFormats::cutScannerReading("AB").codes, QStringList());
@@ -224,6 +316,10 @@ void TestSerial::shortAndBrokenReadings()
     const auto cut = DeviceFormats::cutScannerReading("S11222\rS1133");
     QCOMPARE(cut.codes, QStringList{"222"});
     QCOMPARE(cut.brokenReadings, 1);
+    // One read with several readings, each with its own closing byte.
+    const auto mixed = DeviceFormats::cutScannerReading("S11111\tS11222\x03S11333\r\n\r\nS11444\n");
+    QCOMPARE(mixed.codes, (QStringList{"111", "222", "333", "444"}));
+    QCOMPARE(mixed.brokenReadings, 0);
 
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;
@@ -271,8 +367,13 @@ void TestSerial::scaleReplies_data()
     QTest::newRow("2.30") << QByteArray("Z0230\r") << "Z" << "2.30";
     QTest::newRow("12.30") << QByteArray("Z1230\r") << "Z" << "12.30";
     QTest::newRow("1.25") << QByteArray("Z0125\r") << "Z" << "1.25";
-    QTest::newRow("five digits") << QByteArray("Z12345\r") << "Z" << "123.45";
+    QTest::newRow("any closing byte") << QByteArray("Z9999\x03") << "Z" << "99.99";
     QTest::newRow("two-char request") << QByteArray("W:0042\r") << "W:" << "0.42";
+    QTest::newRow("too long") << QByteArray("Z99999999\r") << "Z" << "";
+    QTest::newRow("five digits") << QByteArray("Z12345\r") << "Z" << "";
+    QTest::newRow("CR LF") << QByteArray("Z0230\r\n") << "Z" << "";
+    QTest::newRow("too short") << QByteArray("Z12\r") << "Z" << "";
+    QTest::newRow("no closing byte") << QByteArray("Z0230") << "Z" << "";
     QTest::newRow("no digits") << QByteArray("Z\r") << "Z" << "";
     QTest::newRow("letters") << QByteArray("Z0?30\r") << "Z" << "";
     QTest::newRow("sign") << QByteArray("Z-230\r") << "Z" << "";
@@ -333,6 +434,9 @@ void TestSerial::scaleTestSilenceAndGarbage()
     scale.send("Zab\x01\x02\r");
     QTRY_COMPARE_WITH_TIMEOUT(weights, QStringList{"refused"}, 3000);
     QVERIFY(DeviceHost::scannerPollActive());
+    DeviceHost::testScale(scale.path(), "9600,n,8,1", "Z");
+    scale.send("Z99999999\r"); // not the scale's form: no weight either
+    QTRY_COMPARE_WITH_TIMEOUT(weights, (QStringList{"refused", "refused"}), 3000);
 
     // A scale port that cannot be opened: both messages, and the poll is back.
     DeviceHost::testScale("/dev/pos-no-such-scale", "9600,n,8,1", "Z");
@@ -436,7 +540,8 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
     SendToPoleDisplay(QChar(31) + QString("    REGISTER OPEN"));
     QCOMPARE(pole.received(), QByteArray("\x1f    REGISTER OPEN"));
 
-    // Two lines: two sends, first line first, each complete on its own
+    // A store's text in display codes, two lines: two sends, first line
+    // first, each complete on its own
     // while the port is open for it. Each line opens the port again: the
     // line speed that the test changes while the first line is out is set
     // back to 9600 for the second.
@@ -452,12 +557,30 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
         }
     });
     watch.start();
-    SendToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
+    SendDisplayCodesToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
     watch.stop();
     if (QByteArray rest = pole.received(50); !rest.isEmpty())
         chunks << rest;
     QCOMPARE(chunks, (QList<QByteArray>{"\x1fITEM 1", "$2"}));
     QCOMPARE(speeds, (QList<int>{9600, 9600}));
+}
+
+void TestSerial::composedPoleTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("counter total") << QChar(31) + QString("BIG TICKET $1234.5     TOTAL:   $1,234.5");
+    QTest::newRow("change") << QChar(31) + QString("CHANGE: $1,234.50           THANK YOU");
+    QTest::newRow("quotes") << QChar(31) + QString("12\" \"XL\" P $9.99     TOTAL:   $9.99  ");
+}
+void TestSerial::composedPoleTexts()
+{
+    QFETCH(QString, text);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    Pty pole;
+    PortsClosedFirst closeFirst;
+    StationSettings::set(StationSettings::kPoleDisplayPort, pole.path());
+    SendToPoleDisplay(text); // as the counters and checkout send what they compose
+    QCOMPARE(pole.received(), text.toLatin1());
 }
 
 QTEST_MAIN(TestSerial)

@@ -5,6 +5,7 @@
 #include "backup.h"
 #include "fixture.h"
 #include "frmDBBackup.h"
+#include "frmInvoiceEntry.h"
 #include "frmLocationInfo.h"
 #include "frmRegisters.h"
 #include "frmTax.h"
@@ -79,6 +80,7 @@ class TestStation : public QObject {
 private slots:
     void cleanup()
     {
+        delete frmInvoiceEntry::instance();
         DeviceHost::stopDevices();
         frmRegisters::tourPace = 1.0;
         resetProgramState();
@@ -92,6 +94,7 @@ private slots:
     void hardwareTabTests();
     void helpTourWithTheAssistant();
     void counterBehindTheSetupScansOn();
+    void missingScannerIsReportedOncePerCounterLoad();
 
     void locationInfo();
     void wiringLoadsStoreIdentityAndOpensScreens();
@@ -492,6 +495,41 @@ void TestStation::counterBehindTheSetupScansOn()
     scanner.send("S114011\r");
     QTRY_COMPARE_WITH_TIMEOUT(counter.rung, QStringList{"4011"}, 2000);
     DeviceHost::setScanTarget(nullptr);
+}
+
+void TestStation::missingScannerIsReportedOncePerCounterLoad()
+{
+    Fixture f;
+    gConn().insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann"}, {"Level", "3"}});
+    session().gCashierID = "7";
+    set(kUseScanner, "True");
+    set(kScannerPort, "/dev/pos-no-such-scanner");
+    set(kScannerSettings, "9600,n,8,1");
+    const QStringList pair = {
+        "Com Port /dev/pos-no-such-scanner not available. Use Serial settings (on the main menu) to setup your ports.",
+        "9600,n,8,1 Not available!"};
+    auto said = [&] {
+        QStringList texts;
+        for (const Ui::Shown &s : f.shown)
+            texts << s.text;
+        return texts;
+    };
+
+    frmInvoiceEntry *c = frmInvoiceEntry::open(); // loads, shows and activates it
+    QTest::qWait(100);
+    QCOMPARE(said(), pair);
+    // Shown and activated again in the same load: nothing more is said.
+    c->hide();
+    frmInvoiceEntry::open();
+    QTest::qWait(100);
+    QCOMPARE(said(), pair);
+    QVERIFY(!DeviceHost::scannerPollActive());
+
+    // A new load says it again, once.
+    delete c;
+    frmInvoiceEntry::open();
+    QTest::qWait(100);
+    QCOMPARE(said(), pair + pair);
 }
 
 void TestStation::helpTourWithTheAssistant()
