@@ -1,6 +1,13 @@
-// How long the sign-on takes with 50 cashiers whose passwords are argon2id
-// hashes at OWASP's minimum (19 MiB, 2 passes): the password identifies the
-// cashier, so every hash may have to be verified. Goal: under 300 ms.
+// How long finding a cashier by password takes, at 50 and 500 cashiers.
+// A password is stored as its store key (argon2id with the store's salt),
+// so a sign-on derives one key and looks it up by index: the time should be
+// that one hash, the same for 50 cashiers as for 500, wrong or right.
+// Goal: under 150 ms in every case of the key form.
+//
+// Rows of an older form (a per-cashier argon2id string from before the
+// upgrade) are verified one by one until their cashier signs on; the last
+// two cases show that cost: one such row left, and a store just upgraded
+// where every row is still of the older form.
 #include "cashierlookup.h"
 #include "db.h"
 #include "passwords.h"
@@ -8,148 +15,173 @@
 #include "signon.h"
 
 #include <QCoreApplication>
-#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sodium.h>
 #include <thread>
 #include <vector>
 
 namespace {
-constexpr int kCashiers = 50;
 
 QString passwordOf(int i) { return QStringLiteral("pw-%1-secret").arg(i); }
+QString idOf(int i) { return QStringLiteral("%1").arg(i, 3, 10, QChar('0')); }
 
-// One store database with 50 cashiers, made once.
-bool prepare()
+// A per-cashier argon2id string, as an older database holds a password.
+QString olderHash(const QString &password)
 {
-    static QTemporaryDir dir;
-    static bool ready = false;
-    if (ready)
-        return true;
-    QString why;
-    if (!pos::gConn().create(dir.filePath("bench.db"), QString(), &why))
-        return false;
-    std::vector<QString> hashes(kCashiers);
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), 2, 19u * 1024u * 1024u) != 0)
+        qFatal("crypto_pwhash_str failed");
+    return QString::fromLatin1(out);
+}
+
+// Runs f(i) for i in [0, n) on all cores: making hundreds of hashes.
+template <typename F>
+void parallelFor(int n, F f)
+{
+    const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
-    for (int i = 0; i < kCashiers; ++i)
-        pool.emplace_back([&hashes, i] { hashes[i] = pos::Passwords::hash(passwordOf(i)); });
+    for (int w = 0; w < workers; ++w)
+        pool.emplace_back([=] {
+            for (int i = w; i < n; i += workers)
+                f(i);
+        });
     for (auto &t : pool)
         t.join();
-    for (int i = 0; i < kCashiers; ++i)
-        pos::gConn().insert("Checkers", {{"IDNumber", QStringLiteral("%1").arg(i, 3, 10, QChar('0'))},
+}
+
+enum class Form { Key, Older };
+
+// A store database with `cashiers` cashiers whose passwords are of the
+// given form, made once and opened as gConn.
+bool openStore(int cashiers, Form form)
+{
+    static QTemporaryDir dir;
+    static QHash<QString, bool> made;
+    const QString name = QStringLiteral("store-%1-%2.db").arg(cashiers).arg(form == Form::Key ? "key" : "older");
+    const QString path = dir.filePath(name);
+    QString why;
+    if (made.value(name))
+        return pos::gConn().open(path, QString(), &why);
+    if (!pos::gConn().create(path, QString(), &why))
+        return false;
+    const QByteArray salt = pos::Passwords::storeSalt(pos::gConn());
+    std::vector<QString> stored(static_cast<size_t>(cashiers));
+    parallelFor(cashiers, [&](int i) {
+        stored[size_t(i)] = form == Form::Key ? pos::Passwords::storeKey(passwordOf(i), salt) : olderHash(passwordOf(i));
+    });
+    pos::Transaction tx;
+    for (int i = 0; i < cashiers; ++i)
+        pos::gConn().insert("Checkers", {{"IDNumber", idOf(i)},
                                          {"Name", QStringLiteral("Cashier %1").arg(i)},
-                                         {"Password", hashes[i]},
+                                         {"Password", stored[size_t(i)]},
                                          {"Level", "3"},
                                          {"Supervisor", false},
                                          {"SignedOn", false}});
-    ready = true;
+    tx.commit();
+    made[name] = true;
     return true;
 }
-} // namespace
 
-namespace {
+// The key form's cost, read from the prefix of the stored keys.
+void reportKeyCost(benchmark::State &state)
+{
+    const QRegularExpression cost(R"(m=(\d+),t=(\d+))");
+    const auto m = cost.match(QString::fromLatin1(pos::Passwords::kKeyPrefix));
+    state.counters["argon2id_MiB"] = m.captured(1).toDouble() / 1024.0;
+    state.counters["passes"] = m.captured(2).toDouble();
+}
+
+// The sign-on as the login does it: find the cashier, mark the row.
 void signOn(benchmark::State &state, int cashier)
 {
-    auto r = pos::CashierLookup::find(passwordOf(cashier));
-    if (r.id.isEmpty()) {
-        state.SkipWithError("not found");
+    const auto r = pos::CashierLookup::find(passwordOf(cashier));
+    if (r.id != idOf(cashier)) {
+        state.SkipWithError("the cashier was not found");
         return;
     }
     auto c = pos::SignOn::readCashier(r.id);
     pos::SignOn::markSignedOn(*c, "1");
 }
 
-// A new day on a freshly started station: nobody signed on, nobody
-// remembered; the cashiers named signed on yesterday.
-void startOfDay(const QString &workedYesterday = {})
-{
-    pos::CashierLookup::forget();
-    pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = NULL, "SignedOn" = FALSE, "POSNumber" = '')");
-    for (const QString &id : workedYesterday.split(' ', Qt::SkipEmptyParts))
-        pos::gConn().exec(R"(UPDATE "Checkers" SET "DateLastLogged" = ? WHERE "IDNumber" = ?)",
-                          {QDate::currentDate().addDays(-1).toString(Qt::ISODate), id});
-}
 } // namespace
 
-// The first sign-on of the day of the last cashier in table order, the
-// worst case of a password that matches: nobody has signed on yet, so
-// every hash before hers is verified too.
-static void BM_FirstSignOnOfTheDayLastOf50(benchmark::State &state)
+// A wrong password: nobody signs on.
+static void BM_WrongPassword(benchmark::State &state)
 {
-    if (!prepare()) {
+    if (!openStore(int(state.range(0)), Form::Key)) {
         state.SkipWithError("no database");
         return;
     }
+    for (auto _ : state)
+        if (!pos::CashierLookup::find("not anybody's").id.isEmpty())
+            state.SkipWithError("a wrong password signed somebody on");
+    reportKeyCost(state);
+}
+BENCHMARK(BM_WrongPassword)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The right password of the last cashier in identifier order.
+static void BM_RightPassword(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (!openStore(n, Form::Key)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    for (auto _ : state)
+        signOn(state, n - 1);
+    reportKeyCost(state);
+}
+BENCHMARK(BM_RightPassword)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first sign-on of the last cashier whose password is still of an older
+// form, all the others holding keys: the older string is verified, then
+// replaced by the key (put back before each round).
+static void BM_FirstSignOnOfOlderForm(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    if (!openStore(n, Form::Key)) {
+        state.SkipWithError("no database");
+        return;
+    }
+    const QString older = olderHash(passwordOf(n - 1));
+    const QString key = pos::Passwords::keyFor(pos::gConn(), passwordOf(n - 1));
     for (auto _ : state) {
         state.PauseTiming();
-        startOfDay();
+        pos::gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ?)", {older, idOf(n - 1)});
         state.ResumeTiming();
-        signOn(state, kCashiers - 1);
+        signOn(state, n - 1);
     }
+    const QVariant now = pos::gConn().scalar(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {idOf(n - 1)});
+    if (now.toString() != key)
+        state.SkipWithError("the older form was not replaced by the key");
 }
-BENCHMARK(BM_FirstSignOnOfTheDayLastOf50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_FirstSignOnOfOlderForm)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first sign-on of the day of a cashier who worked this week, with
-// nine others who did (the usual morning): the likely cashiers go first.
-static void BM_FirstSignOnOfTheDayThisWeeksCashier(benchmark::State &state)
+// A store just upgraded, every password still of the older form: the first
+// sign-on of the last cashier verifies every string before hers (side by
+// side), as the look-up did for every attempt before the key form.
+static void BM_FirstSignOnJustUpgraded(benchmark::State &state)
 {
-    if (!prepare()) {
+    const int n = int(state.range(0));
+    if (!openStore(n, Form::Older)) {
         state.SkipWithError("no database");
         return;
     }
+    const QString older = pos::gConn()
+                              .scalar(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {idOf(n - 1)})
+                              .toString();
     for (auto _ : state) {
         state.PauseTiming();
-        startOfDay("002 007 013 021 026 033 038 044 047 049");
+        pos::gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ?)", {older, idOf(n - 1)});
         state.ResumeTiming();
-        signOn(state, 47);
+        signOn(state, n - 1);
     }
 }
-BENCHMARK(BM_FirstSignOnOfTheDayThisWeeksCashier)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-// The sign-on of a cashier who has signed on earlier today (the login per
-// sale, a log off and on, a shift change back): the usual case.
-static void BM_SignOnAgainOf50(benchmark::State &state)
-{
-    if (!prepare()) {
-        state.SkipWithError("no database");
-        return;
-    }
-    startOfDay();
-    for (int c : {3, 17, 29, 41})
-        signOn(state, c);
-    int n = 0;
-    for (auto _ : state)
-        signOn(state, (n++ % 2) ? 17 : 41);
-}
-BENCHMARK(BM_SignOnAgainOf50)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// A wrong password: every one of the 50 hashes is verified.
-static void BM_WrongPasswordOf50(benchmark::State &state)
-{
-    if (!prepare()) {
-        state.SkipWithError("no database");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pos::CashierLookup::find("not anybody's"));
-}
-BENCHMARK(BM_WrongPasswordOf50)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same look-up on one thread, for comparison.
-static void BM_WrongPasswordOf50OneThread(benchmark::State &state)
-{
-    if (!prepare()) {
-        state.SkipWithError("no database");
-        return;
-    }
-    QStringList stored;
-    QSqlQuery q = pos::gConn().exec(R"(SELECT "Password" FROM "Checkers" ORDER BY "IDNumber")");
-    while (q.next())
-        stored << q.value(0).toString();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pos::CashierLookup::firstMatch(stored, "not anybody's", 1));
-}
-BENCHMARK(BM_WrongPasswordOf50OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_FirstSignOnJustUpgraded)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char **argv)
 {

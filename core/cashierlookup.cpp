@@ -2,15 +2,12 @@
 
 #include "db.h"
 #include "passwords.h"
-#include "programstate.h"
-#include "session.h"
-#include "timefmt.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,7 +21,7 @@ int firstMatch(const QStringList &stored, const QString &typed, int threads)
     // Clear values cost nothing to compare; only hashes are worth threads.
     int hashes = 0;
     for (const QString &s : stored)
-        hashes += Passwords::isHash(s) ? 1 : 0;
+        hashes += Passwords::isOlderHash(s) ? 1 : 0;
     // Argon2 is bound by memory bandwidth: past eight threads nothing is
     // gained, and each thread holds 19 MiB while it verifies.
     int workers = threads > 0 ? threads : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -38,7 +35,7 @@ int firstMatch(const QStringList &stored, const QString &typed, int threads)
             // Indexes only grow: once past a match, nothing later can win.
             if (i >= n || i > best.load())
                 return;
-            if (!Passwords::verify(typed, stored[i]))
+            if (!Passwords::verifyOlder(typed, stored[i]))
                 continue;
             int cur = best.load();
             while (i < cur && !best.compare_exchange_weak(cur, i)) {
@@ -60,110 +57,157 @@ int firstMatch(const QStringList &stored, const QString &typed, int threads)
 }
 
 namespace {
-// Cashiers who signed on at this station lately, newest first. Only their
-// identifiers are kept: nothing derived from a password stays in memory.
-QStringList &recentIds()
+
+const QString kFamily = QString::fromLatin1(Passwords::kKeyFamily);
+
+// The rows whose stored password is of an older form (neither a store key
+// nor empty), in identifier order; `where` adds a condition on "IDNumber".
+struct OlderRows {
+    QStringList ids, stored;
+};
+OlderRows olderRows(Database &db, const QString &where = {}, const QVariantList &params = {})
 {
-    static QStringList ids;
-    return ids;
+    QVariantList all{kFamily};
+    all += params;
+    QSqlQuery q = db.exec(QStringLiteral(R"(SELECT "IDNumber", "Password" FROM "Checkers"
+                                            WHERE substr("Password", 1, %1) <> ? AND "Password" <> '' %2
+                                            ORDER BY "IDNumber")")
+                              .arg(kFamily.size())
+                              .arg(where.isEmpty() ? QString() : "AND " + where),
+                          all);
+    OlderRows r;
+    while (q.next()) {
+        r.ids << q.value(0).toString();
+        r.stored << q.value(1).toString();
+    }
+    return r;
 }
-const ResetStep kResetRecent("recent sign-ons", [] { recentIds().clear(); });
-constexpr int kHints = 8;      // station's recent sign-ons kept
-constexpr int kFirstGroup = 16; // cashiers of today and this week tried next
+
+// The typed password's store key; nullopt when it cannot be had (no salt,
+// or no memory for the hash): then only the older forms can match.
+std::optional<QString> keyOrNothing(Database &db, const QString &typed)
+{
+    try {
+        return Passwords::keyFor(db, typed);
+    } catch (const DbError &) {
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
+// The typed password's store key for cashier maintenance, which reports
+// what fails.
+QString keyOrThrow(Database &db, const QString &typed)
+{
+    try {
+        return Passwords::keyFor(db, typed);
+    } catch (const DbError &) {
+        throw;
+    } catch (const std::exception &) {
+        throw DbError("The password's key could not be derived.");
+    }
+}
+
+bool keyHeldByAnother(Database &db, const QString &key, const QString &cashierId)
+{
+    return db.scalar(R"(SELECT 1 FROM "Checkers" WHERE "Password" = ? AND "IDNumber" <> ?)", {key, cashierId})
+        .isValid();
+}
+
+bool heldByAnother(Database &db, const QString &typed, const QString &key, const QString &cashierId)
+{
+    if (keyHeldByAnother(db, key, cashierId))
+        return true;
+    return firstMatch(olderRows(db, R"("IDNumber" <> ?)", {cashierId}).stored, typed) >= 0;
+}
+
 } // namespace
-
-void remember(const QString &id)
-{
-    QStringList &r = recentIds();
-    r.removeAll(id);
-    r.prepend(id);
-    while (r.size() > kHints)
-        r.removeLast();
-}
-
-void forget() { recentIds().clear(); }
 
 Result find(const QString &typed)
 {
     Result r;
-    QStringList ids, stored;
-    // How likely each cashier is to sign on here now: 0 signed on at this
-    // station lately, 1 signed on here, 2 earlier today, 3 this week, 4 not.
-    QList<int> rank;
-    const QDate today = QDate::currentDate();
-    const QString reg = registerNumber();
+    Database &db = gConn();
     try {
-        QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "Password", "DateLastLogged", "SignedOn", "POSNumber"
-                                      FROM "Checkers" ORDER BY "IDNumber")");
-        while (q.next()) {
-            const QString id = q.value(0).toString();
-            ids << id;
-            stored << q.value(1).toString();
-            const QDate last = dateFromDb(q.value(2));
-            const bool here = !q.value(3).isNull() && q.value(3).toBool() && q.value(4).toString() == reg;
-            int k = 4;
-            if (recentIds().contains(id))
-                k = 0;
-            else if (here)
-                k = 1;
-            else if (last == today)
-                k = 2;
-            else if (last.isValid() && last <= today && last.daysTo(today) < 7)
-                k = 3;
-            rank << k;
+        if (!db.scalar(R"(SELECT 1 FROM "Checkers" LIMIT 1)").isValid()) {
+            r.tableEmpty = true;
+            return r;
         }
     } catch (const DbError &) {
-        r.tableEmpty = true;
-        return r;
-    }
-    if (ids.isEmpty()) {
         r.tableEmpty = true;
         return r;
     }
     if (typed.isEmpty())
         return r;
 
-    // Three rounds: the station's own cashiers, those of today and this
-    // week, then everybody else; each in table order. Passwords are unique
-    // (cashier maintenance refuses a password another cashier has), so the
-    // rounds only change how soon the match is found.
-    QList<int> byRank(ids.size());
-    std::iota(byRank.begin(), byRank.end(), 0);
-    std::stable_sort(byRank.begin(), byRank.end(), [&](int a, int b) { return rank[a] < rank[b]; });
-    QList<int> groups[3];
-    for (int i : byRank) {
-        int g = rank[i] <= 1 ? 0 : rank[i] <= 3 ? 1 : 2;
-        if (g == 1 && groups[1].size() >= kFirstGroup)
-            g = 2;
-        groups[g] << i;
-    }
-    auto tryGroup = [&](QList<int> group) {
-        std::sort(group.begin(), group.end());
-        QStringList s;
-        for (int i : group)
-            s << stored[i];
-        const int k = firstMatch(s, typed);
-        return k < 0 ? -1 : group[k];
-    };
-    int i = -1;
-    for (int g = 0; g < 3 && i < 0; ++g)
-        i = tryGroup(groups[g]);
-    if (i < 0)
-        return r;
-    r.id = ids[i];
-    remember(r.id);
-    if (!Passwords::isHash(stored[i])) {
-        // A clear value is compared once and then replaced; should the
-        // write fail, the cashier is still signed on and it is tried again
-        // at the next sign-on.
-        try {
-            gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ? AND "Password" = ?)",
-                         {Passwords::hash(typed), r.id, stored[i]});
-        } catch (const DbError &) {
-        } catch (const std::exception &) {
+    try {
+        // One hash: the cashier whose row holds the key.
+        const std::optional<QString> key = keyOrNothing(db, typed);
+        QString hit;
+        if (key)
+            hit = db.scalar(R"(SELECT "IDNumber" FROM "Checkers" WHERE "Password" = ? ORDER BY "IDNumber" LIMIT 1)",
+                            {*key})
+                      .toString();
+        // Rows of an older form still have to be verified one by one, those
+        // before the hit only: the first row in identifier order wins.
+        const OlderRows older = hit.isEmpty() ? olderRows(db) : olderRows(db, R"("IDNumber" < ?)", {hit});
+        const int k = firstMatch(older.stored, typed);
+        if (k < 0) {
+            r.id = hit;
+            return r;
         }
+        r.id = older.ids[k];
+        if (key) {
+            // Replaced at this sign-on, unless the row was changed
+            // meanwhile. Should the write fail (another row already holds
+            // the key), the cashier is still signed on and the value is
+            // tried again the next time.
+            try {
+                db.exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ? AND "Password" = ?)",
+                        {*key, r.id, older.stored[k]});
+            } catch (const DbError &) {
+            }
+        }
+    } catch (const DbError &) {
+        r.id.clear();
     }
     return r;
+}
+
+bool heldByAnother(const QString &typed, const QString &cashierId)
+{
+    if (typed.isEmpty())
+        return true;
+    Database &db = gConn();
+    return heldByAnother(db, typed, keyOrThrow(db, typed), cashierId);
+}
+
+PasswordChange setPassword(const QString &cashierId, const QString &typed)
+{
+    if (typed.isEmpty())
+        return PasswordChange::Empty;
+    Database &db = gConn();
+    if (!db.scalar(R"(SELECT 1 FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId}).isValid())
+        return PasswordChange::NoCashier;
+    const QString key = keyOrThrow(db, typed);
+    if (heldByAnother(db, typed, key, cashierId))
+        return PasswordChange::HeldByAnother;
+    int changed = 0;
+    try {
+        changed = db.execCount(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ?)", {key, cashierId});
+    } catch (const DbError &) {
+        // Another station gave the key to another cashier in the meantime,
+        // and the unique index refused it. The driver's text is not passed
+        // on: it may quote the key.
+        bool taken = false;
+        try {
+            taken = keyHeldByAnother(db, key, cashierId);
+        } catch (const DbError &) {
+        }
+        if (taken)
+            return PasswordChange::HeldByAnother;
+        throw DbError("The cashier's password could not be stored.");
+    }
+    return changed > 0 ? PasswordChange::Stored : PasswordChange::NoCashier;
 }
 
 } // namespace pos::CashierLookup

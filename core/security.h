@@ -57,10 +57,11 @@ bool OverrideAvailable();
 void requestOverride(const std::array<bool, 4> &allowed, QWidget *parent, std::function<void(bool granted)> done);
 
 // The cashier whom a typed password identifies: the first Checkers row in
-// identifier order whose stored password matches (an argon2id hash, or a
-// clear value left by an older system, which is then replaced by its
-// hash). Empty when nobody matches; an empty password never matches.
-// The login, the supervisor override and the pause screen all use it.
+// identifier order whose stored password matches, found by the password's
+// store key (one hash); a value of an older form that matches is replaced
+// by the key (see cashierlookup.h). Empty when nobody matches; an empty
+// password never matches. The login, the supervisor override and the
+// pause screen all use it.
 QString CashierIdByPassword(const QString &typed);
 
 // The level check alone, without a dialog and without touching the flags:

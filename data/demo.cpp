@@ -246,7 +246,7 @@ void loadDemoData(Database &db)
         {"3", "Ann Smith", "3333", "3", false},    // cashier
     };
     for (const auto &c : cashiers)
-        db.insert("Checkers", {{"IDNumber", c.id}, {"Name", c.name}, {"Password", Passwords::hash(c.password)},
+        db.insert("Checkers", {{"IDNumber", c.id}, {"Name", c.name}, {"Password", Passwords::keyFor(db, c.password)},
                                {"Level", c.level}, {"Supervisor", c.supervisor}, {"SignedOn", false},
                                {"POSNumber", ""}, {"Date Hired", dateToDb(today.addYears(-2))}});
 

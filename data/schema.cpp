@@ -1,8 +1,10 @@
 #include "schema.h"
+#include "passwords.h"
 #include "seed.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <string_view>
 
 namespace pos::Schema {
 
@@ -291,6 +293,25 @@ void addLookupIndexes(Database &db)
                          Database::quote(column)));
 }
 
+// Version 3: cashiers are found by their password's store key (see
+// passwords.h). The store's salt, made here for an upgraded database and
+// for a new one alike; an index for the look-up by key; and no two
+// cashiers with one key. Values of the older forms stay as they are (the
+// sign-on replaces them), and may repeat.
+void addPasswordKeys(Database &db)
+{
+    const TableDef salt{"PasswordSalt", {{"Salt", ColType::Text}}, {}, {}, true};
+    for (const QString &sql : createStatements(salt, db.dialect()))
+        db.exec(sql);
+    db.exec(R"(INSERT INTO "PasswordSalt" ("OneRow", "Salt") VALUES (1, ?))",
+            {QString::fromLatin1(Passwords::newSalt().toHex())});
+    db.exec(R"(CREATE INDEX "ix_Checkers_Password" ON "Checkers" ("Password"))");
+    // Only store keys are unique: the condition is the start they all share.
+    static_assert(std::string_view(Passwords::kKeyFamily) == "$storekey$");
+    db.exec(R"(CREATE UNIQUE INDEX "ux_Checkers_PasswordKey" ON "Checkers" ("Password")
+               WHERE substr("Password", 1, 10) = '$storekey$')");
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -299,6 +320,7 @@ struct Step {
 // One step per version above the base, in order; add new ones at the end.
 constexpr Step kSteps[] = {
     {2, addLookupIndexes},
+    {3, addPasswordKeys},
 };
 
 constexpr bool stepsNumbered()

@@ -16,6 +16,7 @@
 #include "itempricing.h"
 #include "modal.h"
 #include "moneyentry.h"
+#include "passwords.h"
 #include "pty.h"
 #include "salemodel.h"
 #include "screens.h"
@@ -46,9 +47,10 @@ namespace {
 // characters, and products for each check.
 void setUpStore(bool supervisorSignedOn)
 {
-    gConn().insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann"}, {"Level", "3"}, {"Password", "ann7"}});
-    gConn().insert("Checkers",
-                   {{"IDNumber", "9"}, {"Name", "Sue"}, {"Level", "1"}, {"Password", "boss"}, {"Supervisor", true}});
+    gConn().insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann"}, {"Level", "3"},
+                                {"Password", Passwords::keyFor(gConn(), "ann7")}});
+    gConn().insert("Checkers", {{"IDNumber", "9"}, {"Name", "Sue"}, {"Level", "1"},
+                                {"Password", Passwords::keyFor(gConn(), "boss")}, {"Supervisor", true}});
     gConn().exec(R"(UPDATE "TaxInfo" SET "Percentage" = ?)", {Quantity::parse("8.25").toDb()});
     session().gCashierID = supervisorSignedOn ? "9" : "7";
     session().gSupervisor = supervisorSignedOn;

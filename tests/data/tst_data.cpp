@@ -7,6 +7,7 @@
 
 #include <QSqlRecord>
 #include <QtTest>
+#include <sodium.h>
 
 using namespace pos;
 using pos::test::Fixture;
@@ -219,14 +220,42 @@ void TestData::openRefusesMissingAndForeignFiles()
 
 void TestData::passwords()
 {
-    QString h = Passwords::hash("2468");
-    QVERIFY(Passwords::isHash(h));
-    QVERIFY(!h.contains("2468"));
-    QVERIFY(Passwords::verify("2468", h));
-    QVERIFY(!Passwords::verify("2469", h));
-    QVERIFY(!Passwords::verify("", h));
-    QVERIFY(Passwords::verify("legacy", "legacy")); // an old clear value, compared once
-    QVERIFY(!Passwords::verify("", ""));
+    const QByteArray salt = Passwords::newSalt();
+    const QString key = Passwords::storeKey("2468", salt);
+    QVERIFY(Passwords::isStoreKey(key));
+    QVERIFY(key.startsWith(Passwords::kKeyPrefix));
+    QVERIFY(!key.contains("2468"));
+    // Found by equality: the same password and salt give the same key, and
+    // any other password or store a different one.
+    QCOMPARE(Passwords::storeKey("2468", salt), key);
+    // argon2id at 19 MiB and two passes, 32 bytes in hex after the prefix.
+    unsigned char raw[32];
+    QVERIFY(crypto_pwhash(raw, sizeof raw, "2468", 4, reinterpret_cast<const unsigned char *>(salt.constData()), 2,
+                          19u * 1024u * 1024u, crypto_pwhash_ALG_ARGON2ID13)
+            == 0);
+    const QByteArray hex = QByteArray(reinterpret_cast<const char *>(raw), sizeof raw).toHex();
+    QCOMPARE(key, QLatin1String(Passwords::kKeyPrefix) + QString::fromLatin1(hex));
+    QVERIFY(Passwords::storeKey("2469", salt) != key);
+    QByteArray otherSalt = salt;
+    otherSalt[0] = char(otherSalt[0] ^ 1);
+    QVERIFY(Passwords::storeKey("2468", otherSalt) != key);
+    QVERIFY(Passwords::newSalt() != salt);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Passwords::storeKey("", salt));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Passwords::storeKey("2468", salt.left(8)));
+
+    // The older forms: a per-cashier argon2id string (Ann's "3333" in a
+    // database of the first release), and a clear text.
+    const QString older =
+        "$argon2id$v=19$m=19456,t=2,p=1$p+mveZZfhTA+gE95GWnNWQ$kv6Ne8i4si5Y5k27AXteOvqEzmOjtTopggmqmNoa6QM";
+    QVERIFY(Passwords::isOlderHash(older) && !Passwords::isStoreKey(older));
+    QVERIFY(Passwords::verifyOlder("3333", older));
+    QVERIFY(!Passwords::verifyOlder("3334", older));
+    QVERIFY(!Passwords::verifyOlder("", older));
+    QVERIFY(Passwords::verifyOlder("legacy", "legacy"));
+    QVERIFY(!Passwords::verifyOlder("", ""));
+    QVERIFY(!Passwords::verifyOlder(key, key)); // a key is never compared as text
+    QVERIFY(!Passwords::isStoreKey("legacy"));
+    QVERIFY(!Passwords::isStoreKey(key.left(key.size() - 1)));
 }
 
 void TestData::demoStore()
@@ -249,7 +278,11 @@ void TestData::demoStore()
             (i % 2 == 0 ? odd : even) += c[i].digitValue();
         QVERIFY2((odd * 3 + even + c[11].digitValue()) % 10 == 0, qPrintable(c));
     }
-    QVERIFY(Passwords::verify("3333", test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {"3"}).toString()));
+    // The cashiers' passwords are their store keys.
+    const std::pair<QString, QString> cashiers[] = {{"1", "1111"}, {"2", "2222"}, {"3", "3333"}};
+    for (const auto &[id, password] : cashiers)
+        QCOMPARE(test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString(),
+                 Passwords::keyFor(gConn(), password));
 }
 
 QTEST_MAIN(TestData)

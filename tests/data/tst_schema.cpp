@@ -1,8 +1,10 @@
 // Schema upgrades: a database of an older version is brought up to date in
 // place when it is opened, and a newer or foreign one is refused.
 #include "fixture.h"
+#include "passwords.h"
 #include "programstate.h"
 #include "schema.h"
+#include "security.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -155,6 +157,41 @@ VersionOne makeVersionOne(const Fixture &f, Fixture::Engine e, const QString &ex
     return v1;
 }
 
+// The cashiers of a version-2 store: per-cashier argon2id strings of 1111,
+// 2222 and 3333 (those of store-v1.sql), and a clear text that an older
+// system left.
+const std::pair<QString, QString> kVersionTwoCashiers[] = {{"1", "1111"}, {"2", "2222"}, {"3", "3333"}, {"4", "4444"}};
+const QString kOlderHashes[] = {
+    "$argon2id$v=19$m=19456,t=2,p=1$h2pymGuGRupAgswmYJSgkA$R5f2hniqSqw/AQgfmycUwvP/kgpPFfFm/cNJNrQXOjc",
+    "$argon2id$v=19$m=19456,t=2,p=1$t2gR0TVbplWX+BUN6tf9EA$wuZGQktQfOra9PrEo+BMq6yRHNk8/4HfQE/f7yiD/xw",
+    "$argon2id$v=19$m=19456,t=2,p=1$p+mveZZfhTA+gE95GWnNWQ$kv6Ne8i4si5Y5k27AXteOvqEzmOjtTopggmqmNoa6QM",
+};
+
+// A store database at version 2, closed: version 1 with the indexes of
+// step 2, and the cashiers above.
+VersionOne makeVersionTwo(const Fixture &f, Fixture::Engine e)
+{
+    VersionOne v2 = makeVersionOne(f, e);
+    RawConnection db(v2.path, "make version 2");
+    for (const auto &[table, column] : kLookups) {
+        QSqlQuery q(db.db); // unprepared: the server cannot prepare definitions
+        if (!q.exec(QStringLiteral(R"(CREATE INDEX "ix_%1_%2" ON "%1" ("%2"))").arg(table, column)))
+            qFatal("%s", qPrintable(q.lastError().text()));
+    }
+    db.scalar(R"(UPDATE "SchemaVersion" SET "Version" = 2)");
+    auto cashier = [&](const QString &id, const QString &password) {
+        db.scalar(R"(INSERT INTO "Checkers" ("IDNumber", "Name", "Password", "Level", "Supervisor", "SignedOn")
+                     VALUES (?, ?, ?, '3', FALSE, FALSE))",
+                  {id, "Cashier " + id, password});
+        ++v2.rows["Checkers"];
+    };
+    if (e == Fixture::Engine::PostgreSQL) // store-v1.sql has them on SQLite
+        for (int i = 0; i < 3; ++i)
+            cashier(QString::number(i + 1), kOlderHashes[i]);
+    cashier("4", "4444");
+    return v2;
+}
+
 void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
 {
     for (const TableDef &t : Schema::tables())
@@ -180,6 +217,8 @@ private slots:
         POS_REQUIRE_POSTGRES();
         failedUpgradeChangesNothing(Fixture::Engine::PostgreSQL);
     }
+    void upgradesVersionTwoStore_data();
+    void upgradesVersionTwoStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -209,6 +248,8 @@ void TestSchema::checkUpgrade(const Fixture &f, Fixture::Engine e)
              37800);
     QCOMPARE(test::count("Open_Shift", R"("CashierID" = ? AND "OrderTotal" = ?)", {"2", 37800}), 1);
     QCOMPARE(test::count("LiveCashierData", R"("CashierID" = ?)", {"3"}), 2);
+    QVERIFY(hasIndexOn(gConn().qt(), "Checkers", "Password"));
+    QCOMPARE(Passwords::storeSalt(gConn()).size(), 16);
     // The autonumbers go on from where they were.
     QCOMPARE(gConn().insert("Invoices", {{"Type", "Sales"}}, "InvoiceID"), 3);
 }
@@ -245,6 +286,55 @@ void TestSchema::failedUpgradeChangesNothing(Fixture::Engine e)
     for (const auto &[table, column] : kLookups)
         QVERIFY2(!hasIndexOn(look.db, table, column), qPrintable(table + "." + column));
     checkRowsKept(look.db, v1);
+}
+
+void TestSchema::upgradesVersionTwoStore_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+// Version 3: the store's salt and the key index; the passwords are left as
+// they are, and each cashier signs on with the password of before, which is
+// then held as its store key.
+void TestSchema::upgradesVersionTwoStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    const Fixture::Engine e = postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite;
+    Fixture f(e, false, !postgres);
+    const VersionOne v2 = makeVersionTwo(f, e);
+    QHash<QString, QString> before;
+    {
+        RawConnection look(v2.path, "look");
+        for (const auto &[id, password] : kVersionTwoCashiers)
+            before[id] = look.scalar(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString();
+    }
+    QVERIFY(Passwords::isOlderHash(before["1"]));
+
+    QString why;
+    QVERIFY2(gConn().open(v2.path, {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    checkRowsKept(gConn().qt(), v2);
+    for (const auto &[table, column] : kLookups)
+        QVERIFY2(hasIndexOn(gConn().qt(), table, column), qPrintable(table + "." + column));
+    QVERIFY(hasIndexOn(gConn().qt(), "Checkers", "Password"));
+    QCOMPARE(test::count("PasswordSalt"), 1);
+    QCOMPARE(Passwords::storeSalt(gConn()).size(), 16);
+    for (const auto &[id, password] : kVersionTwoCashiers)
+        QCOMPARE(test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString(), before[id]);
+
+    QCOMPARE(CashierIdByPassword("1234"), QString());
+    for (const auto &[id, password] : kVersionTwoCashiers) {
+        QCOMPARE(CashierIdByPassword(password), id);
+        QCOMPARE(test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString(),
+                 Passwords::keyFor(gConn(), password));
+    }
+    QCOMPARE(CashierIdByPassword("3333"), QString("3"));
+    QCOMPARE(CashierIdByPassword("1234"), QString());
+    checkRowsKept(gConn().qt(), v2);
 }
 
 // Two stations open the same old server database: the second waits for the

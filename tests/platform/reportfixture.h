@@ -20,7 +20,7 @@ struct SaleFixture {
         db.exec(R"(UPDATE "LocationInfo" SET "LocationName" = ?, "AddressOne" = ?, "City" = ?, "State" = ?,
                    "ZipCode" = ?, "Phone" = ?)",
                 {"Joe's Bread & Milk", "12 Main Street", "Springfield", "IL", "62701", "555-0100"});
-        db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann Smith"}, {"Password", "x"}, {"Level", "3"}});
+        db.insert("Checkers", {{"IDNumber", "7"}, {"Name", "Ann Smith"}, {"Level", "3"}});
         db.insert("Inventory", {{"UPCCode", "041196010107"}, {"ItemDescription", "Whole Milk 1 Gal"}});
         db.insert("Inventory", {{"UPCCode", "200001"}, {"ItemDescription", "Bananas"}});
         invoiceId = db.insert("Invoices",

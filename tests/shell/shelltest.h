@@ -16,20 +16,39 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QtTest>
+#include <sodium.h>
 
 namespace pos::test {
 
-// A cashier row; the password is stored hashed unless clear is asked.
+// A cashier row; the password is stored as its store key, or as it is
+// given when `stored` is asked (a clear text or an older hash).
 inline void addCashier(const QString &id, const QString &name, const QString &level, const QString &password,
-                       bool supervisor = false, bool clear = false)
+                       bool supervisor = false, bool stored = false)
 {
+    const QString kept = stored || password.isEmpty() ? password : Passwords::keyFor(gConn(), password);
     gConn().insert("Checkers", {{"IDNumber", id},
                                 {"Name", name},
-                                {"Password", clear ? password : Passwords::hash(password)},
+                                {"Password", kept},
                                 {"Level", level},
                                 {"Supervisor", supervisor},
                                 {"SignedOn", false},
                                 {"POSNumber", ""}});
+}
+
+// A per-cashier argon2id string as an older database holds it.
+inline QString olderHash(const QString &password)
+{
+    const QByteArray pw = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (sodium_init() < 0 || crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), 2, 19u * 1024u * 1024u) != 0)
+        qFatal("crypto_pwhash_str failed");
+    return QString::fromLatin1(out);
+}
+
+// The stored password of a cashier.
+inline QString storedPassword(const QString &id)
+{
+    return one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString();
 }
 
 inline void setLevels(const QString &formName, bool one, bool two, bool three, bool four)

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+Q_DECLARE_METATYPE(pos::CashierLookup::PasswordChange)
+
 using namespace pos;
 using pos::test::Fixture;
 
@@ -26,8 +28,10 @@ private slots:
     void overrideByPassword();
     void flagsAreSetAfreshAtEveryCheck();
     void firstMatchKeepsTableOrder();
-    void legacyClearPasswordIsReplacedByItsHash();
-    void recentCashierIsTriedFirstButStillVerified();
+    void firstRowInIdentifierOrderWins_data();
+    void firstRowInIdentifierOrderWins();
+    void passwordChange_data();
+    void passwordChange();
 };
 
 void TestAccess::checkByLevelAndName_data()
@@ -88,6 +92,7 @@ void TestAccess::overrideByPassword_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("granted");
     QTest::newRow("a level-1 supervisor grants") << "1111" << true;
+    QTest::newRow("one whose password is still in the clear") << "5555" << true;
     QTest::newRow("the refused cashier's own password") << "2222" << false;
     QTest::newRow("a level-4 cashier, not allowed either") << "4444" << false;
     QTest::newRow("wrong password") << "9999" << false;
@@ -102,6 +107,7 @@ void TestAccess::overrideByPassword()
     test::addCashier("1", "Maria", "1", "1111", true);
     test::addCashier("2", "James", "2", "2222");
     test::addCashier("4", "Ann", "4", "4444");
+    test::addCashier("5", "Rosa", "1", "5555", true, true);
     test::setLevels("Registers", true, false, true, false);
 
     bool invalidShown = false;
@@ -144,9 +150,9 @@ void TestAccess::flagsAreSetAfreshAtEveryCheck()
 void TestAccess::firstMatchKeepsTableOrder()
 {
     // Two cashiers with one password: the first in table order wins, also
-    // when the hashes are checked side by side.
-    const QString h = Passwords::hash("same");
-    QStringList stored = {Passwords::hash("a"), "clear", Passwords::hash("b"), h, Passwords::hash("c"), h};
+    // when the older hashes are checked side by side.
+    const QString h = test::olderHash("same");
+    QStringList stored = {test::olderHash("a"), "clear", test::olderHash("b"), h, test::olderHash("c"), h};
     for (int threads : {1, 2, 6}) {
         QCOMPARE(CashierLookup::firstMatch(stored, "same", threads), 3);
         QCOMPARE(CashierLookup::firstMatch(stored, "clear", threads), 1);
@@ -157,34 +163,90 @@ void TestAccess::firstMatchKeepsTableOrder()
     QCOMPARE(CashierLookup::firstMatch({""}, "", 1), -1); // an empty stored value never matches
 }
 
-void TestAccess::legacyClearPasswordIsReplacedByItsHash()
+void TestAccess::firstRowInIdentifierOrderWins_data()
 {
-    Fixture f;
-    test::addCashier("5", "Old", "1", "4321", true, true);
-    QCOMPARE(CashierIdByPassword("4321"), QString("5"));
-    const QString stored = test::one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {"5"}).toString();
-    QVERIFY(Passwords::isHash(stored));
-    QVERIFY(Passwords::verify("4321", stored));
-    QCOMPARE(CashierIdByPassword("4321"), QString("5"));
-    QCOMPARE(CashierIdByPassword("432"), QString());
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
 }
 
-void TestAccess::recentCashierIsTriedFirstButStillVerified()
+// Rows of an older form left from before the upgrade may share a password
+// with a row that holds its key: the first in identifier order still wins.
+void TestAccess::firstRowInIdentifierOrderWins()
 {
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    const QString older = test::olderHash("same");
+    test::addCashier("1", "A", "3", "same", false, true);
+    test::addCashier("2", "B", "3", older, false, true);
+    test::addCashier("3", "C", "3", "same");
+    test::addCashier("4", "D", "3", older, false, true);
+    const QString key = test::storedPassword("3");
+
+    // No second row may hold a key.
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = '4')", {key}));
+
+    // "1" wins; it cannot take the key that "3" holds, so it stays as it was.
+    QCOMPARE(CashierIdByPassword("same"), QString("1"));
+    QCOMPARE(test::storedPassword("1"), QString("same"));
+    QCOMPARE(CashierIdByPassword("same"), QString("1"));
+    gConn().exec(R"(UPDATE "Checkers" SET "Password" = 'other' WHERE "IDNumber" = '1')");
+    QCOMPARE(CashierIdByPassword("same"), QString("2"));
+    // With no older row before it, the key's row; "4" after it is left alone.
+    gConn().exec(R"(DELETE FROM "Checkers" WHERE "IDNumber" = '2')");
+    QCOMPARE(CashierIdByPassword("same"), QString("3"));
+    QCOMPARE(test::storedPassword("3"), key);
+    QCOMPARE(test::storedPassword("4"), older);
+    QCOMPARE(CashierIdByPassword("other"), QString("1"));
+    QCOMPARE(test::storedPassword("1"), Passwords::keyFor(gConn(), "other"));
+}
+
+void TestAccess::passwordChange_data()
+{
+    QTest::addColumn<QString>("cashier");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<CashierLookup::PasswordChange>("result");
+    using C = CashierLookup::PasswordChange;
+    QTest::newRow("a new password") << "2" << "2020" << C::Stored;
+    QTest::newRow("the cashier's own again") << "2" << "2222" << C::Stored;
+    QTest::newRow("own clear text, now as a key") << "5" << "5555" << C::Stored;
+    QTest::newRow("another cashier's key") << "2" << "1111" << C::HeldByAnother;
+    QTest::newRow("another cashier's clear text") << "2" << "5555" << C::HeldByAnother;
+    QTest::newRow("another cashier's older hash") << "2" << "6666" << C::HeldByAnother;
+    QTest::newRow("empty") << "2" << "" << C::Empty;
+    QTest::newRow("no such cashier") << "9" << "9999" << C::NoCashier;
+}
+
+// Cashier maintenance: a password is stored as its key, and one that another
+// cashier has (in any form) is refused, so a password names one cashier.
+void TestAccess::passwordChange()
+{
+    QFETCH(QString, cashier);
+    QFETCH(QString, typed);
+    QFETCH(CashierLookup::PasswordChange, result);
     Fixture f;
-    CashierLookup::forget();
     test::addCashier("1", "Maria", "1", "1111", true);
     test::addCashier("2", "James", "2", "2222");
-    QCOMPARE(CashierIdByPassword("2222"), QString("2"));
-    // James changes his password: the old one no longer signs him on, even
-    // though he is the first one tried.
-    gConn().exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = '2')", {Passwords::hash("2020")});
-    QCOMPARE(CashierIdByPassword("2222"), QString());
-    QCOMPARE(CashierIdByPassword("1111"), QString("1"));
-    QCOMPARE(CashierIdByPassword("2020"), QString("2"));
-    // A remembered cashier who was deleted is simply not found.
-    gConn().exec(R"(DELETE FROM "Checkers" WHERE "IDNumber" = '2')");
-    QCOMPARE(CashierIdByPassword("2020"), QString());
+    test::addCashier("5", "Old", "3", "5555", false, true);
+    test::addCashier("6", "Older", "3", test::olderHash("6666"), false, true);
+    const QString before = test::storedPassword(cashier);
+
+    const bool refused = result == CashierLookup::PasswordChange::HeldByAnother
+        || result == CashierLookup::PasswordChange::Empty;
+    if (result != CashierLookup::PasswordChange::NoCashier)
+        QCOMPARE(CashierLookup::heldByAnother(typed, cashier), refused);
+    QCOMPARE(CashierLookup::setPassword(cashier, typed), result);
+    if (result != CashierLookup::PasswordChange::Stored) {
+        QCOMPARE(test::storedPassword(cashier), before);
+        return;
+    }
+    QCOMPARE(test::storedPassword(cashier), Passwords::keyFor(gConn(), typed));
+    QCOMPARE(CashierIdByPassword(typed), cashier);
+    if (typed != "2222")
+        QCOMPARE(CashierIdByPassword("2222"), cashier == "2" ? QString() : QString("2"));
 }
 
 QTEST_MAIN(TestAccess)

@@ -29,6 +29,8 @@ private slots:
     void signOnMarksCashierAndRestoresShift();
     void wrongOrEmptyPassword_data();
     void wrongOrEmptyPassword();
+    void olderFormSignsOnOnceThenHoldsTheKey_data();
+    void olderFormSignsOnOnceThenHoldsTheKey();
     void emptyCheckersTableDoesNothing();
     void salesStationOpensItsCounter_data();
     void salesStationOpensItsCounter();
@@ -135,11 +137,21 @@ void TestLogin::wrongOrEmptyPassword()
     QFETCH(bool, touch);
     Fixture f;
     standardCashiers();
+    test::addCashier("8", "Old Hash", "3", test::olderHash("8888"), false, true);
     test::addCashier("9", "No Password", "1", "", true, true); // an empty stored value signs nobody on
+    auto passwords = [] {
+        QStringList all;
+        QSqlQuery q = gConn().exec(R"(SELECT "Password" FROM "Checkers" ORDER BY "IDNumber")");
+        while (q.next())
+            all << q.value(0).toString();
+        return all;
+    };
+    const QStringList before = passwords();
 
     test::typeLogin(typed, touch);
     frmPassLogin *l = frmPassLogin::instance();
     QVERIFY(test::loginUp());
+    QCOMPARE(passwords(), before);
     QCOMPARE(l->txtPassword->text(), QString());
     QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
     QVERIFY(!session().signedOn());
@@ -156,6 +168,46 @@ void TestLogin::wrongOrEmptyPassword()
         QCOMPARE(f.shown.back().title, QString("Failed..."));
         QCOMPARE(f.shown.back().icon, Ui::Icon::Critical);
     }
+}
+
+void TestLogin::olderFormSignsOnOnceThenHoldsTheKey_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<bool>("hashed"); // an argon2id string of its own, else a clear text
+    QTest::newRow("clear text, SQLite") << false << false;
+    QTest::newRow("argon2id string, SQLite") << false << true;
+    QTest::newRow("clear text, PostgreSQL") << true << false;
+    QTest::newRow("argon2id string, PostgreSQL") << true << true;
+}
+
+// A cashier of an upgraded store whose password is still of an older form
+// signs on with it; from then on the row holds the password's store key.
+void TestLogin::olderFormSignsOnOnceThenHoldsTheKey()
+{
+    QFETCH(bool, hashed);
+    if (engine() == Fixture::Engine::PostgreSQL)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(engine());
+    standardCashiers();
+    const QString maria = test::storedPassword("1");
+    test::addCashier("5", "Rosa Diaz", "3", hashed ? test::olderHash("5555") : "5555", false, true);
+
+    test::typeLogin("5555");
+    QVERIFY(!test::loginUp());
+    QCOMPARE(session().gCashierID, QString("5"));
+    QCOMPARE(mdiPrincipal::instance()->panel(3), QString("Cashier Name: Rosa Diaz"));
+    QCOMPARE(test::storedPassword("5"), Passwords::keyFor(gConn(), "5555"));
+    QCOMPARE(test::storedPassword("1"), maria);
+
+    // Another cashier, then Rosa again by her key; a wrong password finds nobody.
+    test::typeLogin("1111");
+    QCOMPARE(session().gCashierID, QString("1"));
+    test::typeLogin("5555");
+    QCOMPARE(session().gCashierID, QString("5"));
+    test::typeLogin("555");
+    QVERIFY(test::loginUp());
+    QCOMPARE(f.lastText(), QString("Password entered is not valid."));
+    QCOMPARE(session().gCashierID, QString("5"));
 }
 
 void TestLogin::emptyCheckersTableDoesNothing()
