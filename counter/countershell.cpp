@@ -1,6 +1,7 @@
 #include "countershell.h"
 
 #include "dialogs.h"
+#include "itempricing.h"
 #include "mdiPrincipal.h"
 #include "programstate.h"
 #include "screens.h"
@@ -560,8 +561,9 @@ void CounterBase::activate()
     cmdWicSerial->setVisible(counterContext().gUseWic);
     setMainWindowEntries(false, false);
     DeviceHost::setScanTarget(this);
-    // A poll that runs already keeps its port (and what waits on it).
-    if (StationSettings::isOn(StationSettings::kUseScanner) && !DeviceHost::scannerPollActive())
+    // A poll that runs already keeps its port (and what waits on it); while
+    // the scale is asked for a weight the port is the scale's.
+    if (StationSettings::isOn(StationSettings::kUseScanner) && !DeviceHost::scannerPollActive() && !weighing(*this))
         DeviceHost::startScannerQuietly();
     focusCode();
 }

@@ -118,13 +118,16 @@ public:
 
 private:
     static QString requestText() { return StationSettings::value(StationSettings::kScaleRequest); }
-    // The weighing is over, however it ended.
+    // The weighing is over, however it ended: the port goes back to the
+    // scanner at once (also when both share one port), or is closed.
     void done()
     {
         flag = false;
         timer_.stop();
         if (StationSettings::isOn(StationSettings::kUseScanner))
-            DeviceHost::setScannerPoll(true);
+            DeviceHost::startScannerQuietly();
+        else
+            ClosePort();
     }
     void replyDue()
     {

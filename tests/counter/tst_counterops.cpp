@@ -155,6 +155,8 @@ private slots:
     void failedReadRefusesTheLine();
     void manualPrice();
     void scaleWeighing();
+    void scannerBackAfterWeighing_data();
+    void scannerBackAfterWeighing();
     void ageCheck();
     void overrideWithinTheChecks();
     void itemMessage();
@@ -447,6 +449,42 @@ void TestCounterOps::scaleWeighing()
         delete c;
     }
     QCOMPARE(onHand("4011"), QString("7.5"));
+}
+
+void TestCounterOps::scannerBackAfterWeighing_data()
+{
+    QTest::addColumn<bool>("onePort"); // the scale and the scanner share one line
+    QTest::newRow("ports of their own") << false;
+    QTest::newRow("one port") << true;
+}
+
+void TestCounterOps::scannerBackAfterWeighing()
+{
+    QFETCH(bool, onePort);
+    Fixture f;
+    setUpStore(false);
+    test::Pty scale, ownScanner;
+    test::Pty &scanner = onePort ? scale : ownScanner;
+    test::PortsClosedFirst closeFirst;
+    Settings::set("Scale", "UseScale", "True");
+    Settings::set("ComPort", "Port", scale.path());
+    Settings::set("Settings", "ComSettings", "9600,n,8,1");
+    Settings::set("ComOut", "Output", "Z");
+    Settings::set("Scanner", "UseScanner", "True");
+    Settings::set("ComPortScanner", "Port", scanner.path());
+    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+    CounterBase *c = makeCounter(false);
+    for (int weighed = 0; weighed < 2; ++weighed) {
+        type(c, "4011");
+        QVERIFY(weighing(*c));
+        scale.send("Z0125\r");
+        QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(2 * weighed + 1), 3000);
+        // The scanner rings again right after the weighing.
+        QVERIFY(DeviceHost::scannerPollActive());
+        scanner.send("S110123456\r");
+        QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(2 * weighed + 2), 3000);
+        QCOMPARE(c->sale().lines.back().code, QString("0123456"));
+    }
 }
 
 void TestCounterOps::ageCheck()
