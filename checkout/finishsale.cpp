@@ -1,6 +1,9 @@
 #include "finishsale.h"
 
+#include "devicehost.h"
 #include "invoicedocs.h"
+#include "printers.h"
+#include "programstate.h"
 #include "printing.h"
 #include "salerecords.h"
 #include "settings.h"
@@ -101,29 +104,56 @@ int copiesToPrint(const QString &setting)
     return !t.isEmpty() && t.front().isDigit() ? 0 : 1;
 }
 
+namespace {
+bool &noPrinterTold()
+{
+    static bool told = false;
+    return told;
+}
+const ResetStep kResetNoPrinter("no-printer notice", [] { noPrinterTold() = false; });
+
+// The printer of a document kind: the station's, else the system's default
+// (which is only read). "" when there is neither: the cashier is told once.
+QString printerFor(const StationPrinter &kind)
+{
+    const QString named = kind.printer().trimmed();
+    if (!named.isEmpty())
+        return named;
+    const QString fallback = Printers::systemDefault();
+    if (fallback.isEmpty() && !noPrinterTold()) {
+        noPrinterTold() = true;
+        DeviceHost::statusNotice(QStringLiteral("No receipt printer is set up and the system has no default printer: "
+                                                "receipts are not printed."));
+    }
+    return fallback;
+}
+} // namespace
+
 QStringList printSaleDocuments(cSetDfltPrinter &printerSwitch, qint64 invoiceId)
 {
     QStringList problems;
     const StationPrinter receipt = StationPrinter::cash();
     const int receipts = copiesToPrint(receipt.copiesText());
     if (receipts == 0)
-        return problems;
+        return problems; // "0": no receipt and no kitchen ticket
     const QVariantMap selection = {{"InvoiceID", invoiceId}};
-    // A station without a receipt printer prints no receipts (and no tickets).
-    if (receipt.printer().trimmed().isEmpty())
-        return problems;
-    PrintOutcome p = PrintReportFile(printerSwitch, "CashReceipt.rpt", selection, receipt.printer(), receipts);
-    if (!p.ok)
-        problems << QStringLiteral("The receipt was not printed: %1").arg(p.error);
+    if (const QString printer = printerFor(receipt); !printer.isEmpty()) {
+        const PrintOutcome p = PrintReportFile(printerSwitch, "CashReceipt.rpt", selection, printer, receipts);
+        if (!p.ok)
+            problems << QStringLiteral("The receipt was not printed: %1").arg(p.error);
+    }
+    // The kitchen ticket does not depend on the receipt's printer.
     if (!StationSettings::isOn(StationSettings::kKitchenPrinting))
         return problems;
     const StationPrinter kitchen = StationPrinter::kitchen();
     const int tickets = copiesToPrint(kitchen.copiesText());
-    if (tickets == 0 || kitchen.printer().trimmed().isEmpty())
+    if (tickets == 0)
         return problems;
-    p = PrintReportFile(printerSwitch, "Kitchen.rpt", selection, kitchen.printer(), tickets);
-    if (!p.ok)
-        problems << QStringLiteral("The kitchen ticket was not printed: %1").arg(p.error);
+    if (const QString printer = printerFor(kitchen); !printer.isEmpty()) {
+        const PrintOutcome p = PrintReportFile(printerSwitch, "Kitchen.rpt", selection, printer, tickets);
+        if (!p.ok)
+            problems << QStringLiteral("The kitchen ticket was not printed: %1").arg(p.error);
+    }
     return problems;
 }
 

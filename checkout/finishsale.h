@@ -51,9 +51,11 @@ int copiesToPrint(const QString &setting);
 
 // Prints the receipt ("CashReceipt.rpt" on the cash receipt printer) and,
 // when the station prints kitchen tickets, the ticket ("Kitchen.rpt" on
-// the kitchen printer). Without a receipt no ticket is printed either; a
-// document kind whose printer is not set up is not printed.
-// Returns what went wrong, one text per failed job.
+// the kitchen printer); a receipt copies setting of "0" prints neither.
+// A document kind whose printer is not set up goes to the system's default
+// printer (never changed); with no default either, it is not printed and
+// the status line says so once. Returns what went wrong, one text per
+// failed job.
 QStringList printSaleDocuments(cSetDfltPrinter &printerSwitch, qint64 invoiceId);
 
 } // namespace pos

@@ -3,6 +3,7 @@
 // PosRefuses refuses every job). The cases that print skip when no such
 // server runs.
 #include "checkouttest.h"
+#include "devicehost.h"
 #include "programstate.h"
 #include "report.h"
 #include "stationsettings.h"
@@ -81,6 +82,7 @@ private slots:
     void receiptReachesThePrinter();
     void kitchenTicketFollowsTheReceipt();
     void failedPrintIsReportedAfterTheSale();
+    void kitchenTicketWithoutReceiptPrinter();
 };
 
 void TestReceipt::receiptReachesThePrinter()
@@ -138,6 +140,29 @@ void TestReceipt::kitchenTicketFollowsTheReceipt()
     const QString text = printedText(QStringLiteral("ORDER # %1").arg(id));
     QVERIFY2(text.contains(QStringLiteral("ORDER # %1").arg(id)), qPrintable(text));
     QVERIFY(text.contains("ITEM 1001"));
+}
+
+void TestReceipt::kitchenTicketWithoutReceiptPrinter()
+{
+    // No receipt printer named and no default printer on the print server:
+    // the ticket prints all the same, and the cashier is told once.
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    QStringList notices;
+    DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
+    StationSettings::setOn(StationSettings::kKitchenPrinting, true);
+    StationSettings::set(StationSettings::kKitchenPrinter, "PosPdf");
+    ChangeSeen seen;
+    const qint64 id = cashSale(f, seen);
+    QVERIFY(f.shown.empty());
+    const QString text = printedText(QStringLiteral("ORDER # %1").arg(id));
+    QVERIFY2(text.contains(QStringLiteral("ORDER # %1").arg(id)), qPrintable(text));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices[0].contains("no default printer"));
+    cashSale(f, seen);
+    QCOMPARE(notices.size(), 1);
+    DeviceHost::setStatusNotice({});
 }
 
 void TestReceipt::failedPrintIsReportedAfterTheSale()
