@@ -177,6 +177,87 @@ CounterBase::~CounterBase()
     setMainWindowEntries(true, session().gSupervisor);
 }
 
+void CounterBase::buildCustomerPanel(QVBoxLayout *root)
+{
+    // The sale's customer record: three frames of labels, and WALK-IN while
+    // the sale is the walk-in customer's.
+    auto *cust = new QGroupBox;
+    cust->setObjectName("fraInfoCust");
+    auto *frames = new QHBoxLayout(cust);
+    auto frame = [&](const char *name, const QString &caption) {
+        auto *g = new QGroupBox(caption);
+        g->setObjectName(name);
+        frames->addWidget(g, 1);
+        return new QGridLayout(g);
+    };
+    QGridLayout *bill = frame("fraCustomerBill", "Customer Bill To:");
+    QGridLayout *info = frame("fraCust", "Customer Information");
+    QGridLayout *ship = frame("fraCustShipTo", "Customer ShipTo:");
+    for (int i = 0; i < 26; ++i) {
+        auto *l = new QLabel;
+        l->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
+        l->hide();
+        lblLabels.push_back(l);
+    }
+    auto at = [this](QGridLayout *g, int label, int row, int column, int span = 1) {
+        g->addWidget(lblLabels[size_t(label)], row, column, 1, span);
+    };
+    // Bill to: company, street, city state zip, country.
+    at(bill, 0, 0, 0, 3);
+    at(bill, 1, 1, 0, 3);
+    at(bill, 2, 2, 0);
+    at(bill, 3, 2, 1);
+    at(bill, 4, 2, 2);
+    at(bill, 5, 3, 0, 3);
+    // Ship to: name, street, city state zip, "Attn:" and its value.
+    at(ship, 7, 0, 0, 3);
+    at(ship, 8, 1, 0, 3);
+    at(ship, 9, 2, 0);
+    at(ship, 10, 2, 1);
+    at(ship, 11, 2, 2);
+    at(ship, 13, 3, 0);
+    at(ship, 12, 3, 1, 2);
+    // Information: number, balance, credit limit, the licences, the note.
+    at(info, 14, 0, 0);
+    at(info, 15, 0, 1);
+    at(info, 18, 0, 2);
+    at(info, 19, 0, 3);
+    at(info, 16, 1, 0);
+    at(info, 17, 1, 1);
+    at(info, 20, 1, 2);
+    at(info, 6, 1, 3);
+    at(info, 22, 2, 2);
+    at(info, 21, 2, 3);
+    at(info, 24, 3, 0);
+    at(info, 25, 3, 1, 3);
+    at(info, 23, 4, 0); // the identifier: never shown
+    lblLabels[23]->setText("0");
+    lblWalkIn = new QLabel("WALK-IN");
+    lblWalkIn->setObjectName("lblWalkIn");
+    lblWalkIn->setAlignment(Qt::AlignCenter);
+    lblWalkIn->setStyleSheet("font-size: 24pt; font-weight: bold;");
+    info->addWidget(lblWalkIn, 0, 0, 4, 4);
+    root->addWidget(cust);
+
+    if (!flavour_.showsCompanyName)
+        return;
+    // The touch counter shows the company (or WALK-IN) with a button beside
+    // it; the frames stay hidden and only hold the record.
+    cust->hide();
+    auto *back = new QGroupBox;
+    back->setObjectName("fraBack");
+    auto *line = new QHBoxLayout(back);
+    lblCompanyName = new QLabel("WALK-IN");
+    lblCompanyName->setObjectName("lblCompanyName");
+    lblCompanyName->setStyleSheet("font-weight: bold;");
+    cmdCompanyName = new QPushButton;
+    cmdCompanyName->setObjectName("cmdCompanyName");
+    cmdCompanyName->setFocusPolicy(Qt::NoFocus);
+    line->addWidget(lblCompanyName, 1);
+    line->addWidget(cmdCompanyName);
+    root->addWidget(back);
+}
+
 void CounterBase::buildUi()
 {
     auto *root = new QVBoxLayout(this);
@@ -199,26 +280,7 @@ void CounterBase::buildUi()
     top->addWidget(lblRecalled);
     root->addLayout(top);
 
-    auto *cust = new QGroupBox;
-    cust->setObjectName("fraInfoCust");
-    auto *custGrid = new QGridLayout(cust);
-    lblWalkIn = new QLabel("WALK-IN CUSTOMER");
-    lblWalkIn->setObjectName("lblWalkIn");
-    custGrid->addWidget(lblWalkIn, 0, 0, 1, 6);
-    for (int i = 0; i < 26; ++i) {
-        auto *l = new QLabel;
-        l->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
-        l->hide();
-        lblLabels.push_back(l);
-        custGrid->addWidget(l, 1 + i / 6, i % 6);
-    }
-    lblLabels[23]->setText("0");
-    if (flavour_.showsCompanyName) {
-        lblCompanyName = new QLabel("WALK-IN");
-        lblCompanyName->setObjectName("lblCompanyName");
-        custGrid->addWidget(lblCompanyName, 0, 6);
-    }
-    root->addWidget(cust);
+    buildCustomerPanel(root);
 
     // The sale grid and the type-ahead list.
     flxgInvoiceList = new QTableView;
@@ -253,7 +315,7 @@ void CounterBase::buildUi()
     chkWicMode->setObjectName("chkWicMode");
     entry->addWidget(lblGround, 0, 0);
     entry->addWidget(txtPLU, 0, 1);
-    entry->addWidget(new QLabel("Qty:"), 0, 2);
+    entry->addWidget(new QLabel("Enter Qty:"), 0, 2);
     entry->addWidget(txtQty, 0, 3);
     entry->addWidget(chkReturn, 0, 4);
     entry->addWidget(chkWicMode, 0, 5);
@@ -334,6 +396,8 @@ void CounterBase::buildUi()
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
     connect(cmdCustomers, &QPushButton::clicked, this,
             [this] { openAfterCheck("Customer Information", "frmCustomersInvoice", true); });
+    if (cmdCompanyName)
+        connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
             [this] { openAfterCheck("Customer Search", "frmCustomerFind", true); });
     connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
@@ -589,11 +653,18 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == txtPLU && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         lblGround->setText(event->type() == QEvent::FocusIn ? "PLU" : "");
-    if (event->type() == QEvent::MouseButtonDblClick && watched != txtPLU && watched->isWidgetType() &&
-        (watched == lblWalkIn || watched == lblCompanyName || watched->objectName() == "fraInfoCust")) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched != txtPLU && watched->isWidgetType()) {
+        static const QStringList keyboardPanel = {"fraInfoCust", "fraCustomerBill", "fraCust", "fraCustShipTo",
+                                                  "lblWalkIn"};
         // The customer panel: the account screen of the sale's customer.
-        openAfterCheck("Customer Information", "frmCustomersInvoice", false);
-        return true;
+        if (keyboardPanel.contains(watched->objectName())) {
+            openAfterCheck("Customer Information", "frmCustomersInvoice", false);
+            return true;
+        }
+        if (watched == lblCompanyName || watched->objectName() == "fraBack") {
+            cmdCustomers->click();
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
         openAfterCheck("Maintenance of products", "frmMain", false);
@@ -801,12 +872,15 @@ void CounterBase::showLastLine()
     if (rows == 0)
         return;
     flxgInvoiceList->setCurrentIndex(model_->index(rows - 1, SaleTableModel::ColDescription));
-    // From 14 lines on, the last six lines are in view at the top.
+    // From 14 lines on, the last six lines are in view at the top; the line
+    // just rung is always in view, however few rows the grid shows.
     if (rows >= 14)
         flxgInvoiceList->scrollTo(model_->index(rows - 6, SaleTableModel::ColDescription),
                                   QAbstractItemView::PositionAtTop);
     else
         flxgInvoiceList->scrollToTop();
+    flxgInvoiceList->scrollTo(model_->index(rows - 1, SaleTableModel::ColDescription),
+                              QAbstractItemView::EnsureVisible);
 }
 
 } // namespace pos

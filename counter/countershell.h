@@ -35,6 +35,7 @@ class QPushButton;
 class QTableView;
 class QAbstractButton;
 class QKeyEvent;
+class QVBoxLayout;
 
 namespace pos {
 
@@ -160,11 +161,12 @@ protected:
     QPushButton *cmdTenderIt = nullptr, *cmdOnHold = nullptr, *cmdRemove = nullptr, *cmdCancel = nullptr,
                 *cmdCustomers = nullptr, *cmdExtra = nullptr, *cmdRecall = nullptr, *cmdClose = nullptr,
                 *cmdPause = nullptr, *PelmoraButton2 = nullptr, *cmdPriceCheck = nullptr, *cmdProduct = nullptr,
-                *cmdCustFind = nullptr, *cmdWicSerial = nullptr;
+                *cmdCustFind = nullptr, *cmdWicSerial = nullptr, *cmdCompanyName = nullptr;
     std::map<QString, QPushButton *> quickTenders_; // by tender type
 
 private:
     void buildUi();
+    void buildCustomerPanel(QVBoxLayout *root);
     void activate();
     bool functionKey(QKeyEvent *key);
     void quickTender(const QString &tenderType);
@@ -203,12 +205,13 @@ private:
 
 #include <QPointer>
 namespace pos {
-// Loads a counter into its single-instance slot when needed and shows it.
+// Loads a counter into its single-instance slot when needed and shows it,
+// filling the screen.
 template <class T> T *showCounter(QPointer<T> &slot)
 {
     if (!slot)
         slot = new T;
-    slot->show();
+    slot->showMaximized();
     slot->setEnabled(true);
     slot->raise();
     slot->activateWindow();

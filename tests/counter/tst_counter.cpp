@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QGroupBox>
+#include <QLabel>
 #include <QtTest>
 
 using namespace pos;
@@ -116,6 +118,7 @@ private slots:
     void keysOfTheShell();
     void refusedScreenLeavesCounterUsable();
     void closeAndShowing();
+    void screenAndPanel();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
@@ -514,6 +517,42 @@ void TestCounter::refusedScreenLeavesCounterUsable()
     QVERIFY(c->isEnabled());
     type(c, "4011");
     QCOMPARE(c->sale().lines.size(), size_t(2));
+}
+
+void TestCounter::screenAndPanel()
+{
+    Fixture f;
+    setUpStore();
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(c->isMaximized());
+        QCOMPARE(c->findChild<QLabel *>("lblWalkIn")->text(), QString("WALK-IN"));
+        const std::pair<const char *, const char *> frames[] = {{"fraCustomerBill", "Customer Bill To:"},
+                                                                {"fraCust", "Customer Information"},
+                                                                {"fraCustShipTo", "Customer ShipTo:"}};
+        for (auto [name, caption] : frames)
+            QCOMPARE(c->findChild<QGroupBox *>(name)->title(), QString(caption));
+        bool qtyCaption = false;
+        for (QLabel *l : c->findChildren<QLabel *>())
+            qtyCaption |= l->text() == "Enter Qty:";
+        QVERIFY(qtyCaption);
+        // The touch counter shows its own panel: the company and its button.
+        QCOMPARE(c->findChild<QGroupBox *>("fraInfoCust")->isVisible(), !touch);
+        if (touch) {
+            QVERIFY(c->findChild<QWidget *>("fraBack")->isVisible());
+            opened.clear();
+            c->findChild<QPushButton *>("cmdCompanyName")->click();
+            QCOMPARE(opened, QStringList{"customers"});
+        }
+        // The line just rung stays in view, however long the sale.
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        for (int i = 0; i < 30; ++i) {
+            type(c, "4011");
+            const QRect last = grid->visualRect(grid->model()->index(i, SaleTableModel::ColDescription));
+            QVERIFY2(grid->viewport()->rect().contains(last), qPrintable(QString::number(i)));
+        }
+        delete c;
+    }
 }
 
 void TestCounter::closeAndShowing()
