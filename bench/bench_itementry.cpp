@@ -1,11 +1,17 @@
 // The item entry from Enter to the committed line and the updated totals,
 // on a store with 20,000 products and 100,000 invoice lines already stored
-// and on one with 200,000 and 1,000,000, on SQLite and (when BRISQUELPOS_TEST_PG names a server) on
-// PostgreSQL. Each iteration rings one product of the catalogue on the
-// keyboard counter; the sale is cleared every 50 lines, as a cashier's
-// sales are. Reports the median and the 99th percentile in milliseconds.
+// and on one with 200,000 and 1,000,000 (and 4,000,000 lines), on SQLite
+// and (when BRISQUELPOS_TEST_PG names a server) on PostgreSQL. Each
+// iteration rings one product of the catalogue on the keyboard counter;
+// the sale is cleared every 50 lines, as a cashier's sales are.
+//
+// Beside it, in the same run and on the same database, the floor: the bare
+// SQL of the same rings (ringfloor.h). Reports the median and the 99th
+// percentile of both in milliseconds, and their ratios (the machine is
+// shared, so only the ratios compare between runs).
 #include "benchdb.h"
 #include "db.h"
+#include "ringfloor.h"
 #include "frmInvoiceEntry.h"
 #include "session.h"
 #include "settings.h"
@@ -20,6 +26,7 @@
 #include <vector>
 
 using namespace pos;
+using namespace pos::bench;
 
 namespace {
 
@@ -42,6 +49,26 @@ void fillStore(benchmark::State &state)
     tx.commit();
     if (db.dialect() == Dialect::PostgreSQL)
         db.exec("ANALYZE");
+}
+
+std::vector<double> ringFloor(benchmark::State &state, RingFloor &floor, int rings)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(rings));
+    for (int n = 0; n < rings; ++n) {
+        const QString code = '4' + QString::number(1 + (n * 7919) % state.range(0));
+        QElapsedTimer t;
+        t.start();
+        floor.ring(code, 1);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+double percentile(std::vector<double> ms, int p)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * size_t(p) / 100)];
 }
 
 void ringItems(benchmark::State &state)
@@ -70,6 +97,26 @@ void ringItems(benchmark::State &state)
     if (counter->sale().lines.empty())
         state.SkipWithError("no line was rung");
     delete counter;
+
+    // The floor, on the same database.
+    std::vector<double> floorMs;
+    try {
+        auto target = DbTarget::parse(gConn().dialect() == Dialect::SQLite ? gConn().qt().databaseName()
+                                                                           : qEnvironmentVariable("BENCH_TARGET"));
+        std::unique_ptr<RingFloor> floor;
+        if (gConn().dialect() == Dialect::SQLite)
+            floor = std::make_unique<SqliteRingFloor>(target->path);
+        else
+            floor = std::make_unique<PostgresRingFloor>(*target);
+        floorMs = ringFloor(state, *floor, int(ms.size()));
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["floor_median_ms"] = percentile(floorMs, 50);
+    state.counters["floor_p99_ms"] = percentile(floorMs, 99);
+    state.counters["ratio_median"] = percentile(ms, 50) / std::max(1e-9, percentile(floorMs, 50));
+    state.counters["ratio_p99"] = percentile(ms, 99) / std::max(1e-9, percentile(floorMs, 99));
     bench::reportLatencies(state, std::move(ms));
 }
 
@@ -79,6 +126,7 @@ void ringItems(benchmark::State &state)
 // a folder of their own for the run.
 static void runOn(benchmark::State &state, const QString &target, const QTemporaryDir &dir)
 {
+    qputenv("BENCH_TARGET", target.toUtf8());
     bench::runOnNewStore(state, target, dir, [&] {
         fillStore(state);
         ringItems(state);
@@ -91,7 +139,12 @@ static void BM_ItemEntrySqlite(benchmark::State &state)
     runOn(state, dir.filePath("store.db"), dir);
 }
 // A tenth of the store and the whole store: the time must not grow.
-BENCHMARK(BM_ItemEntrySqlite)->Unit(benchmark::kMillisecond)->Iterations(2000)->Args({20000, 100000})->Args({200000, 1000000});
+BENCHMARK(BM_ItemEntrySqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000)
+    ->Args({20000, 100000})
+    ->Args({200000, 1000000})
+    ->Args({1000000, 4000000});
 
 static void BM_ItemEntryPostgres(benchmark::State &state)
 {
@@ -104,7 +157,12 @@ static void BM_ItemEntryPostgres(benchmark::State &state)
     QTemporaryDir dir;
     runOn(state, *target, dir);
 }
-BENCHMARK(BM_ItemEntryPostgres)->Unit(benchmark::kMillisecond)->Iterations(2000)->Args({20000, 100000})->Args({200000, 1000000});
+BENCHMARK(BM_ItemEntryPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000)
+    ->Args({20000, 100000})
+    ->Args({200000, 1000000})
+    ->Args({1000000, 4000000});
 
 int main(int argc, char **argv)
 {

@@ -508,12 +508,16 @@ void CounterBase::CalculateInvoiceTotals() { showTotals(); }
 void CounterBase::showTotals()
 {
     totals_ = computeTotals(sale_);
-    txtSubTotal->setText(totals_.subTotal.toDollars());
-    txtTax->setText(totals_.tax.toDollars());
-    txtTotal->setText((totals_.total + changeShown_).toDollars());
-    txtTotalFS->setText(totals_.foodStampTotal.toCurrency());
-    txtQtyItems->setText(totals_.itemCount.toString());
-    lblTotalReturnItems->setText(totals_.linkedCount.toString());
+    auto show = [](auto *w, const QString &text) {
+        if (w->text() != text)
+            w->setText(text);
+    };
+    show(txtSubTotal, totals_.subTotal.toDollars());
+    show(txtTax, totals_.tax.toDollars());
+    show(txtTotal, (totals_.total + changeShown_).toDollars());
+    show(txtTotalFS, totals_.foodStampTotal.toCurrency());
+    show(txtQtyItems, totals_.itemCount.toString());
+    show(lblTotalReturnItems, totals_.linkedCount.toString());
 }
 
 int CounterBase::currentRow() const

@@ -10,6 +10,7 @@
 #include "screens.h"
 #include "session.h"
 #include "stationsettings.h"
+#include "timefmt.h"
 #include "sound.h"
 
 #include <QDateTime>
@@ -313,7 +314,6 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
         line.invoiceId = invoiceId;
     else if (!ws_.invoiceNumber().trimmed().isEmpty())
         line.invoiceId = ws_.invoiceNumber().trimmed().toLongLong();
-    line.writeHeader = !linked && !ws_.recalled();
     line.cashierId = session().gCashierID;
     line.registerNumber = registerNumber();
     line.customerId = ws_.customerId().isEmpty() ? QStringLiteral("0") : ws_.customerId();
@@ -327,6 +327,8 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
     const QDateTime now = QDateTime::currentDateTime();
     line.date = now.date();
     line.time = now.time();
+    const Header header{line.invoiceId, line.cashierId, mediumTime(line.time), line.date};
+    line.writeHeader = !linked && !ws_.recalled() && !(header == header_);
     LineWritten written;
     try {
         written = writeSaleLine(line);
@@ -336,6 +338,8 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
         return false;
     }
     invoiceId = written.invoiceId;
+    if (!linked && !ws_.recalled())
+        header_ = {written.invoiceId, line.cashierId, mediumTime(line.time), line.date};
     const SaleLine shown = SaleLine::item(written.detailId, p.code, rungQty, p.description, verdict.unitPrice,
                                           verdict.taxRate, p.dept, p.foodStamp, linked);
     if (!linked) {

@@ -22,6 +22,7 @@
 #include "money.h"
 #include "salerecords.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -124,6 +125,14 @@ private:
     bool busy_ = false;
     std::optional<PendingLine> pending_;
     QStringList scanned_;
+    // The invoice header as the last line wrote it: a line rewrites it only
+    // when the cashier, the date or the minute has changed.
+    struct Header {
+        qint64 invoiceId = 0;
+        QString cashierId, time;
+        QDate date;
+        bool operator==(const Header &) const = default;
+    } header_;
 };
 
 } // namespace pos

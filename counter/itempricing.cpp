@@ -15,10 +15,13 @@
 #include "security.h"
 #include "serialport.h"
 #include "session.h"
+#include "programstate.h"
 #include "sound.h"
 #include "stationsettings.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSqlRecord>
 #include <QTimer>
 
 namespace pos {
@@ -152,10 +155,10 @@ CounterBase *baseOf(CounterWorkspace &ws) { return qobject_cast<CounterBase *>(w
 // The department's age limit, 0 when none applies. Throws DbError.
 int ageLimit(const QString &dept, QString *deptName)
 {
-    QSqlQuery d = gConn().exec(R"(SELECT "AgeVerify", "Age", "Name" FROM "Depts" WHERE )" +
-                                   Database::ciEquals(R"("Name")") + " LIMIT 1",
-                               {dept});
-    if (d.next() && d.value(0).toBool()) {
+    static const QString sql =
+        R"(SELECT "AgeVerify", "Age", "Name" FROM "Depts" WHERE )" + Database::ciEquals(R"("Name")") + " LIMIT 1";
+    const QSqlRecord d = gConn().firstRow(sql, {dept});
+    if (!d.isEmpty() && d.value(0).toBool()) {
         *deptName = d.value(2).toString();
         return d.value(1).toString().trimmed().toInt();
     }
@@ -172,6 +175,37 @@ QString itemMessage(const QString &messageId)
     if (v.isValid())
         return v.isNull() || v.toString().isEmpty() ? QStringLiteral(" ") : v.toString();
     return {};
+}
+
+// What the lines of one sale share, read with its first line: the tax
+// rate, the customer's price level (again when the customer changes) and
+// the departments' age limits. They do not change while a sale is rung.
+struct SaleValues {
+    QString invoice; // the sale they were read for ("" before its first line is written)
+    QString customerId;
+    std::optional<int> priceLevel;
+    std::optional<Quantity> taxRate;
+    QHash<QString, std::pair<int, QString>> ageByDept; // department: age, its name
+};
+QHash<const CounterWorkspace *, SaleValues> &saleValues()
+{
+    static QHash<const CounterWorkspace *, SaleValues> v;
+    return v;
+}
+const ResetStep kResetSaleValues("sale values", [] { saleValues().clear(); });
+
+SaleValues &valuesOf(const CounterWorkspace &counter)
+{
+    SaleValues &v = saleValues()[&counter];
+    // A new sale (or another one put on the counter) reads them afresh.
+    if (!counter.saleOpen() || (!v.invoice.isEmpty() && v.invoice != counter.invoiceNumber()))
+        v = SaleValues();
+    v.invoice = counter.invoiceNumber();
+    if (v.customerId != counter.customerId()) {
+        v.customerId = counter.customerId();
+        v.priceLevel.reset();
+    }
+    return v;
 }
 
 enum class Step { Done, Refused, Waiting };
@@ -222,7 +256,16 @@ Step checkAge(const CheckRequest &r)
     QString deptName;
     int age = 0;
     try {
-        age = ageLimit(r.product.dept, &deptName);
+        SaleValues &v = valuesOf(r.counter);
+        const QString dept = r.product.dept.toLower();
+        auto known = v.ageByDept.constFind(dept);
+        if (known == v.ageByDept.constEnd()) {
+            age = ageLimit(r.product.dept, &deptName);
+            v.ageByDept.insert(dept, {age, deptName});
+        } else {
+            age = known->first;
+            deptName = known->second;
+        }
     } catch (const DbError &e) {
         ShowDbFailure("The department's age limit could not be read, so the item was not rung.", e,
                       r.counter.counterWindow());
@@ -312,14 +355,15 @@ bool weighing(CounterWorkspace &counter)
 
 int customerPriceLevel(const CounterWorkspace &counter)
 {
-    QSqlQuery q = counter.walkIn()
-        ? gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerNumber" = '0'
-                          ORDER BY "CustomerID" LIMIT 1)")
-        : gConn().exec(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerID" = ?)",
-                       {counter.customerId().trimmed().toLongLong()});
-    if (q.next()) {
+    const QVariant v = counter.walkIn()
+        ? gConn().scalar(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerNumber" = ?
+                            ORDER BY "CustomerID" LIMIT 1)",
+                         {QStringLiteral("0")})
+        : gConn().scalar(R"(SELECT "PriceLevel" FROM "Customers" WHERE "CustomerID" = ?)",
+                         {counter.customerId().trimmed().toLongLong()});
+    if (v.isValid()) {
         bool ok = false;
-        const int level = q.value(0).toString().trimmed().toInt(&ok);
+        const int level = v.toString().trimmed().toInt(&ok);
         if (ok && level >= 1 && level <= 10)
             return level;
     }
@@ -361,17 +405,24 @@ CheckResult StoreItemChecks::check(const CheckRequest &r)
                     r.counter.wicMode(),
                     StationSettings::isOn(StationSettings::kSaleBelowZero),
                     Quantity()};
+    SaleValues &values = valuesOf(r.counter);
     try {
-        if (!r.embedded)
-            in.priceLevel = customerPriceLevel(r.counter);
+        if (!r.embedded) {
+            if (!values.priceLevel)
+                values.priceLevel = customerPriceLevel(r.counter);
+            in.priceLevel = *values.priceLevel;
+        }
     } catch (const DbError &e) {
         ShowDbFailure("The customer's price level could not be read, so the item was not rung.", e,
                       r.counter.counterWindow());
         return CheckResult::refused();
     }
     try {
-        if (p.taxed)
-            in.storeTaxRate = storeTaxRate();
+        if (p.taxed) {
+            if (!values.taxRate)
+                values.taxRate = storeTaxRate();
+            in.storeTaxRate = *values.taxRate;
+        }
     } catch (const DbError &e) {
         ShowDbFailure("The store's tax rate could not be read, so the item was not rung.", e,
                       r.counter.counterWindow());

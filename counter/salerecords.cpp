@@ -5,6 +5,7 @@
 #include "timefmt.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace pos {
 
@@ -12,13 +13,13 @@ std::optional<Product> findProduct(const QString &code)
 {
     if (code.isEmpty())
         return std::nullopt;
-    QSqlQuery q = gConn().exec(
+    static const QString sql =
         R"(SELECT "UPCCode", "ItemDescription", "DeparmentID", "ReturnCode", "MessageID", "Price", "PriceTwo",
                   "PriceThree", "PriceFour", "PriceFive", "PriceSix", "PriceSeven", "PriceEight", "PriceNine",
                   "PriceTen", "OnHand", "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale"
-           FROM "Inventory" WHERE )" + Database::ciEquals(R"("UPCCode")") + " LIMIT 1",
-        {code});
-    if (!q.next())
+           FROM "Inventory" WHERE )" + Database::ciEquals(R"("UPCCode")") + " LIMIT 1";
+    const QSqlRecord q = gConn().firstRow(sql, {code});
+    if (q.isEmpty())
         return std::nullopt;
     Product p;
     p.code = q.value(0).toString();
@@ -52,11 +53,11 @@ LineWritten writeSaleLine(const LineToWrite &l)
                                    {"OrderTime", time}, {"CustomerID", l.customerId.toLongLong()}},
                                   "InvoiceID");
     else if (l.writeHeader)
-        db.exec(R"(UPDATE "Invoices" SET "CashierID" = ?, "OrderDate" = ?, "OrderTime" = ?, "Type" = ?
-                   WHERE "InvoiceID" = ?)",
-                {l.cashierId, date, time, QStringLiteral("Sales"), out.invoiceId});
+        db.execCount(R"(UPDATE "Invoices" SET "CashierID" = ?, "OrderDate" = ?, "OrderTime" = ?, "Type" = ?
+                        WHERE "InvoiceID" = ?)",
+                     {l.cashierId, date, time, QStringLiteral("Sales"), out.invoiceId});
     if (l.startsSale) {
-        db.exec(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {l.cashierId});
+        db.execCount(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {l.cashierId});
         db.insert("LiveCashierData", {{"OtherDescription", QString::number(out.invoiceId)},
                                       {"OrderTime", time}, {"OrderDate", date}, {"CashierID", l.cashierId}});
     }
@@ -65,8 +66,8 @@ LineWritten writeSaleLine(const LineToWrite &l)
                               {"UnitPrice", l.unitPrice.toDb()}, {"DeptID", l.dept}, {"tax", l.taxRate.toDb()},
                               {"ReturnItem", l.linked}},
                              "InvoiceDetailID");
-    db.exec(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
-            {l.qty.toDb(), l.productCode});
+    db.execCount(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
+                 {l.qty.toDb(), l.productCode});
     db.insert("LiveCashierData",
               {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", out.invoiceId},
                {"DetailID", out.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},

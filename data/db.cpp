@@ -57,6 +57,7 @@ bool Database::isOpen() const { return QSqlDatabase::contains(name_) && qt().isO
 
 void Database::close()
 {
+    statements_.clear(); // they belong to the connection
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -194,17 +195,63 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return q;
 }
 
+QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+        // A program runs a bounded set of statements; a bound keeps a
+        // runaway caller from holding the server's memory.
+        if (statements_.size() >= 512)
+            statements_.clear();
+        auto q = std::make_unique<QSqlQuery>(qt());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw DbError(q->lastError().text() + " [" + sql + "]");
+        it = statements_.emplace(sql, std::move(q)).first;
+    }
+    QSqlQuery &q = *it->second;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString why = q.lastError().text();
+        statements_.erase(it); // prepared anew next time (the schema may have changed)
+        throw DbError(why + " [" + sql + "]");
+    }
+    return q;
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next())
-        return q.value(0);
-    return {};
+    if (params.isEmpty()) {
+        QSqlQuery q = exec(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QSqlQuery &q = run(sql, params);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return v;
+}
+
+QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty()) {
+        QSqlQuery q = exec(sql, params);
+        return q.next() ? q.record() : QSqlRecord();
+    }
+    QSqlQuery &q = run(sql, params);
+    const QSqlRecord r = q.next() ? q.record() : QSqlRecord();
+    q.finish();
+    return r;
 }
 
 int Database::execCount(const QString &sql, const QVariantList &params)
 {
-    return exec(sql, params).numRowsAffected();
+    if (params.isEmpty())
+        return exec(sql, params).numRowsAffected();
+    QSqlQuery &q = run(sql, params);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
@@ -219,15 +266,28 @@ qint64 Database::insert(const QString &table, const Row &row, const QString &idC
     QString sql = cols.isEmpty()
         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(table))
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), cols.join(", "), marks.join(", "));
+    if (vals.isEmpty()) {
+        // DEFAULT VALUES: nothing to bind, nothing to keep.
+        if (!idColumn.isEmpty())
+            sql += " RETURNING " + quote(idColumn);
+        QSqlQuery q = exec(sql);
+        if (idColumn.isEmpty())
+            return 0;
+        if (!q.next())
+            throw DbError("insert returned no key [" + sql + "]");
+        return q.value(0).toLongLong();
+    }
     if (idColumn.isEmpty()) {
-        exec(sql, vals);
+        run(sql, vals).finish();
         return 0;
     }
     sql += " RETURNING " + quote(idColumn);
-    QSqlQuery q = exec(sql, vals);
+    QSqlQuery &q = run(sql, vals);
     if (!q.next())
         throw DbError("insert returned no key [" + sql + "]");
-    return q.value(0).toLongLong();
+    const qint64 id = q.value(0).toLongLong();
+    q.finish();
+    return id;
 }
 
 QString Database::ciEquals(const QString &quotedColumn)

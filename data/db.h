@@ -16,8 +16,11 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QSqlRecord>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,9 +69,15 @@ public:
     QString connectionName() const { return name_; }
 
     // Runs one statement with positional "?" parameters; throws DbError.
+    // The query is the caller's to read as long as it likes.
     QSqlQuery exec(const QString &sql, const QVariantList &params = {});
+    // The one-shot forms read what they need at once; a statement with
+    // values is prepared once per connection and kept, so the same
+    // statement runs again without being parsed or planned anew.
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // The first row (an empty record when there is none).
+    QSqlRecord firstRow(const QString &sql, const QVariantList &params = {});
     // Number of rows the statement changed.
     int execCount(const QString &sql, const QVariantList &params = {});
     // Inserts one row; returns the new autonumber of idColumn (0 if none).
@@ -86,6 +95,9 @@ public:
 
 private:
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
+    // The kept statement of this text, executed with the values.
+    QSqlQuery &run(const QString &sql, const QVariantList &params);
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;
     QString name_ = QStringLiteral("gConn");
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;
