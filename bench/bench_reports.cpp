@@ -1,6 +1,7 @@
 // What a printout costs: a 50-line cash receipt to PDF (goal: under 20 ms),
-// and a paged report of 1,000 to 10,000 rows to PDF (goal: the time grows
-// in line with the rows; 10,000 rows make about 100 pages).
+// and a paged report of 1,000 to 100,000 rows to PDF (goals: 10,000 rows,
+// about 110 pages, in under 0.5 s, and the time growing in line with the
+// rows: the "per_row" column stays flat from 1,000 to 100,000).
 #include "db.h"
 #include "money.h"
 #include "report.h"
@@ -19,7 +20,8 @@ namespace {
 
 QTemporaryDir *gDir = nullptr;
 qint64 gReceipt = 0;  // a sale of 50 lines
-qint64 gLarge = 0;    // an invoice of 10,000 lines
+qint64 gLarge = 0;    // an invoice of 100,000 lines
+constexpr int kLargeRows = 100000;
 
 qint64 addInvoice(int lines)
 {
@@ -57,7 +59,7 @@ bool setUp()
         tx.commit();
     }
     gReceipt = addInvoice(50);
-    gLarge = addInvoice(10000);
+    gLarge = addInvoice(kLargeRows);
     QFile f(gDir->filePath("listing.rpt"));
     f.open(QIODevice::WriteOnly);
     f.write(R"([report]
@@ -120,9 +122,14 @@ void BM_PagedReportToPdf(benchmark::State &state)
         if (!r.writePdf(pdf))
             state.SkipWithError(r.error().toStdString().c_str());
     state.counters["pages"] = r.pageCount();
+    // Seconds per row (shown as "36u" for 36 microseconds).
+    state.counters["per_row"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate
+                                                                               | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_PagedReportToPdf)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PagedReportToPdf)
+    ->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)->Arg(kLargeRows)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 } // namespace
 

@@ -38,7 +38,10 @@
 // - Money and quantity columns (BIGINT ten-thousandths) are shown formatted
 //   ("$1,234.50", "2.5"); sums and groups are computed here, exactly.
 // - A receipt roll's page is as long as its content; other papers break
-//   into pages.
+//   into pages, laid out page by page (the cost grows with the rows and no
+//   more): a long table's rows never break across pages (unless a row is
+//   taller than a page), and the rows of its <thead> repeat at the top of
+//   every page it goes on to, as QTextDocument repeats them.
 #include <QDate>
 #include <QMarginsF>
 #include <QPageLayout>
