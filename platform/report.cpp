@@ -317,7 +317,9 @@ QString parseFile(const QString &text, FileDef &f)
                 }
                 inSql = true;
             }
-            sqlLines << raw;
+            // A comment line is a comment here too (no statement line starts with "#").
+            if (!trimmed.startsWith('#'))
+                sqlLines << raw;
             continue;
         }
         if (trimmed.isEmpty() || trimmed.startsWith('#'))

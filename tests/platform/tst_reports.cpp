@@ -244,7 +244,11 @@ UnitPrice: money
 Extension: money = Qty * UnitPrice
 group: DeptID
 sum: Qty Extension
-SELECT "DeptID", "Qty", "UnitPrice" FROM "InvoiceDetails" WHERE "OrderID" = :InvoiceID ORDER BY "DeptID", "InvoiceDetailID"
+# a comment among the statement's lines is no part of it
+SELECT "DeptID", "Qty", "UnitPrice" FROM "InvoiceDetails" WHERE "OrderID" = :InvoiceID
+# nor after them
+ORDER BY "DeptID", "InvoiceDetailID"
+# the layout follows
 [layout]
 <p>{{xcp}} / {{InvoiceID}}</p>
 {{#lines_groups}}<p>[{{key}}: {{count}} lines, {{#sum}}{{Qty}} = {{Extension}}{{/sum}}]</p>{{/lines_groups}}
