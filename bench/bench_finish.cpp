@@ -116,11 +116,4 @@ static void BM_FinishSalePostgres(benchmark::State &state)
 }
 BENCHMARK(BM_FinishSalePostgres)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return pos::bench::runBenchmarks(argc, argv); }

@@ -78,11 +78,4 @@ static void BM_ReceiptWithHistoryPostgres(benchmark::State &state)
 }
 BENCHMARK(BM_ReceiptWithHistoryPostgres)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(10000)->Arg(4000000);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return pos::bench::runBenchmarks(argc, argv); }

@@ -164,11 +164,4 @@ BENCHMARK(BM_ItemEntryPostgres)
     ->Args({200000, 1000000})
     ->Args({1000000, 4000000});
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char **argv) { return pos::bench::runBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "settings.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -96,6 +97,17 @@ inline void runOnNewStore(benchmark::State &state, const QString &target, const 
     }
     body();
     gConn().close();
+}
+
+// The main of a benchmark program: the window system offscreen, then the
+// benchmarks the command line selects.
+inline int runBenchmarks(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
 }
 
 } // namespace pos::bench

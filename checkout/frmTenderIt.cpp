@@ -180,12 +180,7 @@ void frmTenderIt::finishAsPaid(QWidget *caller)
     TenderCase c;
     c.tenderType = t->tenderType_;
     c.facts = SaleFacts::of(ws->sale());
-    std::optional<TenderCustomer> customer;
-    c.customer = [&customer, ws] {
-        if (!customer)
-            customer = lookUpCustomer(ws->customerId());
-        return *customer;
-    };
+    c.customer = customerReadOnce(ws->customerId());
     TenderDecision d;
     d.outcome = TenderDecision::Outcome::Finishes;
     t->finish(*ws, c, d);
@@ -307,12 +302,7 @@ void frmTenderIt::OK()
     c.due = due_;
     c.counterTotal = ws->totals().total;
     c.facts = SaleFacts::of(ws->sale());
-    std::optional<TenderCustomer> customer;
-    c.customer = [&customer, ws] {
-        if (!customer)
-            customer = lookUpCustomer(ws->customerId());
-        return *customer;
-    };
+    c.customer = customerReadOnce(ws->customerId());
     TenderDecision d;
     try {
         d = decideTender(c);

@@ -2,6 +2,8 @@
 
 #include "db.h"
 
+#include <memory>
+
 namespace pos {
 
 Money *TenderSums::of(const QString &t)
@@ -68,6 +70,16 @@ TenderCustomer lookUpCustomer(const QString &customerId)
         c.creditLimit = Money::fromDb(q.value(0));
     }
     return c;
+}
+
+std::function<TenderCustomer()> customerReadOnce(const QString &customerId)
+{
+    auto read = std::make_shared<std::optional<TenderCustomer>>();
+    return [read, customerId] {
+        if (!*read)
+            *read = lookUpCustomer(customerId);
+        return **read;
+    };
 }
 
 namespace TenderRefusals {

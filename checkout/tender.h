@@ -58,6 +58,8 @@ struct TenderCustomer {
 };
 // Reads the customer (by CustomerID, passed as a value).
 TenderCustomer lookUpCustomer(const QString &customerId);
+// The same, read at the first call and remembered (TenderCase::customer).
+std::function<TenderCustomer()> customerReadOnce(const QString &customerId);
 
 // One tender as the cashier gave it.
 struct TenderCase {
