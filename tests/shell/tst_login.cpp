@@ -401,13 +401,18 @@ void TestLogin::newDatabasePathSignsOffBeforeRestart()
     mdiPrincipal *mw = mdiPrincipal::instance();
     QVERIFY(mw->mnuFileDatabasePath->isEnabled());
     bool fromMenu = false;
+    QString notice;
     test::onModal([&](QWidget *w) {
         fromMenu = test::child<QLabel>(w, "lblFromMenu")->text() == "True";
+        // The notice is up before anything is changed.
+        auto *info = test::child<QLabel>(w, "lblInfo");
+        notice = info->isVisible() ? info->text() : QString();
         test::child<QLineEdit>(w, "txtPath")->setText(f.dir() + "/other.db");
         QTest::keyClick(w, Qt::Key_F2);
     });
     mw->mnuFileDatabasePath->trigger();
     QVERIFY(fromMenu);
+    QCOMPARE(notice, QString("Changing database path will logoff the system..."));
     QCOMPARE(restarts, QStringList{""});
     QVERIFY(!mw->mobjTmr->isActive() && !mw->mobjTmrTwoMdi->isActive());
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
