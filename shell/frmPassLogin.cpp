@@ -58,8 +58,13 @@ frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
 
 frmPassLogin *frmPassLogin::load()
 {
+    // Once the main window is there, the login is a window of its own: the
+    // window system keeps an owned window in front of its owner.
+    mdiPrincipal *owner = mdiPrincipal::instance();
     if (!theLogin())
-        theLogin() = new frmPassLogin;
+        theLogin() = new frmPassLogin(owner);
+    else if (owner && theLogin()->parentWidget() != owner && !theLogin()->isVisible())
+        theLogin()->setParent(owner, theLogin()->windowFlags());
     return theLogin().data();
 }
 
@@ -287,9 +292,19 @@ void frmPassLogin::afterTouchSignOn()
 void ShowLogin()
 {
     frmPassLogin *l = frmPassLogin::load();
+    auto toFront = [l] {
+        l->raise();
+        l->activateWindow();
+        l->txtPassword->setFocus();
+    };
     l->show();
-    l->raise();
-    l->activateWindow();
+    toFront();
+    // Opened from a menu, the window system gives the activation back to
+    // the menu's window once the menu has closed: take it again after that.
+    QTimer::singleShot(0, l, [l, toFront] {
+        if (l->isVisible())
+            toFront();
+    });
 }
 
 void ShowLoginModal()

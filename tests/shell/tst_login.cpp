@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QWindow>
 
 using namespace pos;
 using pos::test::Fixture;
@@ -39,6 +41,7 @@ private slots:
     void signOnMessageForTheNewCashier();
     void reloginAfterSale();
     void logOffSignsOffAndLocks();
+    void logOffLeavesLoginInFront();
     void closeBoxDoesNothing();
     void newDatabasePathSignsOffBeforeRestart();
 
@@ -368,6 +371,33 @@ void TestLogin::logOffSignsOffAndLocks()
     QVERIFY(!gConn().isOpen());
     QVERIFY(gConn().open(f.dbPath(), QString()));
     QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
+}
+
+void TestLogin::logOffLeavesLoginInFront()
+{
+    Fixture f;
+    standardCashiers();
+    test::typeLogin("1111");
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(QTest::qWaitForWindowActive(mw));
+    // File > Log Off from the keyboard, as the cashier does it.
+    QTest::keyClick(mw, Qt::Key_F, Qt::AltModifier);
+    QMenu *file = mw->findChild<QMenu *>("mnuFile");
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_L);
+    QTRY_VERIFY(test::loginUp());
+    frmPassLogin *login = frmPassLogin::instance();
+    QVERIFY(!mw->menu()->isEnabled());
+    // The login is the main window's own window, which the window system
+    // stacks above it, and it has the keyboard once the menu has gone.
+    QVERIFY(login->windowHandle());
+    QCOMPARE(login->windowHandle()->transientParent(), mw->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), login);
+    QTRY_COMPARE(QApplication::focusWidget(), login->txtPassword);
+    QTest::keyClicks(QApplication::focusWidget(), "3333");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(mw->panel(2), QString("3"));
+    QVERIFY(!test::loginUp());
 }
 
 void TestLogin::closeBoxDoesNothing()
