@@ -5,6 +5,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmSelection.h"
+#include "general.h"
 #include "mdiPrincipal.h"
 #include "screens.h"
 #include "security.h"
@@ -129,6 +130,7 @@ frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
     connect(chameleonButton1, &QPushButton::clicked, this, &frmPassLogin::TouchOK);
     connect(cmdExit, &QPushButton::clicked, this, &frmPassLogin::Exit);
     connect(chameleonButton2, &QPushButton::clicked, this, &frmPassLogin::Exit);
+    FitTitle(this);
 }
 
 void frmPassLogin::showEvent(QShowEvent *e)
