@@ -40,7 +40,7 @@ frmRestricted::frmRestricted(QWidget *parent) : QDialog(parent)
     Label1->setObjectName("Label1");
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Label2->hide(); // its text is part of Label1's sentence
+    Label2->hide(); // Label1's sentence shows its text
     lblPassword = new QLabel("Password:", this);
     lblPassword->setObjectName("lblPassword");
     txtPassword = new QLineEdit(this);
