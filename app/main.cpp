@@ -1,4 +1,5 @@
 #include "db.h"
+#include "frmPassLogin.h"
 #include "schema.h"
 #include "seed.h"
 #include "settings.h"
@@ -8,10 +9,26 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 using namespace pos;
+
+namespace {
+
+// Options of the window system that QApplication takes for itself: a
+// command line that only has these besides ours still starts the station.
+bool isWindowSystemOption(const QString &name)
+{
+    static const QStringList names = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                      "qwindowicon", "qwindowtitle", "reverse", "session", "display", "geometry",
+                                      "style", "stylesheet", "widgetcount", "nograb", "dograb", "sync",
+                                      "qmljsdebugger"};
+    return names.contains(name);
+}
+
+} // namespace
 
 // brisquelpos                       start the station
 // brisquelpos --use-database PATH  set this station to a store database and end
@@ -19,23 +36,14 @@ using namespace pos;
 //                                   make a new store database (an SQLite file, or
 //                                   postgresql://user@host:port/db), set this
 //                                   station to it and end
+// brisquelpos --help | --version   say what the program takes, or which it is
 int main(int argc, char **argv)
 {
-    // Making or choosing a database needs no window system (it runs on a
-    // server or in a set-up script too).
-    bool setupOnly = false;
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--new-database") == 0 || qstrcmp(argv[i], "--use-database") == 0)
-            setupOnly = true;
-    std::unique_ptr<QCoreApplication> owner(setupOnly ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
-    QCoreApplication &app = *owner;
-    QCoreApplication::setApplicationName("POS");
-    if (!setupOnly)
-        QApplication::setApplicationDisplayName("BrisquelPOS");
-
     QCommandLineParser cl;
     cl.setApplicationDescription("BrisquelPOS point of sale");
-    cl.addHelpOption();
+    cl.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = cl.addHelpOption();
+    const QCommandLineOption version = cl.addVersionOption();
     QCommandLineOption newDb("new-database", "Create a new store database at PATH and use it.", "PATH");
     QCommandLineOption demo("demo", "Fill the new database with the demo store.");
     QCommandLineOption skip(Process::kSkipSplash.mid(2), "Start without the splash screen.");
@@ -44,7 +52,32 @@ int main(int argc, char **argv)
     cl.addOption(useDb);
     cl.addOption(demo);
     cl.addOption(skip);
-    cl.process(app);
+
+    // Everything but starting the station needs no window system: it runs
+    // on a server, over ssh or in a set-up script too. The command line is
+    // read once before any application object exists to tell which.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    bool windowless = false;
+    if (cl.parse(raw)) {
+        windowless = cl.isSet(help) || cl.isSet("help-all") || cl.isSet(version) || cl.isSet(newDb) ||
+                     cl.isSet(useDb);
+    } else {
+        // A mistake is reported without a window, unless it may be an
+        // option of the window system that QApplication takes away.
+        const QStringList unknown = cl.unknownOptionNames();
+        windowless = unknown.isEmpty() || !std::all_of(unknown.begin(), unknown.end(), isWindowSystemOption);
+    }
+
+    std::unique_ptr<QCoreApplication> owner(windowless ? new QCoreApplication(argc, argv)
+                                                       : new QApplication(argc, argv));
+    QCoreApplication &app = *owner;
+    QCoreApplication::setApplicationName("POS");
+    QCoreApplication::setApplicationVersion(ProgramVersion());
+    if (!windowless)
+        QApplication::setApplicationDisplayName("BrisquelPOS");
+    cl.process(app); // --help, --version and mistakes end here
 
     if (cl.isSet(useDb)) {
         StationSettings::set(StationSettings::kDbPath, cl.value(useDb));

@@ -16,4 +16,11 @@ QString AppFolder();
 // Keeps a window above all others (true) or not (false), without moving,
 // sizing or activating it.
 void SetTopMost(QWidget *window, bool topMost);
+// The width a window needs for the frame to show its whole title: the title
+// in the title bar's font, plus the window icon and the frame's buttons.
+int TitleWidth(const QWidget *window);
+// Keeps a window at least TitleWidth wide: whenever it is shown and
+// whenever its title changes (callers that set the title later need not
+// call again). A window shown for the first time keeps its centre.
+void FitTitle(QWidget *window);
 }

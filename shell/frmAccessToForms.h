@@ -2,9 +2,12 @@
 // The security level editor: which of the four cashier levels may open
 // each protected screen and counter action.
 #include <QDialog>
+#include <QList>
 #include <vector>
 
 class QCheckBox;
+class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -27,7 +30,8 @@ public:
     QScrollArea *picOuter;
     QWidget *picInner;
     QScrollBar *VScroll1;
-    QGroupBox *fraInvoiceentry, *fraRestTouch, *fraManagement;
+    QGroupBox *fraInvoiceentry, *fraRestTouch;
+    QFrame *fraManagement;
     QRadioButton *optPlus, *optNegative, *Option1, *Option2;
     QPushButton *cmdUpdate, *cmdCancel;
 
@@ -39,7 +43,13 @@ public:
     void Update();
 
 private:
-    QWidget *makeRow(int index, QWidget *parent);
+    // Puts row `index` of the editor into line `line` of a grid of the
+    // level columns; gives the widgets it made.
+    QList<QWidget *> makeRow(int index, QGridLayout *grid, int line, bool inFrame = false);
+    // The frame under a counter's row, with that counter's four actions:
+    // it lies in the lines of the list's grid from `line` on and shows and
+    // hides their widgets with itself. Gives the line after it.
+    int makeActionFrame(QGroupBox *frame, int firstIndex, QGridLayout *grid, int line);
 };
 
 } // namespace pos

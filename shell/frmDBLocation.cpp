@@ -1,6 +1,7 @@
 #include "frmDBLocation.h"
 
 #include "dialogs.h"
+#include "general.h"
 #include "db.h"
 #include "process.h"
 #include "settings.h"
@@ -64,6 +65,7 @@ frmDBLocation::frmDBLocation(QWidget *parent) : QDialog(parent)
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDBLocation::Browse);
 
     txtPath->setText(StationSettings::value(StationSettings::kDbPath));
+    FitTitle(this);
 }
 
 bool frmDBLocation::fromMenu() const { return lblFromMenu->text() == "True"; }

@@ -5,6 +5,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmSelection.h"
+#include "general.h"
 #include "mdiPrincipal.h"
 #include "screens.h"
 #include "security.h"
@@ -58,8 +59,13 @@ frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
 
 frmPassLogin *frmPassLogin::load()
 {
+    // Once the main window is there, the login is a window of its own: the
+    // window system keeps an owned window in front of its owner.
+    mdiPrincipal *owner = mdiPrincipal::instance();
     if (!theLogin())
-        theLogin() = new frmPassLogin;
+        theLogin() = new frmPassLogin(owner);
+    else if (owner && theLogin()->parentWidget() != owner && !theLogin()->isVisible())
+        theLogin()->setParent(owner, theLogin()->windowFlags());
     return theLogin().data();
 }
 
@@ -124,6 +130,7 @@ frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
     connect(chameleonButton1, &QPushButton::clicked, this, &frmPassLogin::TouchOK);
     connect(cmdExit, &QPushButton::clicked, this, &frmPassLogin::Exit);
     connect(chameleonButton2, &QPushButton::clicked, this, &frmPassLogin::Exit);
+    FitTitle(this);
 }
 
 void frmPassLogin::showEvent(QShowEvent *e)
@@ -287,9 +294,19 @@ void frmPassLogin::afterTouchSignOn()
 void ShowLogin()
 {
     frmPassLogin *l = frmPassLogin::load();
+    auto toFront = [l] {
+        l->raise();
+        l->activateWindow();
+        l->txtPassword->setFocus();
+    };
     l->show();
-    l->raise();
-    l->activateWindow();
+    toFront();
+    // Opened from a menu, the window system gives the activation back to
+    // the menu's window once the menu has closed: take it again after that.
+    QTimer::singleShot(0, l, [l, toFront] {
+        if (l->isVisible())
+            toFront();
+    });
 }
 
 void ShowLoginModal()

@@ -1,6 +1,7 @@
 #include "frmRestricted.h"
 
 #include "dialogs.h"
+#include "general.h"
 #include "mdiPrincipal.h"
 #include "security.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace pos {
 
@@ -34,11 +36,11 @@ frmRestricted::frmRestricted(QWidget *parent) : QDialog(parent)
     setWindowTitle("Security Authorization Required");
     setModal(true);
     auto *grid = new QGridLayout(this);
-    Label1 = new QLabel(kLabel1, this);
+    Label1 = new QLabel(requiredText(QString()), this);
     Label1->setObjectName("Label1");
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Label2->setStyleSheet("font-weight: bold;");
+    Label2->hide(); // Label1's sentence shows its text
     lblPassword = new QLabel("Password:", this);
     lblPassword->setObjectName("lblPassword");
     txtPassword = new QLineEdit(this);
@@ -51,18 +53,37 @@ frmRestricted::frmRestricted(QWidget *parent) : QDialog(parent)
     cmdCancel->setObjectName("cmdCancel");
 
     grid->addWidget(Label1, 0, 0, 1, 3);
-    grid->addWidget(Label2, 1, 0, 1, 3);
-    grid->addWidget(lblPassword, 2, 0);
-    grid->addWidget(txtPassword, 2, 1, 1, 2);
+    grid->addWidget(lblPassword, 1, 0);
+    grid->addWidget(txtPassword, 1, 1, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 3);
+    grid->addLayout(buttons, 2, 0, 1, 3);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmRestricted::OK);
     connect(cmdCancel, &QPushButton::clicked, this, &frmRestricted::Cancel);
     txtPassword->setFocus();
+    FitTitle(this);
+}
+
+QString frmRestricted::requiredText(const QString &required)
+{
+    static const QRegularExpression levelList(QStringLiteral(R"(^\s*([1-4]-\s*)*$)"));
+    const QString who = levelList.match(required).hasMatch() ? "Level " + required : required;
+    return QStringLiteral("Security Authorization is required, %1 required").arg(who).simplified();
+}
+
+void frmRestricted::setRequired(const QString &required)
+{
+    Label2->setText(required);
+    Label1->setText(requiredText(required));
+}
+
+void frmRestricted::showEvent(QShowEvent *e)
+{
+    Label1->setText(requiredText(Label2->text()));
+    QDialog::showEvent(e);
 }
 
 void frmRestricted::OK()
@@ -90,7 +111,7 @@ void installAccessOverride()
     setOverrideDialog([](const std::array<bool, 4> &allowed, QWidget *parent, std::function<void()> done) {
         auto *dlg = new frmRestricted(parent);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
-        dlg->Label2->setText(LevelListText(allowed));
+        dlg->setRequired(LevelListText(allowed));
         QObject::connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
         dlg->show();
     });

@@ -328,6 +328,9 @@ void mdiPrincipal::closeEvent(QCloseEvent *e)
 void mdiPrincipal::DatabasePath()
 {
     frmDBLocation dlg(this);
+    // The notice says up front what a new path does to this session.
+    dlg.lblInfo->setText(frmDBLocation::kDesignInfo);
+    dlg.lblInfo->show();
     dlg.lblFromMenu->setText("True");
     dlg.exec();
 }

@@ -5,9 +5,11 @@
 #include "modal.h"
 #include "passwords.h"
 #include "security.h"
+#include "supervisor.h"
 #include "shelltest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 Q_DECLARE_METATYPE(pos::CashierLookup::PasswordChange)
 
@@ -26,6 +28,7 @@ private slots:
     void checkByLevelAndName();
     void overrideByPassword_data();
     void overrideByPassword();
+    void supervisorApprovalSaysWhoIsRequired();
     void flagsAreSetAfreshAtEveryCheck();
     void firstMatchKeepsTableOrder();
     void firstRowInIdentifierOrderWins_data();
@@ -66,12 +69,17 @@ void TestAccess::checkByLevelAndName()
     test::setLevels("Wic Serial", false, false, false, false);
 
     bool seen = false;
-    QString shown;
+    QString shown, sentence;
+    bool sentenceAlone = false;
     if (dialog)
         test::onModal([&](QWidget *w) {
             seen = qobject_cast<frmRestricted *>(w) != nullptr;
             QCOMPARE(w->windowTitle(), QString("Security Authorization Required"));
             shown = test::child<QLabel>(w, "Label2")->text();
+            // What the cashier reads: one sentence with the levels in it.
+            auto *label1 = test::child<QLabel>(w, "Label1");
+            sentenceAlone = label1->isVisible() && !test::child<QLabel>(w, "Label2")->isVisible();
+            sentence = label1->text();
             QTest::keyClick(w, Qt::Key_Escape);
         });
     CheckSecurity("7", formName);
@@ -80,6 +88,10 @@ void TestAccess::checkByLevelAndName()
     QCOMPARE(seen, dialog);
     if (dialog) {
         QCOMPARE(shown, levelsShown);
+        QVERIFY(sentenceAlone);
+        QCOMPARE(sentence, levelsShown.isEmpty() ? QString("Security Authorization is required, Level required")
+                                                 : "Security Authorization is required, Level " + levelsShown +
+                                                       "required");
         QCOMPARE(access().gRestrictedName, formName);
     }
     // An unknown cashier is refused without a dialog, whatever the name.
@@ -130,6 +142,24 @@ void TestAccess::overrideByPassword()
     QCOMPARE(access().gAccessGranted, granted);
     QCOMPARE(access().gAccessDenied, !granted);
     QCOMPARE(invalidShown, !granted);
+}
+
+void TestAccess::supervisorApprovalSaysWhoIsRequired()
+{
+    // The counters' approval (cancel, the age override) asks for a
+    // supervisor, not for a level.
+    Fixture f;
+    test::addCashier("1", "Maria", "1", "1111", true);
+    test::addCashier("3", "Ann", "3", "3333");
+    session().gCashierID = "3";
+    QString sentence;
+    test::onModal([&](QWidget *w) {
+        sentence = test::child<QLabel>(w, "Label1")->text();
+        QTest::keyClicks(test::child<QLineEdit>(w, "txtPassword"), "1111");
+        QTest::keyClick(test::child<QLineEdit>(w, "txtPassword"), Qt::Key_Return);
+    });
+    QVERIFY(SupervisorApproves(nullptr));
+    QCOMPARE(sentence, QString("Security Authorization is required, Supervisor required"));
 }
 
 void TestAccess::flagsAreSetAfreshAtEveryCheck()

@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QWindow>
 
 using namespace pos;
 using pos::test::Fixture;
@@ -41,6 +43,7 @@ private slots:
     void signOnMessageForTheNewCashier();
     void reloginAfterSale();
     void logOffSignsOffAndLocks();
+    void logOffLeavesLoginInFront();
     void closeBoxDoesNothing();
     void newDatabasePathSignsOffBeforeRestart();
 
@@ -422,6 +425,33 @@ void TestLogin::logOffSignsOffAndLocks()
     QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
 }
 
+void TestLogin::logOffLeavesLoginInFront()
+{
+    Fixture f;
+    standardCashiers();
+    test::typeLogin("1111");
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    QVERIFY(QTest::qWaitForWindowActive(mw));
+    // File > Log Off from the keyboard, as the cashier does it.
+    QTest::keyClick(mw, Qt::Key_F, Qt::AltModifier);
+    QMenu *file = mw->findChild<QMenu *>("mnuFile");
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_L);
+    QTRY_VERIFY(test::loginUp());
+    frmPassLogin *login = frmPassLogin::instance();
+    QVERIFY(!mw->menu()->isEnabled());
+    // The login is the main window's own window, which the window system
+    // stacks above it, and it has the keyboard once the menu has gone.
+    QVERIFY(login->windowHandle());
+    QCOMPARE(login->windowHandle()->transientParent(), mw->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), login);
+    QTRY_COMPARE(QApplication::focusWidget(), login->txtPassword);
+    QTest::keyClicks(QApplication::focusWidget(), "3333");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(mw->panel(2), QString("3"));
+    QVERIFY(!test::loginUp());
+}
+
 void TestLogin::closeBoxDoesNothing()
 {
     Fixture f;
@@ -453,13 +483,18 @@ void TestLogin::newDatabasePathSignsOffBeforeRestart()
     mdiPrincipal *mw = mdiPrincipal::instance();
     QVERIFY(mw->mnuFileDatabasePath->isEnabled());
     bool fromMenu = false;
+    QString notice;
     test::onModal([&](QWidget *w) {
         fromMenu = test::child<QLabel>(w, "lblFromMenu")->text() == "True";
+        // The notice is up before anything is changed.
+        auto *info = test::child<QLabel>(w, "lblInfo");
+        notice = info->isVisible() ? info->text() : QString();
         test::child<QLineEdit>(w, "txtPath")->setText(f.dir() + "/other.db");
         QTest::keyClick(w, Qt::Key_F2);
     });
     mw->mnuFileDatabasePath->trigger();
     QVERIFY(fromMenu);
+    QCOMPARE(notice, QString("Changing database path will logoff the system..."));
     QCOMPARE(restarts, QStringList{""});
     QVERIFY(!mw->mobjTmr->isActive() && !mw->mobjTmrTwoMdi->isActive());
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);

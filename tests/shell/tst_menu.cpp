@@ -5,11 +5,13 @@
 #include "frmRestricted.h"
 #include "frmSelection.h"
 #include "modal.h"
+#include "securitylevels.h"
 #include "settings.h"
 #include "shelltest.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -46,6 +48,7 @@ private slots:
     void editorRoundTrip();
     void editorRefusesARowWithoutLevel();
     void editorCancelWritesNothing();
+    void editorBoxesStandUnderTheirHeadings();
 
 private:
     frmSelection *signOnAs(const QString &password)
@@ -244,6 +247,35 @@ void TestMenu::editorCancelWritesNothing()
     QVERIFY(!dlg.isVisible());
     QCOMPARE(test::one(R"(SELECT "SecurityLevelFour" FROM "SecurityLevels" WHERE "FormName" = 'Tax')").toBool(),
              false);
+}
+
+void TestMenu::editorBoxesStandUnderTheirHeadings()
+{
+    Fixture f;
+    frmAccessToForms dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    // Both frames open, so that their rows are laid out as well.
+    QTest::mouseClick(dlg.optPlus, Qt::LeftButton);
+    QTest::mouseClick(dlg.Option1, Qt::LeftButton);
+    QVERIFY(dlg.fraInvoiceentry->isVisible() && dlg.fraRestTouch->isVisible());
+    QVERIFY(dlg.optPlus->isChecked() && dlg.Option1->isChecked()); // two pairs, not one group
+    QCoreApplication::sendPostedEvents(); // the layouts catch up
+    auto x = [&](QWidget *w) { return w->mapTo(&dlg, QPoint(0, 0)).x(); };
+    const QStringList &names = SecurityLevelTable::formNames();
+    QCOMPARE(names.size(), 78);
+    for (int level = 1; level <= 4; ++level) {
+        QLabel *heading = dlg.findChild<QLabel *>(QStringLiteral("Label1_%1").arg(level));
+        QVERIFY(heading);
+        for (const QString &name : names) {
+            QCheckBox *b = dlg.box(name, level);
+            QVERIFY2(b->isVisible(), qPrintable(name));
+            QVERIFY2(x(b) == x(heading), qPrintable(QStringLiteral("%1, level %2: box at %3, heading at %4")
+                                                         .arg(name).arg(level).arg(x(b)).arg(x(heading))));
+        }
+    }
+    // The names' column too.
+    QCOMPARE(x(dlg.Label2.front()), x(dlg.findChild<QLabel *>("Label1_0")));
 }
 
 QTEST_MAIN(TestMenu)

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "frmPassLogin.h"
 #include "programstate.h"
 #include "frmDBLocation.h"
 #include "frmSplash.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -42,6 +44,8 @@ private slots:
     void fromMenuOkAndF2LogOffAndRestart_data();
     void fromMenuOkAndF2LogOffAndRestart();
     void unreachableServerNeverShowsPassword();
+    void windowlessOptionsNeedNoDisplay_data();
+    void windowlessOptionsNeedNoDisplay();
 
 private:
     void watchRestarts()
@@ -209,6 +213,57 @@ void TestStartup::unreachableServerNeverShowsPassword()
     });
     QCOMPARE(Main({}), StartResult::Quit);
     QVERIFY(notFound);
+}
+
+void TestStartup::windowlessOptionsNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("printed"); // on stdout, or on stderr for a mistake
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << QStringList{"--new-database <PATH>", "--use-database <PATH>", "--demo", "--version"};
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << QStringList{"--new-database <PATH>"};
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringList{ProgramVersion()};
+    QTest::newRow("--use-database") << QStringList{"--use-database", "@/store.db"} << 0 << QStringList{};
+    QTest::newRow("--new-database") << QStringList{"--new-database", "@/new.db"} << 0
+                                    << QStringList{"New database at @/new.db"};
+    QTest::newRow("a mistake") << QStringList{"--no-such-option"} << 1
+                               << QStringList{"Unknown option 'no-such-option'"};
+}
+
+void TestStartup::windowlessOptionsNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, printed);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    arguments.replaceInStrings("@", f.dir());
+    printed.replaceInStrings("@", f.dir());
+
+    // No window system at all: nothing to connect to, and no platform named.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(env); // the fixture's settings folder included
+    program.start(BRISQUELPOS_PROGRAM, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(err));
+    for (const QString &text : printed)
+        QVERIFY2((exitCode == 0 ? out : err).contains(text), qPrintable(out + err));
+
+    Settings::reset();
+    if (arguments.contains("--use-database"))
+        QCOMPARE(Settings::get(kDbSection, kDbPathKey), f.dir() + "/store.db");
+    if (arguments.contains("--new-database")) {
+        QCOMPARE(Settings::get(kDbSection, kDbPathKey), f.dir() + "/new.db");
+        QVERIFY(gConn().open(f.dir() + "/new.db", QString()));
+    }
+    if (exitCode != 0 || arguments.contains("--help") || arguments.contains("--version"))
+        QCOMPARE(Settings::get(kDbSection, kDbPathKey), QString());
 }
 
 QTEST_MAIN(TestStartup)
