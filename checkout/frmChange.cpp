@@ -1,4 +1,5 @@
 #include "frmChange.h"
+#include "general.h"
 
 #include "counterworkspace.h"
 #include "frmPassLogin.h"
@@ -20,6 +21,7 @@ frmChange::frmChange(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmChange");
     setWindowTitle("Change...");
+    FitTitle(this);
     setModal(true);
     auto *root = new QVBoxLayout(this);
     QFont big = font();

@@ -81,6 +81,7 @@ frmTenderIt::frmTenderIt() : QDialog(nullptr)
 {
     setObjectName("frmTenderIt");
     setWindowTitle("Tender");
+    FitTitle(this);
     auto *root = new QHBoxLayout(this);
 
     auto *left = new QGridLayout;

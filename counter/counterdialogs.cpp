@@ -1,4 +1,5 @@
 #include "counterdialogs.h"
+#include "general.h"
 
 #include "countershell.h"
 #include "db.h"
@@ -66,6 +67,7 @@ frmAgeVerify::frmAgeVerify(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmAgeVerify");
     setWindowTitle("Age Verify");
+    FitTitle(this);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel("Please enter Date of Birth:  MM/DD/YYYY"));
     txtDOB = lineEdit("txtDOB");
@@ -125,6 +127,7 @@ frmItemMessageShow::frmItemMessageShow(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmItemMessageShow");
     setWindowTitle("Item # Message");
+    FitTitle(this);
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel("PLU:"), 0, 0);
     Label1 = label("Label1");
@@ -154,6 +157,7 @@ frmNotFound::frmNotFound(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmNotFound");
     setWindowTitle("Item Not Found...");
+    FitTitle(this);
     auto *v = new QVBoxLayout(this);
     lblChange = label("lblChange", "This PLU/UPC doesn't exist.");
     v->addWidget(lblChange);
@@ -182,6 +186,7 @@ frmCheckPrices::frmCheckPrices(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName("frmCheckPrices");
     setWindowTitle("Check Prices");
+    FitTitle(this);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel("SCAN OR ENTER ITEMS"), 0, 0, 1, 2);
@@ -351,6 +356,7 @@ frmCheckDates::frmCheckDates(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmCheckDates");
     setWindowTitle("Check Dates");
+    FitTitle(this);
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel("Enter First Day / Last Day to Use"), 0, 0, 1, 2);
     g->addWidget(new QLabel("FIRST DAY TO USE"), 1, 0);

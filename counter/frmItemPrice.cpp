@@ -1,4 +1,5 @@
 #include "frmItemPrice.h"
+#include "general.h"
 
 #include "counterworkspace.h"
 #include "dialogs.h"
@@ -22,6 +23,7 @@ frmItemPrice::frmItemPrice(QWidget *caller) : QWidget(nullptr), caller_(caller)
 {
     setObjectName("frmItemPrice");
     setWindowTitle("Enter $ Amount");
+    FitTitle(this);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *v = new QVBoxLayout(this);
     v->addWidget(new QLabel("Enter $ Amount"));

@@ -1,4 +1,5 @@
 #include "frmQty.h"
+#include "general.h"
 
 #include "countershell.h"
 #include "dbfailure.h"
@@ -25,6 +26,7 @@ frmQty::frmQty(CounterBase *counter) : QWidget(nullptr), counter_(counter)
 {
     setObjectName("frmQty");
     setWindowTitle("Enter Quantity");
+    FitTitle(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint); // no close box
     auto *g = new QGridLayout(this);

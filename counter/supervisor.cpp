@@ -29,7 +29,7 @@ bool SupervisorApproves(QWidget *parent)
     if (session().gSupervisor || IsSupervisor(session().gCashierID))
         return true;
     frmRestricted dlg(parent);
-    dlg.Label2->setText(QStringLiteral("Supervisor"));
+    dlg.setRequired(QStringLiteral("Supervisor"));
     bool approved = false;
     QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
     QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {

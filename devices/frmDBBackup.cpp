@@ -1,4 +1,5 @@
 #include "frmDBBackup.h"
+#include "general.h"
 
 #include "backup.h"
 #include "db.h"
@@ -32,6 +33,7 @@ frmDBBackup::frmDBBackup(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmDBBackup");
     setWindowTitle("Database Backup");
+    FitTitle(this);
     auto *top = new QVBoxLayout(this);
 
     // The "Source:" and "Destination:" rows with their "..." choosers.

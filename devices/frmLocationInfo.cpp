@@ -1,4 +1,5 @@
 #include "frmLocationInfo.h"
+#include "general.h"
 
 #include "db.h"
 #include "dbfailure.h"
@@ -54,6 +55,7 @@ frmLocationInfo::frmLocationInfo(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmLocationInfo");
     setWindowTitle("Location Info");
+    FitTitle(this);
     auto *top = new QVBoxLayout(this);
     top->addWidget(FormParts::heading("Location Setup"));
     auto *grid = new QGridLayout;

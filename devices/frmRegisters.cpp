@@ -97,6 +97,7 @@ frmRegisters::frmRegisters(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmRegisters");
     setWindowTitle("Registers");
+    FitTitle(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *top = new QVBoxLayout(this);

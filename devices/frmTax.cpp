@@ -1,4 +1,5 @@
 #include "frmTax.h"
+#include "general.h"
 
 #include "db.h"
 #include "dbfailure.h"
@@ -41,6 +42,7 @@ frmTax::frmTax(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmTax");
     setWindowTitle("Tax Info...");
+    FitTitle(this);
     auto *top = new QVBoxLayout(this);
     top->addWidget(FormParts::heading("Tax Setup"));
     auto *form = new QFormLayout;

@@ -1,4 +1,5 @@
 #include "frmcashiercombo.h"
+#include "general.h"
 
 #include "formparts.h"
 #include "screens.h"
@@ -15,6 +16,7 @@ frmcashiercombo::frmcashiercombo(QWidget *parent) : QDialog(parent)
 {
     setObjectName("frmcashiercombo");
     setWindowTitle("Setup");
+    FitTitle(this);
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(FormParts::heading("Cashier and Security Levels"));
     cmdCashier = FormParts::button("cmdCashier", "&Cashier F2");
