@@ -82,8 +82,7 @@ void storeFinishedSale(const FinishedSale &f, const QString &cashierId)
     Transaction tx;
     if (!InvoiceDocs::update(f.invoiceId, columns))
         throw DbError(QStringLiteral("Invoice %1 is not in the database.").arg(f.invoiceId));
-    LiveLog::tender(cashierId, f.customerId,
-                    {s.cash, s.check, s.creditCard, s.debitCard, s.houseAccount, s.foodStamp});
+    LiveLog::tender(cashierId, f.customerId, s);
     if (!s.houseAccount.isZero() &&
         gConn().execCount(R"(UPDATE "Customers" SET "Balance" = COALESCE("Balance", 0) + ? WHERE "CustomerID" = ?)",
                           {s.houseAccount.toDb(), f.customerId.toLongLong()}) != 1)

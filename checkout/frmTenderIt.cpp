@@ -8,6 +8,7 @@
 #include "finishsale.h"
 #include "frmChange.h"
 #include "general.h"
+#include "invoicedocs.h"
 #include "salemodel.h"
 #include "programstate.h"
 #include "screens.h"
@@ -317,12 +318,24 @@ void frmTenderIt::OK()
         if (d.refusal.enablesActions)
             enableSaleActions(*ws, true);
         return;
-    case TenderDecision::Outcome::Partial:
+    case TenderDecision::Outcome::Partial: {
+        // The payment is kept on the invoice as well, so that a hold, a
+        // recall or a crash never loses it.
+        Sale paid = ws->sale();
+        paid.lines.insert(paid.lines.end(), d.lines.begin(), d.lines.end());
+        try {
+            InvoiceDocs::storeTenders(paid.invoiceNumber.trimmed().toLongLong(), tenderSums(paid));
+        } catch (const DbError &e) {
+            ShowDbFailure("The payment could not be saved, so it was not taken.", e, ws->counterWindow());
+            backToCounter(*ws);
+            return;
+        }
         for (const SaleLine &l : d.lines)
             ws->saleModel().appendLine(l);
         ws->setQuickTenderEnabled(c.tenderType, false);
         backToCounter(*ws);
         return;
+    }
     case TenderDecision::Outcome::Finishes:
         finish(*ws, c, d);
         return;

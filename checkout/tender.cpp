@@ -6,48 +6,22 @@
 
 namespace pos {
 
-Money *TenderSums::of(const QString &t)
-{
-    if (t == "Cash") return &cash;
-    if (t == "Check") return &check;
-    if (t == "Credit Card") return &creditCard;
-    if (t == "Debit Card") return &debitCard;
-    if (t == "House Account") return &houseAccount;
-    if (t == "Food Stamp") return &foodStamp;
-    return nullptr;
-}
-
-namespace {
-// The tender type of a marker text ("TENDER CASH" -> "Cash"), "" for none.
-QString typeOfMarker(const QString &marker)
-{
-    for (const char *t : {"Cash", "Check", "Credit Card", "Debit Card", "House Account", "Food Stamp"})
-        if (Markers::forTenderType(t) == marker)
-            return QString::fromLatin1(t);
-    return {};
-}
-}
-
 SaleFacts SaleFacts::of(const Sale &sale)
 {
     SaleFacts f;
     const SaleTotals totals = computeTotals(sale);
     f.foodStampTotal = totals.foodStampTotal;
     f.foodStampTax = totals.foodStampTax;
+    f.sums = tenderSums(sale);
+    f.foodStampTendered = f.sums.foodStamp;
     for (const SaleLine &l : sale.lines) {
         if (l.kind == LineKind::Item) {
             if (l.foodStamp)
                 f.hasEligibleItem = true;
             else
                 f.hasNonEligibleItem = true;
-        } else if (l.kind == LineKind::Tender) {
-            const QString type = typeOfMarker(l.code);
-            if (Money *sum = f.sums.of(type)) {
-                ++f.tenderLines;
-                *sum += -l.lineTotal;
-                if (l.code == Markers::kFoodStamp)
-                    f.foodStampTendered = -l.lineTotal;
-            }
+        } else if (l.kind == LineKind::Tender && !tenderTypeOf(l.code).isEmpty()) {
+            ++f.tenderLines;
         }
     }
     return f;

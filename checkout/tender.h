@@ -21,13 +21,6 @@
 
 namespace pos {
 
-// The six amounts of a sale by tender kind.
-struct TenderSums {
-    Money cash, check, creditCard, debitCard, houseAccount, foodStamp;
-    // The sum of a tender type ("Cash" ...); nullptr for another text.
-    Money *of(const QString &tenderType);
-};
-
 // What the sale's lines say for a tender.
 struct SaleFacts {
     int tenderLines = 0;            // lines of any of the six tender markers

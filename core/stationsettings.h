@@ -35,6 +35,11 @@ inline constexpr Key kKitchenPrinting{"Kitchen", "Printing", "False"};
 inline constexpr Key kSaleBelowZero{"Registers", "Sales", "True"};       // stock may go below zero
 inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
 
+// The invoice open on each counter of this station ("" when none): a sale
+// still named here when the station signs on again was left by a crash.
+inline constexpr Key kOpenSaleKeyboard{"OpenSale", "Keyboard", ""};
+inline constexpr Key kOpenSaleTouch{"OpenSale", "Touch", ""};
+
 // Devices
 inline constexpr Key kUseScanner{"Scanner", "UseScanner", "False"};
 inline constexpr Key kScannerPort{"ComPortScanner", "Port", ""};         // "COM1:" or a device path

@@ -428,6 +428,11 @@ void CounterBase::setInvoiceNumber(const QString &number)
 {
     sale_.invoiceNumber = number;
     txtInvoiceNumber->setText(number);
+    // The station remembers the sale open on this counter (see kOpenSale...).
+    const StationSettings::Key &open = flavour_.kind == CounterKind::Keyboard ? StationSettings::kOpenSaleKeyboard
+                                                           : StationSettings::kOpenSaleTouch;
+    if (StationSettings::value(open) != number)
+        StationSettings::set(open, number);
 }
 
 void CounterBase::setRecalled(bool r)

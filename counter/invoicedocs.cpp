@@ -31,6 +31,16 @@ bool update(qint64 invoiceId, const Row &columns)
 
 bool setOnHold(qint64 invoiceId, bool held) { return update(invoiceId, {{"OnHold", held}}); }
 
+bool storeTenders(qint64 invoiceId, const TenderSums &t)
+{
+    return update(invoiceId, {{"Cash", t.cash.toDb()},
+                              {"Check", t.check.toDb()},
+                              {"CreditCard", t.creditCard.toDb()},
+                              {"DebitCard", t.debitCard.toDb()},
+                              {"HouseAccount", t.houseAccount.toDb()},
+                              {"FoodStamp", t.foodStamp.toDb()}});
+}
+
 bool takeOffHold(qint64 invoiceId)
 {
     return gConn().execCount(R"(UPDATE "Invoices" SET "OnHold" = FALSE WHERE "InvoiceID" = ? AND "OnHold" = TRUE)",

@@ -7,6 +7,7 @@
 // the counters' item entry (salerecords.h); the other writers use these.
 #include "db.h"
 #include "money.h"
+#include "sale.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,6 +29,9 @@ qint64 add(const QString &type, const QString &cashierId, const QDateTime &when,
 bool update(qint64 invoiceId, const Row &columns);
 // A held sale (true) or a recalled one (false).
 bool setOnHold(qint64 invoiceId, bool held);
+// The six tender columns of a sale in progress: what its tender lines hold,
+// so that partial payments outlast a hold, a recall and a crash.
+bool storeTenders(qint64 invoiceId, const TenderSums &tenders);
 // Takes a held sale off hold, for one station only: one conditional
 // statement that changes the row only while it is still on hold. False
 // when it is not on hold (any more): another station has taken it.

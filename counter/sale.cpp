@@ -62,6 +62,43 @@ SaleLine SaleLine::taxExempt()
     return l;
 }
 
+Money *TenderSums::of(const QString &t)
+{
+    if (t == "Cash") return &cash;
+    if (t == "Check") return &check;
+    if (t == "Credit Card") return &creditCard;
+    if (t == "Debit Card") return &debitCard;
+    if (t == "House Account") return &houseAccount;
+    if (t == "Food Stamp") return &foodStamp;
+    return nullptr;
+}
+
+bool TenderSums::isZero() const
+{
+    for (Money m : {cash, check, creditCard, debitCard, houseAccount, foodStamp})
+        if (!m.isZero())
+            return false;
+    return true;
+}
+
+QString tenderTypeOf(const QString &marker)
+{
+    for (const char *t : {"Cash", "Check", "Credit Card", "Debit Card", "House Account", "Food Stamp"})
+        if (Markers::forTenderType(t) == marker)
+            return QString::fromLatin1(t);
+    return {};
+}
+
+TenderSums tenderSums(const Sale &sale)
+{
+    TenderSums s;
+    for (const SaleLine &l : sale.lines)
+        if (l.kind == LineKind::Tender)
+            if (Money *sum = s.of(tenderTypeOf(l.code)))
+                *sum += -l.lineTotal;
+    return s;
+}
+
 bool Sale::hasItems() const
 {
     for (const auto &l : lines)

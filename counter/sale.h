@@ -99,6 +99,19 @@ struct Sale {
 // finished sale and a cancelled one alike.
 int wholeItemCount(Quantity quantities);
 
+// The six amounts of a sale by tender kind, as the invoice's tender
+// columns hold them.
+struct TenderSums {
+    Money cash, check, creditCard, debitCard, houseAccount, foodStamp;
+    // The sum of a tender type ("Cash" ...); nullptr for another text.
+    Money *of(const QString &tenderType);
+    bool isZero() const;
+};
+// The amounts of the sale's tender lines by kind.
+TenderSums tenderSums(const Sale &sale);
+// The tender type of a marker ("TENDER CASH" -> "Cash"), "" for none.
+QString tenderTypeOf(const QString &marker);
+
 // The totals of a sale:
 // - sub-total: the sum of the item lines' extensions;
 // - food stamps pay eligible goods only: the "TENDER FOOD STAMP" line pays

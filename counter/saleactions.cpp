@@ -5,6 +5,7 @@
 #include "counterdialogs.h"
 #include "dbfailure.h"
 #include "dialogs.h"
+#include "invoicedocs.h"
 #include "salerecords.h"
 #include "security.h"
 #include "session.h"
@@ -19,16 +20,6 @@
 
 namespace pos {
 
-namespace {
-// The quick-tender type of a tender marker.
-QString tenderTypeOf(const QString &marker)
-{
-    for (const char *t : {"Cash", "Check", "Credit Card", "Debit Card", "House Account", "Food Stamp"})
-        if (Markers::forTenderType(t) == marker)
-            return t;
-    return {};
-}
-} // namespace
 
 bool CounterBase::refuseReadOnly()
 {
@@ -53,6 +44,17 @@ void CounterBase::RemoveLine()
             // A tender line leaves alone; the food-stamp tender and its
             // tax-exempt line always leave together.
             const bool foodStamp = line.kind == LineKind::TaxExempt || line.code == Markers::kFoodStamp;
+            // The money goes back: the invoice's tender columns first.
+            TenderSums left = tenderSums(sale_);
+            if (Money *sum = left.of(foodStamp ? QStringLiteral("Food Stamp") : tenderTypeOf(line.code)))
+                *sum = foodStamp ? Money() : *sum - (-line.lineTotal);
+            try {
+                InvoiceDocs::storeTenders(invoiceNumber().trimmed().toLongLong(), left);
+            } catch (const DbError &e) {
+                ShowDbFailure("The tender could not be removed.", e, this);
+                focusCode();
+                return;
+            }
             if (foodStamp) {
                 for (int i = int(sale_.lines.size()) - 1; i >= 0; --i) {
                     const SaleLine &l = sale_.lines[size_t(i)];

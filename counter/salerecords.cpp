@@ -120,7 +120,7 @@ void lineRemoved(const RemovedLine &l, const QDateTime &when)
                     {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
 }
 
-void tender(const QString &cashierId, const QString &customerId, const TenderAmounts &a)
+void tender(const QString &cashierId, const QString &customerId, const TenderSums &a)
 {
     gConn().insert("LiveCashierData",
                    {{"OtherDescription", QStringLiteral("Tender")}, {"CashierID", cashierId},

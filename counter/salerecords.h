@@ -4,6 +4,7 @@
 // live log and the stock. No widgets here.
 #include "db.h"
 #include "money.h"
+#include "sale.h"
 
 #include <QDate>
 #include <QString>
@@ -92,11 +93,8 @@ struct RemovedLine {
 // current tax rate.
 void lineRemoved(const RemovedLine &line, const QDateTime &when);
 
-struct TenderAmounts {
-    Money cash, check, creditCard, debitCard, houseAccount, foodStamp;
-};
 // The row of a finishing tender ("Tender"), with the sale's customer.
-void tender(const QString &cashierId, const QString &customerId, const TenderAmounts &amounts);
+void tender(const QString &cashierId, const QString &customerId, const TenderSums &amounts);
 } // namespace LiveLog
 
 } // namespace pos

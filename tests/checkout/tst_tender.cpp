@@ -584,9 +584,10 @@ void TestTender::failedFinishKeepsTheSale()
     QVERIFY(!f.shown.back().text.contains("disk full"));
     QVERIFY(f.shown.back().text.contains("still on the counter"));
 
-    // Nothing half written; the sale as it was, ready for another try.
+    // Nothing half written; the sale as it was, ready for another try (the
+    // partial check payment stands on the invoice, as it was taken).
     QCOMPARE(invoiceMoney(id, "HouseAccount"), Money());
-    QCOMPARE(invoiceMoney(id, "Check"), Money());
+    QCOMPARE(invoiceMoney(id, "Check"), Money::dollars(5));
     QVERIFY(one(R"(SELECT "MethodPayment" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString().isEmpty());
     QCOMPARE(count("LiveCashierData", R"("OtherDescription" = 'Tender')"), 0);
     QCOMPARE(Money::fromDb(one(R"(SELECT "Balance" FROM "Customers" WHERE "CustomerID" = ?)", {customer})), Money());
