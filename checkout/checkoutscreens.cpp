@@ -1,18 +1,65 @@
 #include "checkoutscreens.h"
 
+#include "dbfailure.h"
+#include "dialogs.h"
 #include "frmChange.h"
+#include "frmOnHold.h"
+#include "frmRecall.h"
 #include "frmTenderIt.h"
+#include "frmWicSerial.h"
+#include "holdsale.h"
+#include "signon.h"
 #include "screens.h"
 
 namespace pos {
 
 void registerCheckoutScreens()
 {
+    // A sale that a crash left open on this register is put on hold at the
+    // next sign-on, so it can be recalled or cancelled.
+    SignOn::setAfterSignOn([](QWidget *window) {
+        QList<qint64> held;
+        try {
+            held = holdSalesLeftOpen();
+        } catch (const DbError &e) {
+            LogDbFailure("the sales left open were not held", e);
+            return;
+        }
+        if (held.isEmpty())
+            return;
+        QStringList numbers;
+        for (qint64 id : held)
+            numbers << QString::number(id);
+        Ui::msgBox(QStringLiteral("Invoice # %1 was left open when this register stopped. It is on hold now: "
+                                  "recall it to finish or cancel it.")
+                       .arg(numbers.join(", ")),
+                   Ui::Buttons::Ok, Ui::Icon::Information, "Hold...", window);
+    });
     Screens::provideWith("frmTenderIt", [](QWidget *caller, const std::any &arg) {
         if (const auto *tender = std::any_cast<QuickTender>(&arg))
             frmTenderIt::openFor(caller, *tender);
         else if (std::any_cast<FinishAsPaid>(&arg))
             frmTenderIt::finishAsPaid(caller);
+    });
+    Screens::provide("frmOnHold", [](QWidget *caller) {
+        frmOnHold dlg(caller);
+        dlg.exec();
+    });
+    Screens::provide("frmRecall", [](QWidget *caller) {
+        auto *list = new frmRecall(caller);
+        list->Form_Activate();
+        list->show();
+        list->activateWindow();
+    });
+    Screens::provide("frmWicSerial", [](QWidget *caller) {
+        frmWicSerial dlg(caller);
+        dlg.exec();
+    });
+    Screens::provide("frmNotWic", [](QWidget *caller) {
+        // A notice: the entry it refuses is over, nothing waits for it.
+        auto *dlg = new frmNotWic(caller);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->open();
     });
     Screens::provideWith("frmChange", [](QWidget *caller, const std::any &arg) {
         const auto *due = std::any_cast<ChangeDue>(&arg);

@@ -1,9 +1,6 @@
 #include "finishsale.h"
 
-#include "devicehost.h"
 #include "invoicedocs.h"
-#include "printers.h"
-#include "programstate.h"
 #include "printing.h"
 #include "salerecords.h"
 #include "settings.h"
@@ -103,30 +100,6 @@ int copiesToPrint(const QString &setting)
     return !t.isEmpty() && t.front().isDigit() ? 0 : 1;
 }
 
-namespace {
-bool &noPrinterTold()
-{
-    static bool told = false;
-    return told;
-}
-const ResetStep kResetNoPrinter("no-printer notice", [] { noPrinterTold() = false; });
-
-// The printer of a document kind: the station's, else the system's default
-// (which is only read). "" when there is neither: the cashier is told once.
-QString printerFor(const StationPrinter &kind)
-{
-    const QString named = kind.printer().trimmed();
-    if (!named.isEmpty())
-        return named;
-    const QString fallback = Printers::systemDefault();
-    if (fallback.isEmpty() && !noPrinterTold()) {
-        noPrinterTold() = true;
-        DeviceHost::statusNotice(QStringLiteral("No receipt printer is set up and the system has no default printer: "
-                                                "receipts are not printed."));
-    }
-    return fallback;
-}
-} // namespace
 
 QStringList printSaleDocuments(cSetDfltPrinter &printerSwitch, qint64 invoiceId)
 {
@@ -136,7 +109,7 @@ QStringList printSaleDocuments(cSetDfltPrinter &printerSwitch, qint64 invoiceId)
     if (receipts == 0)
         return problems; // "0": no receipt and no kitchen ticket
     const QVariantMap selection = {{"InvoiceID", invoiceId}};
-    if (const QString printer = printerFor(receipt); !printer.isEmpty()) {
+    if (const QString printer = printerOrDefault(receipt); !printer.isEmpty()) {
         const PrintOutcome p = PrintReportFile(printerSwitch, "CashReceipt.rpt", selection, printer, receipts);
         if (!p.ok)
             problems << QStringLiteral("The receipt was not printed: %1").arg(p.error);
@@ -148,7 +121,7 @@ QStringList printSaleDocuments(cSetDfltPrinter &printerSwitch, qint64 invoiceId)
     const int tickets = copiesToPrint(kitchen.copiesText());
     if (tickets == 0)
         return problems;
-    if (const QString printer = printerFor(kitchen); !printer.isEmpty()) {
+    if (const QString printer = printerOrDefault(kitchen); !printer.isEmpty()) {
         const PrintOutcome p = PrintReportFile(printerSwitch, "Kitchen.rpt", selection, printer, tickets);
         if (!p.ok)
             problems << QStringLiteral("The kitchen ticket was not printed: %1").arg(p.error);

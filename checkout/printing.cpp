@@ -1,12 +1,37 @@
 #include "printing.h"
 
+#include "devicehost.h"
 #include "printers.h"
+#include "programstate.h"
 #include "settings.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
 namespace pos {
+
+namespace {
+bool &noPrinterTold()
+{
+    static bool told = false;
+    return told;
+}
+const ResetStep kResetNoPrinter("no-printer notice", [] { noPrinterTold() = false; });
+} // namespace
+
+QString printerOrDefault(const StationPrinter &kind)
+{
+    const QString named = kind.printer().trimmed();
+    if (!named.isEmpty())
+        return named;
+    const QString fallback = Printers::systemDefault();
+    if (fallback.isEmpty() && !noPrinterTold()) {
+        noPrinterTold() = true;
+        DeviceHost::statusNotice(QStringLiteral("No receipt printer is set up and the system has no default printer: "
+                                                "receipts are not printed."));
+    }
+    return fallback;
+}
 
 QString GetField(const QString &text, const QString &delimiter, int n)
 {

@@ -49,6 +49,11 @@ struct StationPrinter {
     static StationPrinter kitchen() { return {StationSettings::kKitchenPrinter, StationSettings::kKitchenCopies}; }
 };
 
+// The printer of a document kind: the station's, else the system's default
+// printer (only read, never changed). "" when there is neither; the status
+// line then says so, once a run.
+QString printerOrDefault(const StationPrinter &kind);
+
 enum class RestoreTarget { WhenPrinted, Always };
 
 // Prints the report file (found as Report::open finds it) with its typed

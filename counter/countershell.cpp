@@ -493,6 +493,8 @@ bool CounterBase::returnsChecked() const { return chkReturn->isChecked(); }
 void CounterBase::setReturnsChecked(bool on) { chkReturn->setChecked(on); }
 void CounterBase::focusCode() { txtPLU->setFocus(); }
 
+void CounterBase::setSearchText(const QString &text) { Text1->setText(text); }
+
 void CounterBase::selectCode()
 {
     txtPLU->setFocus();

@@ -95,6 +95,7 @@ public:
     void setQtyText(const QString &text) override;
     bool returnsChecked() const override;
     void setReturnsChecked(bool on) override;
+    void setSearchText(const QString &text) override;
     ItemEntryEngine &itemEntry() override { return *engine_; }
     void EnterCode() override { engine_->enter(); }
     void focusCode() override;

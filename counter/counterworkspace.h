@@ -109,6 +109,8 @@ public:
     // txtQty, the quantity of the next line ("1" at rest).
     virtual QString qtyText() const = 0;
     virtual void setQtyText(const QString &text) = 0;
+    // Text1, the invoice search box "Search for Invoice:".
+    virtual void setSearchText(const QString &text) = 0;
     // chkReturn: the next line is a return.
     virtual bool returnsChecked() const = 0;
     virtual void setReturnsChecked(bool on) = 0;

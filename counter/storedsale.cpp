@@ -47,6 +47,24 @@ std::optional<StoredSale> readStoredSale(qint64 invoiceId)
     return s;
 }
 
+namespace {
+const char *const kMoneyKinds[] = {"Cash", "House Account", "Check", "Credit Card", "Debit Card"};
+}
+
+std::vector<SaleLine> tenderLinesOf(const TenderSums &tenders)
+{
+    TenderSums t = tenders;
+    std::vector<SaleLine> lines;
+    for (const char *type : kMoneyKinds)
+        if (const Money amount = *t.of(type); !amount.isZero())
+            lines.push_back(SaleLine::tender(Markers::forTenderType(type), amount));
+    if (!t.foodStamp.isZero()) {
+        lines.push_back(SaleLine::taxExempt());
+        lines.push_back(SaleLine::tender(Markers::kFoodStamp, t.foodStamp));
+    }
+    return lines;
+}
+
 void showStoredSale(CounterWorkspace &ws, const StoredSale &s)
 {
     ws.CleanGrid();
@@ -65,20 +83,13 @@ void showStoredSale(CounterWorkspace &ws, const StoredSale &s)
     if (!ShowCustomerOnPanel(ws, s.invoice.value("CustomerID").toLongLong()))
         ws.resetToWalkIn();
 
-    // Tender lines in the order cash, house account, check, credit card,
-    // debit card, then the food-stamp tender with its tax-exempt line.
+    // The earlier payments, their quick tenders off and the others on.
     TenderSums t = s.tenders;
-    for (const char *type : {"Cash", "House Account", "Check", "Credit Card", "Debit Card"}) {
-        const Money amount = *t.of(type);
-        ws.setQuickTenderEnabled(type, amount.isZero());
-        if (!amount.isZero())
-            ws.saleModel().appendLine(SaleLine::tender(Markers::forTenderType(type), amount));
-    }
-    if (!t.foodStamp.isZero()) {
-        ws.saleModel().appendLine(SaleLine::taxExempt());
-        ws.saleModel().appendLine(SaleLine::tender(Markers::kFoodStamp, t.foodStamp));
-    }
+    for (const char *type : kMoneyKinds)
+        ws.setQuickTenderEnabled(type, t.of(type)->isZero());
     ws.setQuickTenderEnabled("Food Stamp", t.foodStamp.isZero());
+    for (const SaleLine &l : tenderLinesOf(t))
+        ws.saleModel().appendLine(l);
 }
 
 } // namespace pos

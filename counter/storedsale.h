@@ -28,6 +28,11 @@ struct StoredSale {
 // untaxed. Throws DbError when anything cannot be read.
 std::optional<StoredSale> readStoredSale(qint64 invoiceId);
 
+// The tender lines of stored payments, in the order cash, house account,
+// check, credit card, debit card, then the food-stamp tender after its
+// tax-exempt line.
+std::vector<SaleLine> tenderLinesOf(const TenderSums &tenders);
+
 // Shows the sale on an empty counter: invoice number, WIC mode (asking
 // nothing), lines, the customer (the walk-in customer when the stored one
 // is gone), the earlier tenders as tender lines with their quick tenders

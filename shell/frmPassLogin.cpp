@@ -243,6 +243,7 @@ void frmPassLogin::signOn(bool touch)
     mw->setPanel(10, cashier->level);
     mw->show();
     mw->Activate();
+    SignOn::afterSignOn(mw);
 
     // The login is done with: the rest happens on the main window.
     hide();

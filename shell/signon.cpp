@@ -95,4 +95,20 @@ void leaveSession()
     s.gShowSignOnMessage = false;
 }
 
+namespace {
+std::function<void(QWidget *)> &afterSignOnStep()
+{
+    static std::function<void(QWidget *)> f;
+    return f;
+}
+} // namespace
+
+void setAfterSignOn(std::function<void(QWidget *)> step) { afterSignOnStep() = std::move(step); }
+
+void afterSignOn(QWidget *window)
+{
+    if (afterSignOnStep())
+        afterSignOnStep()(window);
+}
+
 } // namespace pos::SignOn

@@ -3,7 +3,10 @@
 #include "session.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace pos::SignOn {
 
@@ -33,5 +36,10 @@ void markSignedOff(const QString &id);
 void enterSession(const Cashier &c, const std::optional<ShiftCounters> &restored);
 // Nobody signed on any more (log off).
 void leaveSession();
+
+// What runs once a cashier is signed on, before the counter opens (the
+// checkout puts on hold the sales a crash left open on this register).
+void setAfterSignOn(std::function<void(QWidget *window)> step);
+void afterSignOn(QWidget *window);
 
 } // namespace pos::SignOn

@@ -276,8 +276,9 @@ void TestReports::everyShippedFileRuns_data()
     for (bool pg : {false, true})
         for (const char *cols : {"40", "80"})
             for (const char *file : {"CashReceipt", "WicReceipt", "ROA", "Adjustment", "Kitchen", "RecWO_PO",
-                                     "ManagementBalances"}) {
-                if (QString(cols) == "80" && (QString(file) == "RecWO_PO" || QString(file) == "ManagementBalances"))
+                                     "ManagementBalances", "TotalAmount"}) {
+                const QString one = file;
+                if (QString(cols) == "80" && (one == "RecWO_PO" || one == "ManagementBalances" || one == "TotalAmount"))
                     continue;
                 QTest::newRow(qPrintable(QString("%1 %2 %3").arg(pg ? "pg" : "sqlite", cols, file)))
                     << QString(cols) << QString(file) << pg;
@@ -298,6 +299,7 @@ void TestReports::everyShippedFileRuns()
     gConn().insert("ReceivedNoPo", {{"ReceivedID", "R-1"}, {"PLU", "200001"}, {"Received", Quantity::whole(3).toDb()},
                                     {"Cost", Money::fromCents(50).toDb()}, {"Date", dateToDb(QDate(2026, 3, 7))},
                                     {"time", "10:15:02 AM"}});
+    gConn().exec(R"(UPDATE "Total" SET "TotalAmountWic" = ?)", {Money::fromCents(1234).toDb()});
     Settings::set("Report", "Cols", cols);
     Report r;
     QVERIFY2(r.open(file), qPrintable(r.error()));
@@ -315,6 +317,8 @@ void TestReports::everyShippedFileRuns()
         QVERIFY(text.contains("$87.66"));
     if (file == "RecWO_PO")
         QVERIFY(text.contains("$1.50"));
+    if (file == "TotalAmount")
+        QVERIFY(text.contains("Amount: $12.34"));
     QVERIFY(r.pageCount() >= 1);
 }
 

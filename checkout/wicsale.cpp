@@ -1,0 +1,85 @@
+#include "wicsale.h"
+
+#include "counterworkspace.h"
+#include "db.h"
+#include "finishsale.h"
+#include "invoicedocs.h"
+#include "printing.h"
+#include "session.h"
+
+namespace pos {
+
+WicSerialStored storeWicSerial(CounterWorkspace &ws, const QString &serial)
+{
+    WicSerialStored out;
+    out.invoiceId = ws.invoiceNumber().trimmed().toLongLong();
+    if (out.invoiceId <= 0)
+        throw DbError(QStringLiteral("The sale has no invoice number."));
+    const SaleTotals t = ws.totals();
+    Transaction tx;
+    const QVariant before =
+        gConn().scalar(R"(SELECT "WicSerial" FROM "Invoices" WHERE "InvoiceID" = ?)", {out.invoiceId});
+    out.first = before.toString().trimmed().isEmpty();
+    if (!InvoiceDocs::update(out.invoiceId, {{"WicSerial", serial},
+                                             {"TenderAmount", t.subTotal.toDb()},
+                                             {"OrderSubTotal", t.subTotal.toDb()},
+                                             {"OrderTax", t.tax.toDb()},
+                                             {"OrderTotal", t.total.toDb()},
+                                             {"CustomerID", ws.walkIn() ? 0 : ws.customerId().trimmed().toLongLong()},
+                                             {"ItemQty", wholeItemCount(t.itemCount)}}))
+        throw DbError(QStringLiteral("Invoice %1 is not in the database.").arg(out.invoiceId));
+    // The check amount for the slip: the table's one row.
+    if (gConn().execCount(R"(UPDATE "Total" SET "TotalAmountWic" = ?)", {t.subTotal.toDb()}) == 0)
+        gConn().insert("Total", {{"TotalAmountWic", t.subTotal.toDb()}});
+    InvoiceDocs::setLastInvoice(out.invoiceId, QStringLiteral("Wic"));
+    InvoiceDocs::copyToOpenShift(out.invoiceId);
+    tx.commit();
+    if (out.first) {
+        ShiftCounters &s = shift();
+        s.gShiftTotalNumSales = s.gShiftTotalNumSales + t.subTotal;
+        ++s.gShiftQtyNumSales;
+    }
+    return out;
+}
+
+void closeWicSale(CounterWorkspace &ws)
+{
+    const qint64 invoiceId = ws.invoiceNumber().trimmed().toLongLong();
+    if (invoiceId > 0) {
+        Transaction tx;
+        if (InvoiceDocs::update(invoiceId, {{"WIC", ws.wicMode()}}))
+            InvoiceDocs::copyToOpenShift(invoiceId);
+        tx.commit();
+    }
+    ws.CleanGrid();
+    ws.setSearchText(QString());
+    ws.setInvoiceNumber(QString());
+    ws.setWicMode(false);
+    ws.setWicModeEnabled(true);
+    ws.resetToWalkIn();
+    ws.setRecalled(false);
+    ws.DisableQuickTenders();
+    ws.focusCode();
+}
+
+QString printWicReceipt(cSetDfltPrinter &printerSwitch, qint64 invoiceId)
+{
+    const StationPrinter wic = StationPrinter::wic();
+    const int copies = copiesToPrint(wic.copiesText());
+    const QString printer = copies > 0 ? printerOrDefault(wic) : QString();
+    if (printer.isEmpty())
+        return {};
+    const PrintOutcome p = PrintReportFile(printerSwitch, "WicReceipt.rpt", {{"InvoiceID", invoiceId}}, printer, copies);
+    return p.ok ? QString() : QStringLiteral("The WIC receipt was not printed: %1").arg(p.error);
+}
+
+QString printCheckSlip(cSetDfltPrinter &printerSwitch)
+{
+    const QString printer = printerOrDefault(StationPrinter::slip());
+    if (printer.isEmpty())
+        return QStringLiteral("The check slip was not printed: no slip printer is set up.");
+    const PrintOutcome p = PrintReportFile(printerSwitch, "TotalAmount.rpt", {}, printer, 1);
+    return p.ok ? QString() : QStringLiteral("The check slip was not printed: %1").arg(p.error);
+}
+
+} // namespace pos

@@ -1,0 +1,44 @@
+#pragma once
+// Finishing a WIC voucher sale, without windows.
+//
+// A WIC sale is paid by a WIC check: its serial is stored on the invoice
+// with the check amount (the sale's sub-total), the sale counts in the
+// cashier's shift, the check amount goes to the one-row table Total (the
+// check slip prints it) and the sale becomes the last invoice; then the
+// check slip is printed as often as asked, and closing it marks the
+// invoice as a WIC sale and clears the counter.
+#include "sale.h"
+
+#include <QString>
+
+namespace pos {
+
+class CounterWorkspace;
+class cSetDfltPrinter;
+
+// At least this many digits make a WIC check's serial.
+inline constexpr int kWicSerialDigits = 10;
+
+struct WicSerialStored {
+    qint64 invoiceId = 0;
+    bool first = false; // the serial was stored for the first time (the sale counted, the receipt due)
+};
+// Stores the serial of the counter's sale in one transaction: the serial,
+// TenderAmount, the invoice's totals, CustomerID, ItemQty, the Total row,
+// LastInv ("Wic") and the day copy in Open_Shift. A second serial for the
+// same invoice replaces the first and counts nothing again. Throws
+// DbError (nothing stored) when any of it fails or the invoice is missing.
+WicSerialStored storeWicSerial(CounterWorkspace &counter, const QString &serial);
+
+// Closes a WIC sale: Invoices.WIC as the counter's WIC Mode box shows it,
+// the day copy refreshed, in one transaction; then the counter cleared for
+// the next sale. Throws DbError (the counter keeps the sale).
+void closeWicSale(CounterWorkspace &counter);
+
+// The WIC receipt ("WicReceipt.rpt" on Print/WIC, its copies as the cash
+// receipt's rule reads them) and one check slip ("TotalAmount.rpt" on
+// PrintS/WIC). "" when printed (or nothing was to print), else why not.
+QString printWicReceipt(cSetDfltPrinter &printerSwitch, qint64 invoiceId);
+QString printCheckSlip(cSetDfltPrinter &printerSwitch);
+
+} // namespace pos
