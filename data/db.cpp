@@ -178,7 +178,11 @@ bool Database::create(const QString &pathSetting, const QString &password, QStri
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
     QSqlQuery q(qt());
-    q.setForwardOnly(true);
+    // The caller may run other statements while it reads this one. The
+    // server's driver streams a forward-only result row by row and drops
+    // what is unread when the next statement runs, so there the result is
+    // fetched whole.
+    q.setForwardOnly(dialect_ == Dialect::SQLite);
     if (params.isEmpty()) {
         // Statements without values run unprepared: the server cannot
         // prepare definitions (CREATE TABLE ...).

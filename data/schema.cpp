@@ -312,6 +312,13 @@ void addPasswordKeys(Database &db)
                WHERE substr("Password", 1, 10) = '$storekey$')");
 }
 
+// Version 4: the held sales, found at once however long the history (a
+// partial index of the invoices on hold; the list asks "OnHold" = TRUE).
+void addHeldSalesIndex(Database &db)
+{
+    db.exec(R"(CREATE INDEX "ix_Invoices_held" ON "Invoices" ("InvoiceID") WHERE "OnHold" = TRUE)");
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -321,6 +328,7 @@ struct Step {
 constexpr Step kSteps[] = {
     {2, addLookupIndexes},
     {3, addPasswordKeys},
+    {4, addHeldSalesIndex},
 };
 
 constexpr bool stepsNumbered()

@@ -60,6 +60,18 @@ qint64 cashSale(Fixture &, ChangeSeen &seen)
     tenderTyped(c, "2000", Qt::Key_F1);
     return id;
 }
+
+// The jobs the print server has taken on a queue, finished or not.
+QList<int> jobsOn(const char *queue)
+{
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+    QList<int> ids;
+    for (int i = 0; i < n; ++i)
+        ids << jobs[i].id;
+    cupsFreeJobs(n, jobs);
+    return ids;
+}
 } // namespace
 
 class TestReceipt : public QObject {
@@ -83,6 +95,7 @@ private slots:
     void kitchenTicketFollowsTheReceipt();
     void failedPrintIsReportedAfterTheSale();
     void kitchenTicketWithoutReceiptPrinter();
+    void wicReceiptAndCheckSlips();
 };
 
 void TestReceipt::receiptReachesThePrinter()
@@ -199,6 +212,75 @@ void TestReceipt::failedPrintIsReportedAfterTheSale()
     cashSale(f, seen);
     QVERIFY(seen.shown);
     QVERIFY(f.shown.empty());
+}
+
+void TestReceipt::wicReceiptAndCheckSlips()
+{
+    // The WIC receipt names the check's serial; the cashier prints the
+    // check slip as often as the checks need it.
+    {
+        Fixture f;
+        setUpStore();
+        gConn().exec(R"(UPDATE "Inventory" SET "PmtByWIC" = TRUE)");
+        CounterBase *c = openCounter(false);
+        c->setWicMode(true);
+        ring(c, "1001");
+        const qint64 id = c->invoiceNumber().toLongLong();
+        gConn().exec(R"(UPDATE "Invoices" SET "WicSerial" = '1234567890', "TenderAmount" = ? WHERE "InvoiceID" = ?)",
+                     {Money::parse("10.00").toDb(), id});
+        Report r;
+        QVERIFY2(r.open("WicReceipt.rpt"), qPrintable(r.error()));
+        QVERIFY(r.setParameter("InvoiceID", id));
+        const QString text = r.text();
+        QVERIFY2(text.contains("1234567890"), qPrintable(text));
+        QVERIFY(text.contains("ITEM 1001"));
+        cleanup();
+    }
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    gConn().exec(R"(UPDATE "Inventory" SET "PmtByWIC" = TRUE)");
+    StationSettings::set(StationSettings::kWicPrinter, "PosPdf");
+    StationSettings::set(StationSettings::kSlipPrinter, "PosPdf");
+    CounterBase *c = openCounter(false);
+    // Finishes a WIC sale with that serial, printing the slip `slips` times.
+    auto wicSale = [&](const QString &serial, int slips) {
+        c->setWicMode(true);
+        ring(c, "1001");
+        ring(c, "1002");
+        onModal([&](QWidget *w) {
+            QTest::keyClicks(child<QLineEdit>(w, "txtWicSerial"), serial);
+            onModal([&](QWidget *slip) {
+                QApplication::setActiveWindow(slip);
+                for (int i = 0; i < slips; ++i)
+                    QTest::keyClick(slip, Qt::Key_F2);
+                QTest::keyClick(slip, Qt::Key_F3);
+            });
+            QTest::keyClick(w, Qt::Key_F2);
+        });
+        c->findChild<QPushButton *>("cmdWicSerial")->click();
+        QVERIFY(c->sale().lines.empty());
+    };
+    // No copies setting: one receipt, and it names the serial.
+    wicSale("1234567890", 0);
+    QVERIFY(f.shown.empty());
+    const QString receipt = printedText("1234567890");
+    QVERIFY2(receipt.contains("1234567890"), qPrintable(receipt));
+    QVERIFY(receipt.contains("ITEM 1001"));
+
+    // "0" copies: no receipt; three slips are three jobs.
+    StationSettings::set(StationSettings::kWicCopies, "0");
+    const QList<int> before = jobsOn("PosPdf");
+    QFile::remove(outputFile());
+    wicSale("2345678901", 3);
+    QVERIFY(f.shown.empty());
+    const QString amount = Money::fromDb(one(R"(SELECT "TotalAmountWic" FROM "Total")")).toCurrency();
+    const QString slip = printedText("Amount: " + amount);
+    QVERIFY2(slip.contains("Amount: " + amount), qPrintable(slip));
+    QList<int> taken = jobsOn("PosPdf");
+    for (int id : before)
+        taken.removeAll(id);
+    QCOMPARE(taken.size(), 3);
 }
 
 QTEST_MAIN(TestReceipt)

@@ -33,6 +33,8 @@ private slots:
         POS_REQUIRE_POSTGRES();
         moneyRoundTrip(Fixture::Engine::PostgreSQL);
     }
+    void nestedReads_data();
+    void nestedReads();
     void transactionRollsBack();
     void caseInsensitiveLookup();
     void misspeltColumnIsAnError();
@@ -196,6 +198,35 @@ void TestData::caseInsensitiveLookup()
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"abc123"}), 1);
     // A typed value never changes what the statement does.
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"' OR '1'='1"}), 0);
+}
+
+void TestData::nestedReads_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgres") << true;
+}
+
+void TestData::nestedReads()
+{
+    // A list read row by row while each row looks up, counts and writes
+    // something else: every row of the list is still read.
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    for (int i = 1; i <= 5; ++i)
+        gConn().insert("Inventory", {{"UPCCode", QString::number(i)}, {"ItemDescription", "x"}});
+    QSqlQuery q = gConn().exec(R"(SELECT "UPCCode" FROM "Inventory" WHERE "ItemDescription" = ? ORDER BY "UPCCode")",
+                               {"x"});
+    QStringList read;
+    while (q.next()) {
+        read << q.value(0).toString();
+        gConn().scalar(R"(SELECT "ItemDescription" FROM "Inventory" WHERE "UPCCode" = ?)", {read.last()});
+        gConn().exec(R"(SELECT COUNT(*) FROM "Inventory")").next();
+        gConn().execCount(R"(UPDATE "Inventory" SET "OnHand" = ? WHERE "UPCCode" = ?)", {1, read.last()});
+    }
+    QCOMPARE(read, QStringList({"1", "2", "3", "4", "5"}));
 }
 
 void TestData::misspeltColumnIsAnError()

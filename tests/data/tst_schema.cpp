@@ -219,6 +219,8 @@ private slots:
     }
     void upgradesVersionTwoStore_data();
     void upgradesVersionTwoStore();
+    void upgradesVersionThreeStore_data();
+    void upgradesVersionThreeStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -335,6 +337,42 @@ void TestSchema::upgradesVersionTwoStore()
     QCOMPARE(CashierIdByPassword("3333"), QString("3"));
     QCOMPARE(CashierIdByPassword("1234"), QString());
     checkRowsKept(gConn().qt(), v2);
+}
+
+void TestSchema::upgradesVersionThreeStore_data() { upgradesVersionTwoStore_data(); }
+
+// Version 4: the index of the held sales. A version-3 store (today's
+// without that step) with a held and a finished sale is upgraded and keeps
+// both; the held-sale list then reads the index.
+void TestSchema::upgradesVersionThreeStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    const qint64 held = gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", true}}, "InvoiceID");
+    gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", false}});
+    gConn().exec(R"(DROP INDEX "ix_Invoices_held")");
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 3)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 4);
+    QCOMPARE(test::count("Invoices"), 2);
+    QCOMPARE(test::one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "OnHold" = TRUE)").toLongLong(), held);
+    QCOMPARE(test::one(postgres ? R"(SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_Invoices_held')"
+                                : R"(SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_Invoices_held')")
+                 .toInt(),
+             1);
+    if (!postgres) {
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN QUERY PLAN SELECT "InvoiceID" FROM "Invoices" WHERE "OnHold" = TRUE
+                                         ORDER BY "InvoiceID")");
+        QString steps;
+        while (plan.next())
+            steps += plan.value(3).toString() + '\n';
+        QVERIFY2(steps.contains("ix_Invoices_held"), qPrintable(steps));
+    }
 }
 
 // Two stations open the same old server database: the second waits for the
