@@ -191,12 +191,7 @@ void frmTenderIt::finishAsPaid(QWidget *caller)
 void frmTenderIt::Form_Activate()
 {
     if (!countersReset()) {
-        ShiftCounters &s = shift();
-        s.gShiftTotalReturns = 0;
-        s.gShiftTaxCredit = Money();
-        s.gShiftQtyTaxCredit = 0;
-        s.gShiftTotalNumSales = Money();
-        s.gShiftQtyNumSales = 0;
+        shift().startSalesCounts();
         countersReset() = true;
     }
     CounterWorkspace *ws = counter();

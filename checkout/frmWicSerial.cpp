@@ -104,12 +104,7 @@ void frmWicSerial::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // The first showing of a run starts the shift's sales counts afresh.
     if (!countersReset()) {
-        ShiftCounters &s = shift();
-        s.gShiftTotalReturns = 0;
-        s.gShiftTaxCredit = Money();
-        s.gShiftQtyTaxCredit = 0;
-        s.gShiftTotalNumSales = Money();
-        s.gShiftQtyNumSales = 0;
+        shift().startSalesCounts();
         countersReset() = true;
     }
 }

@@ -37,6 +37,16 @@ struct ShiftCounters {
     Money gShiftTranCancelTotal;
     Money gShiftTotalNumSales;
     int gShiftQtyNumSales = 0;
+
+    // Starts the sales counts (sales, returns, tax credits) afresh.
+    void startSalesCounts()
+    {
+        gShiftTotalReturns = 0;
+        gShiftTaxCredit = Money();
+        gShiftQtyTaxCredit = 0;
+        gShiftTotalNumSales = Money();
+        gShiftQtyNumSales = 0;
+    }
 };
 
 Session &session();
