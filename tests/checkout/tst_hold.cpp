@@ -406,7 +406,6 @@ void TestHold::wicSerialAndCheckSlip()
             QTest::keyClicks(box, "0");
             onModal([&](QWidget *slip) {
                 QCOMPARE(slip->objectName(), QString("frmCheckSlip"));
-            QApplication::setActiveWindow(slip);
                 for (int i = 0; i < 3; ++i, ++slips)
                     QTest::keyClick(slip, Qt::Key_F2);
                 QTest::keyClick(slip, Qt::Key_F3);

@@ -251,8 +251,7 @@ void TestReceipt::wicReceiptAndCheckSlips()
         onModal([&](QWidget *w) {
             QTest::keyClicks(child<QLineEdit>(w, "txtWicSerial"), serial);
             onModal([&](QWidget *slip) {
-                QApplication::setActiveWindow(slip);
-                for (int i = 0; i < slips; ++i)
+                    for (int i = 0; i < slips; ++i)
                     QTest::keyClick(slip, Qt::Key_F2);
                 QTest::keyClick(slip, Qt::Key_F3);
             });

@@ -61,8 +61,12 @@ void onModal(std::function<void(QWidget *)> act, int timeoutMs, std::source_loca
         gAwaited.erase(it);
         a->timer->stop();
         a->timer->deleteLater();
-        if (came)
+        if (came) {
+            // A station's window manager gives a new modal window the
+            // focus; offscreen nothing does, and its shortcuts would not fire.
+            QApplication::setActiveWindow(m);
             act(m); // may spin event loops and arm further windows
+        }
         else
             fail(*a, QString());
     });
