@@ -247,17 +247,22 @@ QString sqlType(ColType t, Dialect d)
     return "TEXT";
 }
 
+// A column's definition in CREATE TABLE and ALTER TABLE ... ADD COLUMN.
+QString columnSql(const ColumnDef &c, Dialect d)
+{
+    QString def = Database::quote(c.name) + ' ' + sqlType(c.type, d);
+    if (c.type == ColType::Bool)
+        def += " NOT NULL DEFAULT FALSE";
+    return def;
+}
+
 QStringList createStatements(const TableDef &t, Dialect d)
 {
     QStringList defs;
     if (t.singleRow)
         defs << QStringLiteral("\"OneRow\" INTEGER NOT NULL DEFAULT 1 PRIMARY KEY CHECK (\"OneRow\" = 1)");
-    for (const auto &c : t.columns) {
-        QString def = Database::quote(c.name) + ' ' + sqlType(c.type, d);
-        if (c.type == ColType::Bool)
-            def += " NOT NULL DEFAULT FALSE";
-        defs << def;
-    }
+    for (const auto &c : t.columns)
+        defs << columnSql(c, d);
     if (!t.primaryKey.isEmpty()) {
         QStringList k;
         for (const auto &c : t.primaryKey)
@@ -319,6 +324,21 @@ void addHeldSalesIndex(Database &db)
     db.exec(R"(CREATE INDEX "ix_Invoices_held" ON "Invoices" ("InvoiceID") WHERE "OnHold" = TRUE)");
 }
 
+// Version 5: the day's history keeps every figure the reports read (the
+// food-stamp change, the statement and WIC marks, the tax exempted); the
+// close-day lock records when its holder last showed it was alive, and the
+// close day's work table names the documents one count took in.
+void addCloseDayColumns(Database &db)
+{
+    const std::pair<const char *, const char *> add[] = {
+        {"Closed_shift", "FSChange:$"}, {"Closed_shift", "StatementRun:bool"}, {"Closed_shift", "WIC:bool"},
+        {"Closed_shift", "TaxExempt:$"}, {"ClosingDay", "LockTime:int"},      {"Closeday", "InvoiceID:int"},
+    };
+    for (const auto &[table, column] : add)
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote(table), columnSql(cols(column).front(), db.dialect())));
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -329,6 +349,7 @@ constexpr Step kSteps[] = {
     {2, addLookupIndexes},
     {3, addPasswordKeys},
     {4, addHeldSalesIndex},
+    {5, addCloseDayColumns},
 };
 
 constexpr bool stepsNumbered()

@@ -1,6 +1,7 @@
 // Schema upgrades: a database of an older version is brought up to date in
 // place when it is opened, and a newer or foreign one is refused.
 #include "fixture.h"
+#include "money.h"
 #include "passwords.h"
 #include "programstate.h"
 #include "schema.h"
@@ -221,6 +222,8 @@ private slots:
     void upgradesVersionTwoStore();
     void upgradesVersionThreeStore_data();
     void upgradesVersionThreeStore();
+    void upgradesVersionFourStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionFourStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -339,6 +342,15 @@ void TestSchema::upgradesVersionTwoStore()
     checkRowsKept(gConn().qt(), v2);
 }
 
+// Takes a new database back to before version 5.
+static void dropStepFiveColumns()
+{
+    for (const auto &[table, column] : {std::pair{"Closed_shift", "FSChange"}, {"Closed_shift", "StatementRun"},
+                                        {"Closed_shift", "WIC"}, {"Closed_shift", "TaxExempt"},
+                                        {"ClosingDay", "LockTime"}, {"Closeday", "InvoiceID"}})
+        gConn().exec(QStringLiteral(R"(ALTER TABLE "%1" DROP COLUMN "%2")").arg(table, column));
+}
+
 void TestSchema::upgradesVersionThreeStore_data() { upgradesVersionTwoStore_data(); }
 
 // Version 4: the index of the held sales. A version-3 store (today's
@@ -353,12 +365,13 @@ void TestSchema::upgradesVersionThreeStore()
     const qint64 held = gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", true}}, "InvoiceID");
     gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", false}});
     gConn().exec(R"(DROP INDEX "ix_Invoices_held")");
+    dropStepFiveColumns();
     gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 3)");
     gConn().close();
 
     QString why;
     QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
-    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 4);
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
     QCOMPARE(test::count("Invoices"), 2);
     QCOMPARE(test::one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "OnHold" = TRUE)").toLongLong(), held);
     QCOMPARE(test::one(postgres ? R"(SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_Invoices_held')"
@@ -373,6 +386,35 @@ void TestSchema::upgradesVersionThreeStore()
             steps += plan.value(3).toString() + '\n';
         QVERIFY2(steps.contains("ix_Invoices_held"), qPrintable(steps));
     }
+}
+
+// Version 5: the day's history and the close-day lock gain their columns.
+// A version-4 store with a closed day and a held lock keeps both.
+void TestSchema::upgradesVersionFourStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    dropStepFiveColumns();
+    gConn().insert("Closed_shift", {{"InvoiceID", 41}, {"Type", "Sales"}, {"Cash", Money::dollars(5).toDb()}});
+    gConn().exec(R"(UPDATE "ClosingDay" SET "CloseDay" = TRUE, "MachineKey" = '2')");
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 4)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QSqlRecord closed = gConn().firstRow(R"(SELECT * FROM "Closed_shift")");
+    QCOMPARE(closed.value("InvoiceID").toLongLong(), 41);
+    QCOMPARE(Money::fromDb(closed.value("Cash")), Money::dollars(5));
+    QVERIFY(!closed.value("WIC").toBool() && !closed.value("StatementRun").toBool());
+    QVERIFY(closed.value("FSChange").isNull() && closed.value("TaxExempt").isNull());
+    QSqlRecord lock = gConn().firstRow(R"(SELECT * FROM "ClosingDay")");
+    QVERIFY(lock.value("CloseDay").toBool());
+    QCOMPARE(lock.value("MachineKey").toString(), QString("2"));
+    QVERIFY(lock.value("LockTime").isNull());
+    QCOMPARE(gConn().insert("Closeday", {{"InvoiceID", 41}}, "ID") > 0, true);
 }
 
 // Two stations open the same old server database: the second waits for the
