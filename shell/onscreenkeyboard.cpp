@@ -111,6 +111,9 @@ void OnScreenKeyboard::serve(QWidget *dialog, KeyboardTarget target, QLineEdit *
     place();
     show();
     raise();
+    // The cashier goes on in the dialog, whatever the window system made
+    // of the keyboard's showing.
+    dialog->window()->activateWindow();
 }
 
 void OnScreenKeyboard::forget()
