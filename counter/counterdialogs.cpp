@@ -4,6 +4,7 @@
 #include "countershell.h"
 #include "db.h"
 #include "dialogs.h"
+#include "frmBigKeyBoard.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
 #include "mdiPrincipal.h"
@@ -405,6 +406,7 @@ void registerCounterDialogs()
         Q_UNUSED(caller);
         w->show();
         w->activateWindow();
+        frmBigKeyBoard::showFor(w, KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500);
     });
     Screens::provide("frmPaused", [](QWidget *) {
         auto *w = new frmPaused;
@@ -414,6 +416,7 @@ void registerCounterDialogs()
         w->showMaximized();
         w->activateWindow();
         w->txtPassword->setFocus();
+        frmBigKeyBoard::showFor(w, KeyboardTarget::Paused, w->txtPassword);
     });
     Screens::provide("frmNotFound", [](QWidget *caller) {
         frmNotFound dlg(caller);

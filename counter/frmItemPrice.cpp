@@ -3,6 +3,7 @@
 
 #include "counterworkspace.h"
 #include "dialogs.h"
+#include "frmSmallKeyBoard.h"
 #include "itementry.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,7 @@ frmItemPrice *frmItemPrice::open(QWidget *caller)
     gItemPrice->raise();
     gItemPrice->activateWindow();
     gItemPrice->txtDollarAmount->setFocus();
+    frmSmallKeyBoard::showFor(gItemPrice, KeyboardTarget::ItemPrice, gItemPrice->txtDollarAmount);
     DisableCounters();
     return gItemPrice;
 }

@@ -4,6 +4,7 @@
 #include "countershell.h"
 #include "dbfailure.h"
 #include "dialogs.h"
+#include "frmSmallKeyBoard.h"
 #include "itementry.h"
 #include "salerecords.h"
 #include "session.h"
@@ -89,6 +90,8 @@ frmQty *frmQty::open(QWidget *caller)
     gQty->activateWindow();
     gQty->txtQty->setFocus();
     gQty->txtQty->selectAll();
+    // The keypad finds its box by Label1, "Qty" or "Price".
+    frmSmallKeyBoard::showFor(gQty, KeyboardTarget::ItemQty);
     DisableCounters();
     return gQty;
 }

@@ -4,6 +4,7 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
+#include "frmBigKeyBoard.h"
 #include "frmSelection.h"
 #include "general.h"
 #include "mdiPrincipal.h"
@@ -137,8 +138,7 @@ void frmPassLogin::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     // A touch station without a keyboard types the password on screen.
-    if (StationSettings::isOn(StationSettings::kOnScreenKeyboard))
-        Screens::tryOpen("frmBigKeyBoard", this);
+    frmBigKeyBoard::showFor(this, KeyboardTarget::Login, txtPassword, 6700);
     activateWindow();
     txtPassword->setFocus();
 }

@@ -1,6 +1,8 @@
 #include "shellscreens.h"
 
+#include "frmAbout.h"
 #include "frmAccessToForms.h"
+#include "frmBrisquelTutorial.h"
 #include "frmPassLogin.h"
 #include "frmRestricted.h"
 #include "mdiPrincipal.h"
@@ -25,6 +27,11 @@ void registerShellScreens()
         frmAccessToForms dlg(caller);
         dlg.exec();
     });
+    Screens::provide("frmAbout", [](QWidget *caller) {
+        frmAbout dlg(caller);
+        dlg.exec();
+    });
+    Screens::provide("frmBrisquelTutorial", [](QWidget *caller) { frmBrisquelTutorial::open(caller); });
 }
 
 } // namespace pos

@@ -1,10 +1,13 @@
 // The shell's windows as the window system frames them: every title shows
 // whole.
 #include "fixture.h"
+#include "frmAbout.h"
 #include "frmAccessToForms.h"
+#include "frmBrisquelTutorial.h"
 #include "frmDBLocation.h"
 #include "frmPassLogin.h"
 #include "frmRestricted.h"
+#include "frmSystemInfo.h"
 #include "general.h"
 #include "programstate.h"
 #include "shelltest.h"
@@ -66,6 +69,9 @@ void TestWindows::shellDialogsShowTheirWholeTitle_data()
     QTest::newRow("frmDBLocation") << MakeWindow([] { return new frmDBLocation; });
     QTest::newRow("frmPassLogin") << MakeWindow([] { return frmPassLogin::load(); });
     QTest::newRow("frmAccessToForms") << MakeWindow([] { return new frmAccessToForms; });
+    QTest::newRow("frmAbout") << MakeWindow([] { return new frmAbout; });
+    QTest::newRow("frmSystemInfo") << MakeWindow([] { return new frmSystemInfo(SystemFacts{{{"Kernel", "linux"}}}); });
+    QTest::newRow("frmBrisquelTutorial") << MakeWindow([] { return new frmBrisquelTutorial; });
 }
 
 void TestWindows::shellDialogsShowTheirWholeTitle()
