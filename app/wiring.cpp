@@ -12,7 +12,10 @@ namespace pos {
 void wireSubsystems()
 {
     registerShellScreens();
-    Startup::setAfterConnect(LoadLocationInfo);
+    Startup::setAfterConnect([] {
+        LoadLocationInfo();
+        clearOwnCloseDayLockAtStart();
+    });
     registerDevicesScreens();
     registerCounterScreens();
     registerCheckoutScreens();

@@ -1,17 +1,31 @@
 #include "checkoutscreens.h"
 
+#include "closeday.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmChange.h"
+#include "frmExtras.h"
+#include "frmLogOff.h"
 #include "frmOnHold.h"
 #include "frmRecall.h"
 #include "frmTenderIt.h"
 #include "frmWicSerial.h"
 #include "holdsale.h"
+#include "mdiPrincipal.h"
 #include "signon.h"
 #include "screens.h"
+#include "session.h"
 
 namespace pos {
+
+void clearOwnCloseDayLockAtStart()
+{
+    try {
+        clearOwnCloseDayLock(registerNumber());
+    } catch (const DbError &e) {
+        LogDbFailure("the close-day lock of this register was not cleared", e);
+    }
+}
 
 void registerCheckoutScreens()
 {
@@ -41,6 +55,9 @@ void registerCheckoutScreens()
         else if (std::any_cast<FinishAsPaid>(&arg))
             frmTenderIt::finishAsPaid(caller);
     });
+    Screens::provide("frmExtras", [](QWidget *caller) { frmExtras::showFor(caller); });
+    // Another station's close day: this one warns its cashier and logs off.
+    mdiPrincipal::setCloseDayPoll(&frmLogOff::poll);
     Screens::provide("frmOnHold", [](QWidget *caller) {
         frmOnHold dlg(caller);
         dlg.exec();

@@ -211,14 +211,23 @@ void cancelSaleRecords(const SaleCancel &c)
                 {Quantity::fromDb(qty).toDb(), product});
     db.exec(R"(DELETE FROM "InvoiceDetails" WHERE "OrderID" = ?)", {c.invoiceId});
     db.exec(R"(DELETE FROM "Invoices" WHERE "InvoiceID" = ?)", {c.invoiceId});
-    const QVariant date = dateToDb(c.date);
-    const int changed = db.execCount(R"(UPDATE "POS_OPERATIONS" SET "TranQty" = COALESCE("TranQty", 0) + 1,
+    raiseOperations(c.cashierId, {0, 1, c.total}, c.date);
+    tx.commit();
+}
+
+void raiseOperations(const QString &cashierId, const OperationsRaise &by, const QDate &date)
+{
+    Database &db = gConn();
+    Transaction tx(db);
+    const QVariant day = dateToDb(date);
+    const int changed = db.execCount(R"(UPDATE "POS_OPERATIONS" SET "NoSale" = COALESCE("NoSale", 0) + ?,
+                                            "TranQty" = COALESCE("TranQty", 0) + ?,
                                             "TranAmount" = COALESCE("TranAmount", 0) + ?, "DateO" = ?
                                         WHERE "CashierID" = ?)",
-                                     {c.total.toDb(), date, c.cashierId});
+                                     {by.noSale, by.cancelled, by.cancelledTotal.toDb(), day, cashierId});
     if (changed == 0)
-        db.insert("POS_OPERATIONS", {{"CashierID", c.cashierId}, {"TranQty", 1}, {"TranAmount", c.total.toDb()},
-                                     {"DateO", date}});
+        db.insert("POS_OPERATIONS", {{"CashierID", cashierId}, {"NoSale", by.noSale}, {"TranQty", by.cancelled},
+                                     {"TranAmount", by.cancelledTotal.toDb()}, {"DateO", day}});
     tx.commit();
 }
 

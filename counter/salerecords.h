@@ -140,4 +140,15 @@ struct SaleCancel {
 };
 void cancelSaleRecords(const SaleCancel &cancel);
 
+// The cashier's counters of the day in POS_OPERATIONS, raised by a drawer
+// opened without a sale and by a cancelled sale: the cashier's row (added
+// when there is none; an empty counter counts as 0) gains the figures and
+// DateO becomes the date. One transaction (or the caller's); throws DbError.
+struct OperationsRaise {
+    int noSale = 0;
+    int cancelled = 0;
+    Money cancelledTotal;
+};
+void raiseOperations(const QString &cashierId, const OperationsRaise &by, const QDate &date);
+
 } // namespace pos

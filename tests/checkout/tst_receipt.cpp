@@ -8,46 +8,12 @@
 #include "report.h"
 #include "stationsettings.h"
 
-#include <cups/cups.h>
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
+#include "printtest.h"
 
 using namespace pos;
 using namespace pos::test;
 
-#define REQUIRE_PRINT_SERVER()                                                                       \
-    do {                                                                                             \
-        if (qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))                                    \
-            QSKIP("no test print server (BRISQUELPOS_TEST_CUPS is not set)");                        \
-    } while (0)
-
 namespace {
-QString outputFile() { return qEnvironmentVariable("BRISQUELPOS_TEST_PRINT_OUT") + "/PosPdf.pdf"; }
-
-// The text of the next PDF the queue writes (the file is removed first by
-// the caller); waits until it reads as a whole document that contains the
-// expected text.
-QString printedText(const QString &expect)
-{
-    QElapsedTimer t;
-    t.start();
-    QString text;
-    while (t.elapsed() < 20000) {
-        if (QFile::exists(outputFile())) {
-            QProcess p;
-            p.start("pdftotext", {"-layout", outputFile(), "-"});
-            p.waitForFinished(10000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            if (text.contains(expect))
-                return text;
-        }
-        QTest::qWait(100);
-    }
-    return text;
-}
-
 // Rings the $12.34 sale and pays it with $20.00 cash.
 qint64 cashSale(Fixture &, ChangeSeen &seen)
 {
@@ -61,17 +27,6 @@ qint64 cashSale(Fixture &, ChangeSeen &seen)
     return id;
 }
 
-// The jobs the print server has taken on a queue, finished or not.
-QList<int> jobsOn(const char *queue)
-{
-    cups_job_t *jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
-    QList<int> ids;
-    for (int i = 0; i < n; ++i)
-        ids << jobs[i].id;
-    cupsFreeJobs(n, jobs);
-    return ids;
-}
 } // namespace
 
 class TestReceipt : public QObject {
@@ -80,8 +35,7 @@ private slots:
     void initTestCase()
     {
         registerCheckoutScreens();
-        if (!qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))
-            cupsSetServer(qgetenv("BRISQUELPOS_TEST_CUPS").constData());
+        useTestPrintServer();
     }
     void init() { QFile::remove(outputFile()); }
     void cleanup()
