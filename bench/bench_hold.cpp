@@ -120,36 +120,18 @@ void recallBigSale(benchmark::State &state)
     bench::reportLatencies(state, std::move(ms));
 }
 
-void onSqlite(benchmark::State &state, void (*body)(benchmark::State &))
-{
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, dir.filePath("store.db"), dir, [&] { body(state); });
-}
-
-void onPostgres(benchmark::State &state, const char *name, void (*body)(benchmark::State &))
-{
-    std::string why;
-    auto target = bench::freshServerDatabase(name, &why);
-    if (!target) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, *target, dir, [&] { body(state); });
-}
-
 } // namespace
 
-static void BM_HeldSaleListSqlite(benchmark::State &state) { onSqlite(state, listHeldSales); }
+static void BM_HeldSaleListSqlite(benchmark::State &state) { bench::onSqlite(state, listHeldSales); }
 BENCHMARK(BM_HeldSaleListSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-static void BM_HeldSaleListPostgres(benchmark::State &state) { onPostgres(state, "bench_hold_list", listHeldSales); }
+static void BM_HeldSaleListPostgres(benchmark::State &state) { bench::onPostgres(state, "bench_hold_list", listHeldSales); }
 BENCHMARK(BM_HeldSaleListPostgres)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-static void BM_RecallSqlite(benchmark::State &state) { onSqlite(state, recallBigSale); }
+static void BM_RecallSqlite(benchmark::State &state) { bench::onSqlite(state, recallBigSale); }
 BENCHMARK(BM_RecallSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-static void BM_RecallPostgres(benchmark::State &state) { onPostgres(state, "bench_hold_recall", recallBigSale); }
+static void BM_RecallPostgres(benchmark::State &state) { bench::onPostgres(state, "bench_hold_recall", recallBigSale); }
 BENCHMARK(BM_RecallPostgres)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 int main(int argc, char **argv) { return pos::bench::runBenchmarks(argc, argv); }

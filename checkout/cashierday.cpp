@@ -222,8 +222,8 @@ void setShiftCounters(const ShiftTotals &t, const DayOperations &ops)
     s.gShiftNoSale = ops.noSale;
 }
 
-PrintOutcome printTotalsReport(cSetDfltPrinter &printerSwitch, TotalsReport kind, const ShiftTotals &t,
-                               const DayOperations &ops, const QString &cashierId)
+QVariantMap totalsReportFields(TotalsReport kind, const ShiftTotals &t, const DayOperations &ops,
+                               const QString &cashierId)
 {
     const bool shiftReport = kind == TotalsReport::Shift;
     QVariantMap f = {
@@ -263,11 +263,22 @@ PrintOutcome printTotalsReport(cSetDfltPrinter &printerSwitch, TotalsReport kind
         f["CASHIER"] = gConn().scalar(R"(SELECT "Name" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId}).toString();
         f["CashierID"] = cashierId;
     }
+    return f;
+}
+
+QString totalsReportFile(TotalsReport kind)
+{
+    return kind == TotalsReport::Shift ? QStringLiteral("ShiftReport.rpt") : QStringLiteral("Closeday.rpt");
+}
+
+PrintOutcome printTotalsReport(cSetDfltPrinter &printerSwitch, TotalsReport kind, const ShiftTotals &t,
+                               const DayOperations &ops, const QString &cashierId)
+{
+    const QVariantMap fields = totalsReportFields(kind, t, ops, cashierId);
     const QString printer = printerOrDefault(StationPrinter::cash());
     if (printer.isEmpty())
         return notPrinted(QStringLiteral("No receipt printer is set up."));
-    return PrintReportFile(printerSwitch, shiftReport ? "ShiftReport.rpt" : "Closeday.rpt", {}, printer, 1,
-                           RestoreTarget::Always, f);
+    return PrintReportFile(printerSwitch, totalsReportFile(kind), {}, printer, 1, RestoreTarget::Always, fields);
 }
 
 QString reprintLastInvoice(cSetDfltPrinter &printerSwitch)

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace pos {
@@ -86,6 +87,10 @@ enum class TotalsReport { Shift, CloseDay };
 // Prints "ShiftReport.rpt" (the cashier's, with the cashier's name) or
 // "Closeday.rpt" (the store's) on the receipt printer, putting the print
 // target back whatever becomes of the job.
+// The report's file and its fields, as the printing fills them.
+QString totalsReportFile(TotalsReport kind);
+QVariantMap totalsReportFields(TotalsReport kind, const ShiftTotals &totals, const DayOperations &ops,
+                               const QString &cashierId);
 PrintOutcome printTotalsReport(cSetDfltPrinter &printerSwitch, TotalsReport kind, const ShiftTotals &totals,
                                const DayOperations &ops, const QString &cashierId);
 
