@@ -192,6 +192,13 @@ VersionOne makeVersionTwo(const Fixture &f, Fixture::Engine e)
     return v2;
 }
 
+// A store as it was before version 5: without the description indexes.
+void dropDescriptionIndexes()
+{
+    gConn().exec(R"(DROP INDEX "ix_Inventory_description")");
+    gConn().exec(R"(DROP INDEX IF EXISTS "ix_Inventory_description_parts")");
+}
+
 void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
 {
     for (const TableDef &t : Schema::tables())
@@ -221,6 +228,8 @@ private slots:
     void upgradesVersionTwoStore();
     void upgradesVersionThreeStore_data();
     void upgradesVersionThreeStore();
+    void upgradesVersionFourStore_data();
+    void upgradesVersionFourStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -353,12 +362,13 @@ void TestSchema::upgradesVersionThreeStore()
     const qint64 held = gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", true}}, "InvoiceID");
     gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", false}});
     gConn().exec(R"(DROP INDEX "ix_Invoices_held")");
+    dropDescriptionIndexes();
     gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 3)");
     gConn().close();
 
     QString why;
     QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
-    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 4);
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
     QCOMPARE(test::count("Invoices"), 2);
     QCOMPARE(test::one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "OnHold" = TRUE)").toLongLong(), held);
     QCOMPARE(test::one(postgres ? R"(SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_Invoices_held')"
@@ -372,6 +382,47 @@ void TestSchema::upgradesVersionThreeStore()
         while (plan.next())
             steps += plan.value(3).toString() + '\n';
         QVERIFY2(steps.contains("ix_Invoices_held"), qPrintable(steps));
+    }
+}
+
+void TestSchema::upgradesVersionFourStore_data() { upgradesVersionTwoStore_data(); }
+
+// Version 5: the indexes of the products' descriptions. A version-4 store
+// with its products is upgraded and keeps them; the type-ahead's look-up
+// then reads the description index (SQLite) or the trigram index (server).
+void TestSchema::upgradesVersionFourStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    gConn().insert("Inventory", {{"UPCCode", "1"}, {"ItemDescription", "WHOLE MILK"}});
+    gConn().insert("Inventory", {{"UPCCode", "2"}, {"ItemDescription", "BREAD"}});
+    dropDescriptionIndexes();
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 4)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Inventory"), 2);
+    QCOMPARE(test::one(R"(SELECT "UPCCode" FROM "Inventory" WHERE "ItemDescription" = 'WHOLE MILK')").toString(),
+             QString("1"));
+    QString steps;
+    if (postgres) {
+        gConn().exec("SET enable_seqscan = off");
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN SELECT "UPCCode" FROM "Inventory"
+                                         WHERE LOWER("ItemDescription") LIKE '%mil%')");
+        while (plan.next())
+            steps += plan.value(0).toString() + '\n';
+        gConn().exec("SET enable_seqscan = on");
+        QVERIFY2(steps.contains("ix_Inventory_description_parts"), qPrintable(steps));
+    } else {
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN QUERY PLAN SELECT "UPCCode" FROM "Inventory"
+                                         WHERE "ItemDescription" LIKE '%mil%' ORDER BY "ItemDescription", "UPCCode")");
+        while (plan.next())
+            steps += plan.value(3).toString() + '\n';
+        QVERIFY2(steps.contains("ix_Inventory_description"), qPrintable(steps));
     }
 }
 
