@@ -1,6 +1,9 @@
 #include "counterscreens.h"
 
 #include "counterdialogs.h"
+#include "frmItemSearch.h"
+#include "frmLoadingButtonConfig.h"
+#include "frmQuickService.h"
 #include "frmInvoiceEntry.h"
 #include "frmTouchInvoiceEntry.h"
 #include "screens.h"
@@ -12,6 +15,9 @@ void registerCounterScreens()
     Screens::provide("frmInvoiceEntry", [](QWidget *) { frmInvoiceEntry::open(); });
     Screens::provide("frmTouchInvoiceEntry", [](QWidget *) { frmTouchInvoiceEntry::open(); });
     registerCounterDialogs();
+    registerItemSearch();
+    registerLoadingNotice();
+    registerTouchDesigner();
 }
 
 CounterBase *OpenCounter(CounterKind kind)

@@ -8,6 +8,7 @@
 #include "security.h"
 #include "session.h"
 #include "stationsettings.h"
+#include "typeahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -165,6 +166,8 @@ void CounterBase::previewKeysOf(QWidget *control)
         w->installEventFilter(this);
 }
 
+void CounterBase::addBesideSale(QWidget *part, int stretch) { sides_->addWidget(part, stretch); }
+
 CounterBase::~CounterBase()
 {
     flxgInvoiceList->setModel(nullptr); // the model goes before the child widgets
@@ -260,7 +263,13 @@ void CounterBase::buildCustomerPanel(QVBoxLayout *root)
 
 void CounterBase::buildUi()
 {
-    auto *root = new QVBoxLayout(this);
+    // The sale's side; the touch counter adds its buttons beside it.
+    sides_ = new QHBoxLayout(this);
+    auto *salePart = new QWidget;
+    salePart->setObjectName("fraSale");
+    sides_->addWidget(salePart, kSalePartStretch);
+    auto *root = new QVBoxLayout(salePart);
+    root->setContentsMargins(0, 0, 0, 0);
 
     // Invoice number and customer panel.
     auto *top = new QHBoxLayout;
@@ -296,10 +305,8 @@ void CounterBase::buildUi()
         flxgInvoiceList->setColumnHidden(c, true);
     flxgInvoiceList->horizontalHeader()->setSectionResizeMode(C::ColDescription, QHeaderView::Stretch);
     root->addWidget(flxgInvoiceList, 1);
-    dbgridInventoryList = new QTableView;
+    dbgridInventoryList = new QTableView(this); // shown over the window, under the code box
     dbgridInventoryList->setObjectName("dbgridInventoryList");
-    dbgridInventoryList->hide();
-    root->addWidget(dbgridInventoryList);
 
     // Entry boxes and totals.
     auto *entry = new QGridLayout;
@@ -307,6 +314,7 @@ void CounterBase::buildUi()
     lblGround->setObjectName("lblGround");
     txtPLU = new QLineEdit;
     txtPLU->setObjectName("txtPLU");
+    typeAhead_ = new TypeAheadList(*this, txtPLU, dbgridInventoryList, flxgInvoiceList);
     txtQty = new QLineEdit("1");
     txtQty->setObjectName("txtQty");
     chkReturn = new QCheckBox("&Returns (Shift+F6)");

@@ -36,8 +36,11 @@ class QTableView;
 class QAbstractButton;
 class QKeyEvent;
 class QVBoxLayout;
+class QHBoxLayout;
 
 namespace pos {
+
+class TypeAheadList;
 
 // What the keyboard counter and the touch counter do differently, as data.
 struct CounterFlavour {
@@ -146,6 +149,10 @@ protected:
     // Controls added after the counter was built (the touch buttons) pass
     // their keys through the counter's key table too.
     void previewKeysOf(QWidget *control);
+    // A part of the window beside the sale (the touch buttons), in the
+    // width proportion stretch : kSalePartStretch.
+    static constexpr int kSalePartStretch = 59;
+    void addBesideSale(QWidget *part, int stretch);
 
     const CounterFlavour flavour_;
     bool mItemRung = false;
@@ -164,9 +171,11 @@ protected:
                 *cmdPause = nullptr, *PelmoraButton2 = nullptr, *cmdPriceCheck = nullptr, *cmdProduct = nullptr,
                 *cmdCustFind = nullptr, *cmdWicSerial = nullptr, *cmdCompanyName = nullptr;
     std::map<QString, QPushButton *> quickTenders_; // by tender type
+    TypeAheadList *typeAhead_ = nullptr;
 
 private:
     void buildUi();
+    QHBoxLayout *sides_ = nullptr;
     void buildCustomerPanel(QVBoxLayout *root);
     void activate();
     bool functionKey(QKeyEvent *key);

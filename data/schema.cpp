@@ -339,6 +339,29 @@ void addCloseDayColumns(Database &db)
                     .arg(Database::quote(table), columnSql(cols(column).front(), db.dialect())));
 }
 
+// Version 6: the type-ahead's look-up of products by part of their
+// description. An index in description order (with the code, for ties)
+// lets the first rows in that order be found without sorting the
+// catalogue. A server also gets a trigram index of the lower-case
+// description (pg_trgm, part of the server), which finds a part of a
+// description without reading every product; a server without the
+// extension, or a login that may not add it, keeps the first index alone.
+void addProductDescriptionIndexes(Database &db)
+{
+    db.exec(R"(CREATE INDEX "ix_Inventory_description" ON "Inventory" ("ItemDescription", "UPCCode"))");
+    if (db.dialect() != Dialect::PostgreSQL)
+        return;
+    db.exec("SAVEPOINT trigram");
+    try {
+        db.exec("CREATE EXTENSION IF NOT EXISTS pg_trgm");
+        db.exec(R"(CREATE INDEX "ix_Inventory_description_parts" ON "Inventory"
+                   USING gin (LOWER("ItemDescription") gin_trgm_ops))");
+        db.exec("RELEASE SAVEPOINT trigram");
+    } catch (const DbError &) {
+        db.exec("ROLLBACK TO SAVEPOINT trigram");
+    }
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -350,6 +373,7 @@ constexpr Step kSteps[] = {
     {3, addPasswordKeys},
     {4, addHeldSalesIndex},
     {5, addCloseDayColumns},
+    {6, addProductDescriptionIndexes},
 };
 
 constexpr bool stepsNumbered()

@@ -193,6 +193,13 @@ VersionOne makeVersionTwo(const Fixture &f, Fixture::Engine e)
     return v2;
 }
 
+// A store as it was before version 6: without the description indexes.
+void dropDescriptionIndexes()
+{
+    gConn().exec(R"(DROP INDEX "ix_Inventory_description")");
+    gConn().exec(R"(DROP INDEX IF EXISTS "ix_Inventory_description_parts")");
+}
+
 void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
 {
     for (const TableDef &t : Schema::tables())
@@ -223,6 +230,8 @@ private slots:
     void upgradesVersionThreeStore_data();
     void upgradesVersionThreeStore();
     void upgradesVersionFourStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionFiveStore_data();
+    void upgradesVersionFiveStore();
     void upgradesVersionFourStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
@@ -366,6 +375,7 @@ void TestSchema::upgradesVersionThreeStore()
     gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", false}});
     gConn().exec(R"(DROP INDEX "ix_Invoices_held")");
     dropStepFiveColumns();
+    dropDescriptionIndexes();
     gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 3)");
     gConn().close();
 
@@ -397,6 +407,7 @@ void TestSchema::upgradesVersionFourStore()
         POS_REQUIRE_POSTGRES();
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     dropStepFiveColumns();
+    dropDescriptionIndexes();
     gConn().insert("Closed_shift", {{"InvoiceID", 41}, {"Type", "Sales"}, {"Cash", Money::dollars(5).toDb()}});
     gConn().exec(R"(UPDATE "ClosingDay" SET "CloseDay" = TRUE, "MachineKey" = '2')");
     gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 4)");
@@ -415,6 +426,47 @@ void TestSchema::upgradesVersionFourStore()
     QCOMPARE(lock.value("MachineKey").toString(), QString("2"));
     QVERIFY(lock.value("LockTime").isNull());
     QCOMPARE(gConn().insert("Closeday", {{"InvoiceID", 41}}, "ID") > 0, true);
+}
+
+void TestSchema::upgradesVersionFiveStore_data() { upgradesVersionTwoStore_data(); }
+
+// Version 6: the indexes of the products' descriptions. A version-5 store
+// with its products is upgraded and keeps them; the type-ahead's look-up
+// then reads the description index (SQLite) or the trigram index (server).
+void TestSchema::upgradesVersionFiveStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    gConn().insert("Inventory", {{"UPCCode", "1"}, {"ItemDescription", "WHOLE MILK"}});
+    gConn().insert("Inventory", {{"UPCCode", "2"}, {"ItemDescription", "BREAD"}});
+    dropDescriptionIndexes();
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 5)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Inventory"), 2);
+    QCOMPARE(test::one(R"(SELECT "UPCCode" FROM "Inventory" WHERE "ItemDescription" = 'WHOLE MILK')").toString(),
+             QString("1"));
+    QString steps;
+    if (postgres) {
+        gConn().exec("SET enable_seqscan = off");
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN SELECT "UPCCode" FROM "Inventory"
+                                         WHERE LOWER("ItemDescription") LIKE '%mil%')");
+        while (plan.next())
+            steps += plan.value(0).toString() + '\n';
+        gConn().exec("SET enable_seqscan = on");
+        QVERIFY2(steps.contains("ix_Inventory_description_parts"), qPrintable(steps));
+    } else {
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN QUERY PLAN SELECT "UPCCode" FROM "Inventory"
+                                         WHERE "ItemDescription" LIKE '%mil%' ORDER BY "ItemDescription", "UPCCode")");
+        while (plan.next())
+            steps += plan.value(3).toString() + '\n';
+        QVERIFY2(steps.contains("ix_Inventory_description"), qPrintable(steps));
+    }
 }
 
 // Two stations open the same old server database: the second waits for the
