@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include "backofficescreens.h"
 #include "checkoutscreens.h"
 #include "counterscreens.h"
 #include "frmRegisters.h"
@@ -16,6 +17,7 @@ void wireSubsystems()
     registerDevicesScreens();
     registerCounterScreens();
     registerCheckoutScreens();
+    registerBackofficeScreens();
 }
 
 } // namespace pos
