@@ -812,6 +812,24 @@ void MaintenanceModeScreen::saveFailed(const DbError &error)
         ShowDbFailure("The record could not be saved.", error, this, Ui::kProgramTitle, Ui::Icon::None);
 }
 
+bool MaintenanceModeScreen::writeRow(const Row &values)
+{
+    try {
+        Transaction tx;
+        if (newRow_)
+            rs_.insert(values);
+        else
+            rs_.update(values);
+        alsoWrite(values);
+        tx.commit();
+    } catch (const DbError &e) {
+        saveFailed(e);
+        return false;
+    }
+    newRow_ = false;
+    return true;
+}
+
 void MaintenanceModeScreen::Save()
 {
     switch (kind_) {
@@ -857,18 +875,8 @@ void MaintenanceModeScreen::Save()
         if (!ok)
             return;
         computedColumns(values);
-        try {
-            Transaction tx;
-            if (newRow_)
-                rs_.insert(values);
-            else
-                rs_.update(values);
-            tx.commit();
-        } catch (const DbError &e) {
-            saveFailed(e);
+        if (!writeRow(values))
             return;
-        }
-        newRow_ = false;
         afterSave();
         IsDataChanged = true;
         if (kind_ == ModeKind::Insert) {

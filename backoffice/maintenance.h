@@ -326,7 +326,7 @@ public:
     // Runs the load (record set, lists, the handed key's row).
     void Load();
     // The buttons' actions.
-    void Save();
+    virtual void Save();
     void Clear();
     void ListStep();
     void Move(bool forward);
@@ -351,6 +351,11 @@ protected:
     virtual bool checkSave() { return true; }
     // Columns the family computes, added to the values written.
     virtual void computedColumns(Row &) {}
+    // Further writes of the family in the save's transaction (after the row).
+    virtual void alsoWrite(const Row &) {}
+    // Writes the values (a new row or the current one) in one transaction
+    // with alsoWrite; a failure is shown (saveFailed) and answers false.
+    bool writeRow(const Row &values);
     // After a completed save (the row is written).
     virtual void afterSave() {}
     virtual void extraAction() {}

@@ -87,6 +87,8 @@ private slots:
     void salesFigures_data() { engines(); }
     void salesFigures();
     void countersOpenProducts();
+    void codeKeyUpgrade_data() { engines(); }
+    void codeKeyUpgrade();
 };
 
 // --- The prefix search ---------------------------------------------------------
@@ -597,6 +599,31 @@ void TestProducts::countersOpenProducts()
     QTest::keyClick(plu, Qt::Key_Return);
     settle();
     QCOMPARE(opened, QString("frmInsert"));
+}
+
+// The table refuses a code that another product has in another case; a
+// version-4 store gets that key when it is upgraded, unless it already
+// holds such a pair (its rows are kept).
+void TestProducts::codeKeyUpgrade()
+{
+    POS_ENGINE_FIXTURE(f);
+    addItem("ab", "ONE", "GROCERY", "1.00");
+    QVERIFY_THROWS_EXCEPTION(DbError, addItem("AB", "TWO", "GROCERY", "1.00"));
+    for (bool pair : {false, true}) {
+        gConn().exec(R"(DROP INDEX "ux_Inventory_UPCCode")"); // made by the step before each round
+        if (pair)
+            addItem("Ab", "TWO", "GROCERY", "1.00");
+        gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 4)");
+        gConn().close();
+        QString why;
+        QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+        QCOMPARE(one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 5);
+        QCOMPARE(count("Inventory"), pair ? 2 : 1);
+        if (!pair)
+            QVERIFY_THROWS_EXCEPTION(DbError, addItem("aB", "TWO", "GROCERY", "1.00"));
+        else
+            QCOMPARE(count("Inventory", R"(LOWER("UPCCode") = 'ab')"), 2);
+    }
 }
 
 QTEST_MAIN(TestProducts)

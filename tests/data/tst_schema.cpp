@@ -358,7 +358,7 @@ void TestSchema::upgradesVersionThreeStore()
 
     QString why;
     QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
-    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), 4);
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
     QCOMPARE(test::count("Invoices"), 2);
     QCOMPARE(test::one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "OnHold" = TRUE)").toLongLong(), held);
     QCOMPARE(test::one(postgres ? R"(SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'ix_Invoices_held')"
