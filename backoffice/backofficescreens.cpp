@@ -1,6 +1,7 @@
 #include "backofficescreens.h"
 
 #include "frmSelection.h"
+#include "keybox.h"
 #include "products.h"
 #include "screens.h"
 
@@ -35,6 +36,15 @@ void registerBackofficeScreens()
             browse->exec();
         }
     });
+    // The reference tables: their browse screens stay loaded when left.
+    Screens::provide("frmDeptCat", [](QWidget *caller) {
+        frmDeptCat chooser(caller);
+        chooser.exec();
+    });
+    Screens::provide("frmDeptsMain", [](QWidget *caller) { OpenKeyBoxBrowse(departmentFamily(), caller, false); });
+    Screens::provide("frmCategoryMain", [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
+    Screens::provide("frmItemMessagesMain",
+                     [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
     Screens::provide("frmInsert", [](QWidget *caller) {
         frmInsert screen(caller);
         screen.Load();

@@ -112,43 +112,25 @@ void salesFigures(benchmark::State &state)
     bench::reportLatencies(state, std::move(ms));
 }
 
-void onSqlite(benchmark::State &state, void (*body)(benchmark::State &))
-{
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, dir.filePath("store.db"), dir, [&] { body(state); });
-}
-
-void onPostgres(benchmark::State &state, const char *name, void (*body)(benchmark::State &))
-{
-    std::string why;
-    auto target = bench::freshServerDatabase(name, &why);
-    if (!target) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, *target, dir, [&] { body(state); });
-}
-
 } // namespace
 
-static void BM_ProductBrowseSqlite(benchmark::State &state) { onSqlite(state, openBrowse); }
+static void BM_ProductBrowseSqlite(benchmark::State &state) { bench::onSqlite(state, openBrowse); }
 BENCHMARK(BM_ProductBrowseSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
-static void BM_ProductBrowsePostgres(benchmark::State &state) { onPostgres(state, "bench_products_browse", openBrowse); }
+static void BM_ProductBrowsePostgres(benchmark::State &state) { bench::onPostgres(state, "bench_products_browse", openBrowse); }
 BENCHMARK(BM_ProductBrowsePostgres)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Argument 0: keystrokes; 1: index changes.
-static void BM_ProductSearchSqlite(benchmark::State &state) { onSqlite(state, searchKeystrokes); }
+static void BM_ProductSearchSqlite(benchmark::State &state) { bench::onSqlite(state, searchKeystrokes); }
 BENCHMARK(BM_ProductSearchSqlite)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(40);
 static void BM_ProductSearchPostgres(benchmark::State &state)
 {
-    onPostgres(state, "bench_products_search", searchKeystrokes);
+    bench::onPostgres(state, "bench_products_search", searchKeystrokes);
 }
 BENCHMARK(BM_ProductSearchPostgres)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1)->Iterations(40);
 
-static void BM_SalesFiguresSqlite(benchmark::State &state) { onSqlite(state, salesFigures); }
+static void BM_SalesFiguresSqlite(benchmark::State &state) { bench::onSqlite(state, salesFigures); }
 BENCHMARK(BM_SalesFiguresSqlite)->Unit(benchmark::kMillisecond)->Iterations(50);
-static void BM_SalesFiguresPostgres(benchmark::State &state) { onPostgres(state, "bench_products_sales", salesFigures); }
+static void BM_SalesFiguresPostgres(benchmark::State &state) { bench::onPostgres(state, "bench_products_sales", salesFigures); }
 BENCHMARK(BM_SalesFiguresPostgres)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char **argv) { return bench::runBenchmarks(argc, argv); }

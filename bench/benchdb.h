@@ -99,6 +99,25 @@ inline void runOnNewStore(benchmark::State &state, const QString &target, const 
     gConn().close();
 }
 
+// A benchmark body on a new SQLite store, or on a new database of the
+// test server (skipped when there is none).
+inline void onSqlite(benchmark::State &state, void (*body)(benchmark::State &))
+{
+    QTemporaryDir dir;
+    runOnNewStore(state, dir.filePath("store.db"), dir, [&] { body(state); });
+}
+inline void onPostgres(benchmark::State &state, const char *name, void (*body)(benchmark::State &))
+{
+    std::string why;
+    auto target = freshServerDatabase(name, &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    runOnNewStore(state, *target, dir, [&] { body(state); });
+}
+
 // The main of a benchmark program: the window system offscreen, then the
 // benchmarks the command line selects.
 inline int runBenchmarks(int argc, char **argv)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -55,6 +56,17 @@ inline void signOn(const QString &level)
                                 {"Supervisor", level == "1" || level == "2"}});
     session().gCashierID = "9";
     session().gSupervisor = level == "1" || level == "2";
+}
+
+// Every window a test case left open goes.
+inline void closeAllScreens()
+{
+    QList<QPointer<QWidget>> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog *>(w) || w->objectName().startsWith("frm"))
+            open << w;
+    for (const QPointer<QWidget> &w : open)
+        delete w.data();
 }
 
 // Shows a screen without waiting for it, with the focus, as a station does.

@@ -24,16 +24,6 @@ using namespace pos::test;
 
 namespace {
 
-void closeAllScreens()
-{
-    QList<QPointer<QWidget>> open;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog *>(w) || w->objectName().startsWith("frm"))
-            open << w;
-    for (const QPointer<QWidget> &w : open)
-        delete w.data();
-}
-
 // Three products of one department, a category 4 "Dairy" and a supervisor.
 void smallStore()
 {
