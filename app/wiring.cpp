@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include "backofficescreens.h"
 #include "checkoutscreens.h"
 #include "counterscreens.h"
 #include "frmRegisters.h"
@@ -19,6 +20,7 @@ void wireSubsystems()
     registerDevicesScreens();
     registerCounterScreens();
     registerCheckoutScreens();
+    registerBackofficeScreens();
 }
 
 } // namespace pos

@@ -362,6 +362,18 @@ void addProductDescriptionIndexes(Database &db)
     }
 }
 
+// Version 7: no two products share a code in any case (the counters and
+// the product screens find a code without regard to case). A store that
+// already holds such a pair keeps its rows and the plain index; the
+// product screens refuse new pairs there all the same.
+void addProductCodeKey(Database &db)
+{
+    const QVariant pairs = db.scalar(R"(SELECT COUNT(*) FROM (SELECT LOWER("UPCCode") FROM "Inventory"
+                                        GROUP BY LOWER("UPCCode") HAVING COUNT(*) > 1) AS pairs)");
+    if (pairs.toLongLong() == 0)
+        db.exec(R"(CREATE UNIQUE INDEX IF NOT EXISTS "ux_Inventory_UPCCode" ON "Inventory" (LOWER("UPCCode")))");
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -374,6 +386,7 @@ constexpr Step kSteps[] = {
     {4, addHeldSalesIndex},
     {5, addCloseDayColumns},
     {6, addProductDescriptionIndexes},
+    {7, addProductCodeKey},
 };
 
 constexpr bool stepsNumbered()

@@ -19,10 +19,12 @@ namespace pos {
 
 namespace {
 // What a button, key or list entry does: ask formName (none: no check),
-// then open screen (none: nothing).
+// then open screen (none: nothing). A screen that the menu shows without
+// waiting for it is opened with the argument kShowModeless.
 struct Way {
     const char *formName;
     const char *screen;
+    bool modeless = false;
 };
 
 struct ButtonDef {
@@ -35,7 +37,7 @@ const ButtonDef kButtons[] = {
     {"Command1", "Cashiers F4", {nullptr, "frmcashiercombo"}},
     {"Command6", "Register F5", {nullptr, nullptr}}, // RegisterF5
     {"Command7", "Deptmnt/Catg. F6", {"Departments/Categories", "frmDeptCat"}},
-    {"Command8", "Products F7", {"Maintenance of products", "frmMain"}},
+    {"Command8", "Products F7", {"Maintenance of products", "frmMain", true}},
     {"Command9", "Tax Setup F8", {"Tax", "frmTax"}},
     {"Command3", "Register Setup F9", {"Registers", "frmRegisters"}},
     {"Command4", "Location Info F10", {"Location Info", "frmLocationInfo"}},
@@ -94,7 +96,7 @@ const EntryDef kEntries[] = {
     {"Registers (F9)", 6, {"Registers", "frmRegisters"}},
     {"Location (F10)", 2, {"Location Info", "frmLocationInfo"}},
     {"Wic Search (F11)", 11, {"Wic Search", "frmWicSearch"}},
-    {"Change Prices (# 0)", 12, {"Change Prices", "frmChangePrices"}},
+    {"Change Prices (# 0)", 12, {"Change Prices", "frmChangePrices", true}},
     {"Receiving (# 1)", 13, {"Receiving", "frmReceiving"}},
     {"Reports (# 2)", 14, {"Reports", "frmStart"}},
     {"Electronic Journal (# 3)", 15, {"Electronic Journal", "frmElectronicJournal"}},
@@ -106,10 +108,11 @@ constexpr int kCashierEntry = 1; // "Invoice Entry (F5)"
 
 void run(frmSelection *menu, const Way &w)
 {
+    const std::any argument = w.modeless ? std::any(kShowModeless) : std::any();
     if (w.formName)
-        menu->Opener(w.formName, w.screen ? w.screen : "");
+        menu->Opener(w.formName, w.screen ? w.screen : "", argument);
     else if (w.screen)
-        Screens::open(w.screen, menu);
+        Screens::open(w.screen, menu, argument);
 }
 } // namespace
 
@@ -179,12 +182,12 @@ void frmSelection::fillList()
         lstSelections->setCurrentRow(0);
 }
 
-bool frmSelection::Opener(const QString &formName, const QString &screen)
+bool frmSelection::Opener(const QString &formName, const QString &screen, const std::any &argument)
 {
     if (!AccessAllowed(formName))
         return false;
     if (!screen.isEmpty())
-        Screens::open(screen, this);
+        Screens::open(screen, this, argument);
     return true;
 }
 

@@ -2,13 +2,21 @@
 // The main menu: the buttons, keys and list entries from which a signed-on
 // cashier opens the counter and the back-office screens, each after its
 // access check.
+#include <QString>
 #include <QWidget>
+#include <any>
 #include <map>
 
 class QListWidget;
 class QPushButton;
 
 namespace pos {
+
+// The argument with which the menu opens a screen that it shows without
+// waiting for it to close ("Products F7", "Change Prices (# 0)"); other
+// openers show those screens modally.
+struct ShowModeless {};
+inline constexpr ShowModeless kShowModeless{};
 
 class frmSelection : public QWidget {
     Q_OBJECT
@@ -29,7 +37,7 @@ public:
 
     // One opener: the access check for the form name, then the screen by
     // name when granted. True when granted.
-    bool Opener(const QString &formName, const QString &screen);
+    bool Opener(const QString &formName, const QString &screen, const std::any &argument = {});
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

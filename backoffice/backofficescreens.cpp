@@ -1,0 +1,55 @@
+#include "backofficescreens.h"
+
+#include "frmSelection.h"
+#include "keybox.h"
+#include "products.h"
+#include "screens.h"
+
+#include <QApplication>
+
+namespace pos {
+
+namespace {
+// A single instance: an open browse screen is brought to the front.
+QWidget *openInstance(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+void registerBackofficeScreens()
+{
+    Screens::provideWith("frmMain", [](QWidget *caller, const std::any &argument) {
+        if (QWidget *open = openInstance("frmMain")) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        MaintenanceBrowse *browse = makeProductBrowse(caller);
+        if (std::any_cast<ShowModeless>(&argument)) {
+            browse->show();
+            browse->activateWindow();
+        } else {
+            browse->exec();
+        }
+    });
+    // The reference tables: their browse screens stay loaded when left.
+    Screens::provide("frmDeptCat", [](QWidget *caller) {
+        frmDeptCat chooser(caller);
+        chooser.exec();
+    });
+    Screens::provide("frmDeptsMain", [](QWidget *caller) { OpenKeyBoxBrowse(departmentFamily(), caller, false); });
+    Screens::provide("frmCategoryMain", [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
+    Screens::provide("frmItemMessagesMain",
+                     [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
+    Screens::provide("frmInsert", [](QWidget *caller) {
+        frmInsert screen(caller);
+        screen.Load();
+        screen.exec();
+    });
+}
+
+} // namespace pos

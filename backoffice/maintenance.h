@@ -1,0 +1,400 @@
+#pragma once
+// The maintenance screens: one browse screen, one list picker and four mode
+// screens over one table keyed by one text column, for every family of the
+// back office (products, departments, categories, item messages, cashiers,
+// vendors) and the customers.
+//
+// A family is described by a MaintenanceFamily value: the table and its key
+// (which need not be a grid column), the browse query's columns with their
+// headers, widths and alignments, the index columns and their labels, the
+// browse buttons with the access name each one asks (or none), and the few
+// variation points (Enter in the search box, "&Close" or a hiding "E&xit").
+// The family's mode screens derive from MaintenanceModeScreen and add their
+// fields and their own rules; nothing of the pattern is copied.
+//
+//     MaintenanceFamily f = ...;                 // the parameters
+//     auto *b = new MaintenanceBrowse(f, owner); // "Maintenance"
+//     b->exec();                                 // or show()
+//
+// The pieces that need no window (the browse rows and their sorted indexes
+// with the prefix search, the mode screens' snapshot with its optimistic
+// writes) are plain classes, tested and measured on their own.
+#include "db.h"
+#include "money.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QPointer>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace pos {
+
+class MaintenanceModeScreen;
+
+// --- Family parameters ------------------------------------------------------
+
+struct BrowseColumn {
+    QString header;     // the header cell ("No", "UPCCode" ...)
+    QString expression; // what the browse query selects for it (a quoted column)
+    enum class Shown { Text, Money } shown = Shown::Text; // Money: "$1,234.50"
+    Qt::Alignment align = Qt::AlignLeft;
+    int widthPercent = 20; // of the grid's width
+};
+
+struct IndexColumn {
+    int column;    // grid column
+    QString label; // "Indexed by UPCCode:"
+};
+
+enum class ModeKind { Inquiry, Update, Insert, Delete, Other };
+
+// One button of the browse screen's tray, cmdButton_<n> in list order.
+struct BrowseButton {
+    QString caption;
+    enum class Action { OpenMode, Index, Close } action = Action::OpenMode;
+    ModeKind kind = ModeKind::Other; // OpenMode: which kind of screen
+    QString formName;                // the access name it asks first; empty: none
+    // OpenMode: makes the mode screen (owned by the parent it is given).
+    std::function<MaintenanceModeScreen *(QWidget *parent)> make;
+};
+
+struct MaintenanceFamily {
+    QString browseName;  // object name of the browse screen ("frmMain")
+    QString pickerName;  // object name of the picker ("frmList")
+    QString table;       // "Inventory"
+    QString key;         // "UPCCode"
+    QString rowFilter;   // SQL condition of the browse and mode row sets
+    std::vector<BrowseColumn> columns;
+    std::vector<IndexColumn> indexes;
+    // The label shown at opening, when it is not the first index's label.
+    QString openingLabel;
+    std::vector<BrowseButton> buttons;
+    QString pickerFormName;      // access name of the list step; empty: none
+    bool enterSearches = false;  // Enter in the search box runs the search again
+    bool closeHides = false;     // the closing button hides the browse screen
+    QString closeCaption = QStringLiteral("&Close");
+
+    // The rows of a new and empty condition: a null key, or also a blank one.
+    static QString keyNotNull(const QString &key);
+    static QString keyNotBlank(const QString &key);
+};
+
+// --- Browse rows and the prefix search ---------------------------------------
+
+// The rows of a browse query, with one sorted index per index column. The
+// index is the order the grid shows when that column is the index: rows
+// ascending by the cell trimmed and upper-cased, compared by character
+// code (ties keep the key order), so the prefix search compares in the same
+// order it sorts and a binary search finds the first match.
+class BrowseRows {
+public:
+    // Runs the family's browse query (rows in key order). Throws DbError.
+    void load(const MaintenanceFamily &family);
+    // Rows given directly (tests and benchmarks); keys[r] is row r's key.
+    void assign(std::vector<QStringList> cells, QStringList keys);
+
+    int rowCount() const { return int(keys_.size()); }
+    int columnCount() const { return columns_; }
+    const QString &cell(int row, int column) const { return cells_[size_t(row)][column]; }
+    const QString &key(int row) const { return keys_[size_t(row)]; }
+
+    // The rows of that column's index, in sorted order (made on first use).
+    const std::vector<int> &order(int column) const;
+    // The prefix search on the column's index: the position (0-based, in
+    // sorted order) of the first row whose trimmed, upper-cased cell starts
+    // with the text trimmed and upper-cased; 0 when none does (and for an
+    // empty text or a table of one row).
+    int search(int column, const QString &text) const;
+
+    static QString normal(const QString &text) { return text.trimmed().toUpper(); }
+
+private:
+    std::vector<QStringList> cells_;
+    QStringList keys_;
+    int columns_ = 0;
+    mutable std::vector<std::vector<int>> orders_;
+    mutable std::vector<std::vector<QString>> normals_;
+};
+
+// The grid's model: the rows in the order of the chosen index (key order
+// until the first search), header cell of the index column white on red.
+class BrowseModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    BrowseModel(std::shared_ptr<const MaintenanceFamily> family, QObject *parent);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    BrowseRows &rows() { return rows_; }
+    // Reads the rows again (key order, header of column 0 marked). A failure
+    // leaves the grid empty; it is logged.
+    void reload();
+    // Shows the rows in that column's sorted order and marks its header.
+    void sortBy(int column);
+    void showKeyOrder();
+    // The key of the row shown at that grid row.
+    QString keyAt(int gridRow) const;
+    int markedColumn() const { return marked_; }
+
+private:
+    int dataRow(int gridRow) const;
+    std::shared_ptr<const MaintenanceFamily> familyKept_;
+    const MaintenanceFamily &family_;
+    BrowseRows rows_;
+    int sortedBy_ = -1; // -1: key order
+    int marked_ = 0;
+};
+
+// The grid, search box, label and index button of the browse screen and
+// the picker.
+class BrowsePanel : public QWidget {
+    Q_OBJECT
+public:
+    BrowsePanel(std::shared_ptr<const MaintenanceFamily> family, QWidget *parent);
+
+    QLineEdit *txtSearch = nullptr;  // tag (property "tag"): the index column
+    QLabel *lblLabel = nullptr;
+    QTableView *MSHFlexGrid = nullptr;
+    QWidget *picTray1 = nullptr;     // label and search box
+
+    BrowseModel &model() { return *model_; }
+    void LoadGrid();
+    // The prefix search with the box's text on the tag's column.
+    void Search();
+    // "Inde&X": the next index column, then the search.
+    void NextIndex();
+    int indexColumn() const;
+    // The key of the row where the selection ends ("" when none).
+    QString selectedKey() const;
+    int selectedRow() const;
+
+signals:
+    void activated(); // Enter or a double-click on the grid
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void selectRow(int row);
+    void fitColumns();
+    std::shared_ptr<const MaintenanceFamily> familyKept_;
+    const MaintenanceFamily &family_;
+    BrowseModel *model_ = nullptr;
+};
+
+// The browse screen, caption "Maintenance".
+class MaintenanceBrowse : public QDialog {
+    Q_OBJECT
+public:
+    MaintenanceBrowse(const MaintenanceFamily &family, QWidget *parent = nullptr);
+
+    BrowsePanel *panel = nullptr;
+    QWidget *picTray0 = nullptr;     // the buttons
+    std::vector<QPushButton *> cmdButton;
+
+    // Opens the mode screen of that button as the pattern says: access
+    // check, handover of the selected key, modal, reload after a change.
+    void OpenMode(const BrowseButton &button);
+    const MaintenanceFamily &family() const { return *family_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::shared_ptr<const MaintenanceFamily> family_;
+};
+
+// The list picker, caption "Items List": the browse grid again; "&Select"
+// hands the key of the selected row back, "Cancel" nothing.
+class MaintenancePicker : public QDialog {
+    Q_OBJECT
+public:
+    MaintenancePicker(const MaintenanceFamily &family, QWidget *parent = nullptr);
+    BrowsePanel *panel = nullptr;
+    QPushButton *cmdSelect = nullptr;
+    QPushButton *cmdIndex = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QString SelKey; // the picked key; empty when cancelled
+};
+
+// --- The mode screens' snapshot ---------------------------------------------
+
+// The rows a mode screen works on: the keys of the rows in key order, read
+// when the screen loads (rows that other stations add later are not seen),
+// and each row's values as first read. Writes are optimistic: an update or
+// a delete changes exactly the one row whose stored values still equal
+// those read, or fails with RowChanged and changes nothing.
+class RecordSet {
+public:
+    static inline const QString kRowChanged = QStringLiteral(
+        "The record was changed or deleted by another station since it was read. Open the screen again to "
+        "see it as it is now.");
+
+    RecordSet(QString table, QString key, QString filter);
+    void open(); // throws DbError
+    int count() const { return int(keys_.size()); }
+    bool empty() const { return keys_.empty(); }
+    // The current row: 0 .. count()-1; -1 when there is none.
+    int position() const { return pos_; }
+    void moveTo(int row) { pos_ = row; }
+    bool hasRow() const { return pos_ >= 0 && pos_ < count(); }
+    QString currentKey() const { return hasRow() ? keys_[size_t(pos_)] : QString(); }
+    // The current row's values (read on first visit); empty when none or
+    // when another station deleted it meanwhile.
+    QSqlRecord current();
+    QVariant value(const QString &column);
+    // The first row whose key equals the text exactly; -1 when none.
+    int find(const QString &key) const;
+
+    // Writes the values into the current row (optimistic), keeping the key
+    // list in step when the key changes. Throws DbError.
+    void update(const Row &values);
+    // Adds a row after the last and makes it current. Throws DbError.
+    void insert(const Row &values);
+    // Deletes the current row (optimistic); the next row becomes current,
+    // or the last when it was the last. Throws DbError.
+    void remove();
+
+private:
+    QString where(const QSqlRecord &read, QVariantList *params) const;
+    QString table_, key_, filter_;
+    QStringList keys_;
+    std::vector<std::optional<QSqlRecord>> rows_;
+    int pos_ = -1;
+};
+
+// --- Money boxes ------------------------------------------------------------
+
+// An amount typed into a text box: digits, one minus and one point (other
+// keys are dropped); "#,##0.00" when it gets the focus; "Invalid Input!"
+// when it is left with text that is not an amount; "$1,234.50" when it
+// shows a stored amount.
+namespace MoneyBox {
+void install(QLineEdit *box);
+void show(QLineEdit *box, Money amount);
+// The amount the box holds as money text; nullopt when it is blank or no
+// amount.
+std::optional<Money> read(const QLineEdit *box);
+}
+
+// --- Mode screens -----------------------------------------------------------
+
+// What a mode screen's button does; the function keys press them
+// (F2 Save, F5 Clear, F6 Extra, F8 List, F9 Prev, F10 Next).
+enum class ModeAction { Save, Clear, Extra, List, Prev, Next };
+
+// The base of every mode screen (insert, update, delete, inquiry; the
+// products' price screen). The family adds its fields with addField and
+// its checks and follow-up steps by overriding the hooks.
+class MaintenanceModeScreen : public QDialog {
+    Q_OBJECT
+public:
+    MaintenanceModeScreen(const MaintenanceFamily &family, ModeKind kind, const QString &name,
+                          const QString &caption, QWidget *parent);
+
+    // The key handed in by the opener (products: SelUPCCode).
+    QString SelKey;
+    bool IsDataChanged = false;
+
+    ModeKind kind() const { return kind_; }
+    RecordSet &records() { return rs_; }
+    bool bound() const { return bound_; }
+    bool newRow() const { return newRow_; }
+
+    // Builds the buttons (cmdButton_<n> in this order, then cmdCancel).
+    void addButtons(const std::vector<std::pair<ModeAction, QString>> &buttons);
+    QPushButton *button(ModeAction action) const;
+    QPushButton *cmdCancel = nullptr;
+
+    // Runs the load (record set, lists, the handed key's row).
+    void Load();
+    // The buttons' actions.
+    virtual void Save();
+    void Clear();
+    void ListStep();
+    void Move(bool forward);
+
+    // The field of a column: shows and reads one control.
+    struct Field {
+        QString column;
+        QWidget *widget = nullptr;
+        enum class Kind { Text, Money, Quantity, Check, Combo } kind = Kind::Text;
+        bool readOnly = false;
+    };
+    void addField(Field f);
+    const std::vector<Field> &fields() const { return fields_; }
+
+protected:
+    // Hooks of the family.
+    virtual void fillLists() {}
+    // After the fields show a row (or the new row): the family's extra boxes.
+    virtual void rowShown() {}
+    virtual void clearExtras() {}
+    // The family's checks before a save; false stops it (the hook says why).
+    virtual bool checkSave() { return true; }
+    // Columns the family computes, added to the values written.
+    virtual void computedColumns(Row &) {}
+    // Further writes of the family in the save's transaction (after the row).
+    virtual void alsoWrite(const Row &) {}
+    // Writes the values (a new row or the current one) in one transaction
+    // with alsoWrite; a failure is shown (saveFailed) and answers false.
+    bool writeRow(const Row &values);
+    // After a completed save (the row is written).
+    virtual void afterSave() {}
+    virtual void extraAction() {}
+    // The key the screen shows for the current row (its key box or field).
+    virtual QString shownKey() const;
+    virtual void showKeyBox(const QString &) {}
+    // "[F5) CLEAR" also empties an unbound key box.
+    virtual void clearKeyBox() {}
+    // A save that the database refused: the family may put it in its words.
+    virtual void saveFailed(const DbError &error);
+    // Starts a new row (insert screen) and clears the fields.
+    void startNewRow();
+    void showCurrent();
+    // The current row, or empty fields when there is none.
+    void showCurrentOrNothing();
+    // Finds the row of the trimmed key (a blank one: nothing); none found:
+    // no row is shown.
+    void FindKey(const QString &typed);
+    void clearFields();
+    Row fieldValues(bool *ok) const;
+    // The family's picker (the list step), made afresh each time.
+    virtual QString pick();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    const MaintenanceFamily &family_;
+    ModeKind kind_;
+    RecordSet rs_;
+    std::vector<Field> fields_;
+    std::vector<std::pair<ModeAction, QPushButton *>> buttons_;
+    bool bound_ = false;
+    bool newRow_ = false;
+    bool loaded_ = false;
+};
+
+// The beep at either end of a record set (tests count them).
+void Beep();
+int beepsSoFar();
+
+} // namespace pos
