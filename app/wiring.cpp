@@ -2,6 +2,7 @@
 
 #include "checkoutscreens.h"
 #include "counterscreens.h"
+#include "customerscreens.h"
 #include "frmRegisters.h"
 #include "shellscreens.h"
 #include "startup.h"
@@ -16,6 +17,7 @@ void wireSubsystems()
     registerDevicesScreens();
     registerCounterScreens();
     registerCheckoutScreens();
+    registerCustomerScreens();
 }
 
 } // namespace pos

@@ -120,25 +120,10 @@ void recallBigSale(benchmark::State &state)
     bench::reportLatencies(state, std::move(ms));
 }
 
-void onSqlite(benchmark::State &state, void (*body)(benchmark::State &))
-{
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, dir.filePath("store.db"), dir, [&] { body(state); });
-}
-
-void onPostgres(benchmark::State &state, const char *name, void (*body)(benchmark::State &))
-{
-    std::string why;
-    auto target = bench::freshServerDatabase(name, &why);
-    if (!target) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    QTemporaryDir dir;
-    bench::runOnNewStore(state, *target, dir, [&] { body(state); });
-}
-
 } // namespace
+
+using bench::onPostgres;
+using bench::onSqlite;
 
 static void BM_HeldSaleListSqlite(benchmark::State &state) { onSqlite(state, listHeldSales); }
 BENCHMARK(BM_HeldSaleListSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);

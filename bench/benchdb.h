@@ -99,6 +99,27 @@ inline void runOnNewStore(benchmark::State &state, const QString &target, const 
     gConn().close();
 }
 
+// The body on a new SQLite store in a temporary folder.
+inline void onSqlite(benchmark::State &state, void (*body)(benchmark::State &))
+{
+    QTemporaryDir dir;
+    runOnNewStore(state, dir.filePath("store.db"), dir, [&] { body(state); });
+}
+
+// The body on a new database `name` of the test PostgreSQL server; skipped
+// with the reason when there is none.
+inline void onPostgres(benchmark::State &state, const char *name, void (*body)(benchmark::State &))
+{
+    std::string why;
+    auto target = freshServerDatabase(name, &why);
+    if (!target) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    QTemporaryDir dir;
+    runOnNewStore(state, *target, dir, [&] { body(state); });
+}
+
 // The main of a benchmark program: the window system offscreen, then the
 // benchmarks the command line selects.
 inline int runBenchmarks(int argc, char **argv)

@@ -339,6 +339,18 @@ void addCloseDayColumns(Database &db)
                     .arg(Database::quote(table), columnSql(cols(column).front(), db.dialect())));
 }
 
+// Version 6: a deleted customer keeps every column of its Customers row,
+// so that a restore brings it back whole (licences, last payment, terms,
+// the tobacco export marks and the store's own fields).
+void addDeletedCustomerColumns(Database &db)
+{
+    for (const ColumnDef &c : cols("CID StateLicense TobaccoLicense LastPaymentDate:date LastPaymentAmount:$ "
+                                   "Payment Ship MSA:bool MSA2:bool Customer1:bool Customer2:bool Customer3 "
+                                   "Customer4 custnumber shiptonumber"))
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote("DeletedCustomers"), columnSql(c, db.dialect())));
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -350,6 +362,7 @@ constexpr Step kSteps[] = {
     {3, addPasswordKeys},
     {4, addHeldSalesIndex},
     {5, addCloseDayColumns},
+    {6, addDeletedCustomerColumns},
 };
 
 constexpr bool stepsNumbered()

@@ -224,6 +224,8 @@ private slots:
     void upgradesVersionThreeStore();
     void upgradesVersionFourStore_data() { upgradesVersionTwoStore_data(); }
     void upgradesVersionFourStore();
+    void upgradesVersionFiveStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionFiveStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -342,9 +344,22 @@ void TestSchema::upgradesVersionTwoStore()
     checkRowsKept(gConn().qt(), v2);
 }
 
+// The columns a deleted customer gained in version 6.
+const char *const kStepSixColumns[] = {"CID",      "StateLicense", "TobaccoLicense", "LastPaymentDate",
+                                       "LastPaymentAmount", "Payment", "Ship", "MSA", "MSA2", "Customer1",
+                                       "Customer2", "Customer3", "Customer4", "custnumber", "shiptonumber"};
+
+// Takes a new database back to before version 6.
+static void dropStepSixColumns()
+{
+    for (const char *column : kStepSixColumns)
+        gConn().exec(QStringLiteral(R"(ALTER TABLE "DeletedCustomers" DROP COLUMN "%1")").arg(column));
+}
+
 // Takes a new database back to before version 5.
 static void dropStepFiveColumns()
 {
+    dropStepSixColumns();
     for (const auto &[table, column] : {std::pair{"Closed_shift", "FSChange"}, {"Closed_shift", "StatementRun"},
                                         {"Closed_shift", "WIC"}, {"Closed_shift", "TaxExempt"},
                                         {"ClosingDay", "LockTime"}, {"Closeday", "InvoiceID"}})
@@ -415,6 +430,31 @@ void TestSchema::upgradesVersionFourStore()
     QCOMPARE(lock.value("MachineKey").toString(), QString("2"));
     QVERIFY(lock.value("LockTime").isNull());
     QCOMPARE(gConn().insert("Closeday", {{"InvoiceID", 41}}, "ID") > 0, true);
+}
+
+// Version 6: a deleted customer keeps every column. A version-5 store's
+// deleted customer stays, with the new columns empty.
+void TestSchema::upgradesVersionFiveStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    dropStepSixColumns();
+    gConn().insert("DeletedCustomers", {{"PastID", 7}, {"CustomerNumber", "C7"}, {"Balance", Money::dollars(3).toDb()}});
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 5)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QSqlRecord gone = gConn().firstRow(R"(SELECT * FROM "DeletedCustomers")");
+    QCOMPARE(gone.value("PastID").toLongLong(), 7);
+    QCOMPARE(gone.value("CustomerNumber").toString(), QString("C7"));
+    QCOMPARE(Money::fromDb(gone.value("Balance")), Money::dollars(3));
+    for (const char *column : kStepSixColumns)
+        QVERIFY2(gone.indexOf(column) >= 0, column);
+    QVERIFY(gone.value("StateLicense").isNull() && !gone.value("MSA").toBool());
 }
 
 // Two stations open the same old server database: the second waits for the
