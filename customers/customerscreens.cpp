@@ -1,7 +1,9 @@
 #include "customerscreens.h"
 
+#include "frmAdjAmount.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
+#include "frmInvoicePayment.h"
 #include "screens.h"
 
 namespace pos {
@@ -10,6 +12,16 @@ void registerCustomerScreens()
 {
     Screens::provide("frmCustomersInvoice", [](QWidget *caller) { frmCustomersInvoice::openFor(caller); });
     Screens::provide("frmCustomerFind", [](QWidget *caller) { frmCustomerFind::openFor(caller); });
+    Screens::provide("frmAdjAmount", [](QWidget *caller) {
+        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller))
+            frmAdjAmount::openFor(panel);
+    });
+    Screens::provide("frmInvoicePayment", [](QWidget *caller) {
+        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller)) {
+            frmInvoicePayment list(panel);
+            list.exec();
+        }
+    });
 }
 
 } // namespace pos

@@ -1,6 +1,7 @@
 #pragma once
 namespace pos {
 // Provides the customer screens by name: "frmCustomersInvoice" (the
-// counters' account panel) and "frmCustomerFind" (the customer search).
+// counters' account panel), "frmCustomerFind" (the customer search), and
+// the account panel's "frmAdjAmount" and "frmInvoicePayment".
 void registerCustomerScreens();
 }

@@ -4,6 +4,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
+#include "resultgrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,17 +22,8 @@ frmCustomerUndelete::frmCustomerUndelete(QWidget *parent) : QDialog(parent)
     setWindowTitle("Undelete a Customer?");
     FitTitle(this);
     auto *root = new QVBoxLayout(this);
-    mshResults = new QTableWidget(0, 7);
-    mshResults->setObjectName("mshResults");
-    mshResults->setHorizontalHeaderLabels({"", "CustNo", "CustId", "Company Name", "Customer Name", "Last Name", "Contact"});
-    mshResults->setColumnHidden(0, true);
-    const int widths[] = {0, 1200, 1200, 2000, 3000, 2500, 2500};
-    for (int c = 1; c < 7; ++c)
-        mshResults->setColumnWidth(c, widths[c] * 96 / 1440);
-    mshResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mshResults->setSelectionMode(QAbstractItemView::SingleSelection);
-    mshResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mshResults->verticalHeader()->hide();
+    mshResults = makeResultGrid("mshResults", {"", "CustNo", "CustId", "Company Name", "Customer Name", "Last Name", "Contact"},
+                                {1200, 1200, 2000, 3000, 2500, 2500});
     root->addWidget(mshResults, 1);
     auto *row = new QHBoxLayout;
     root->addLayout(row);

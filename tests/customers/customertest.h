@@ -6,6 +6,7 @@
 #include "customerscreens.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
+#include "programstate.h"
 
 #include <QDateEdit>
 
@@ -62,7 +63,41 @@ inline void signOnManager()
     gConn().exec(R"(UPDATE "Checkers" SET "Level" = '1' WHERE "IDNumber" = '7')");
 }
 
+// What each test program of the customer screens starts from and leaves.
+inline void registerScreens()
+{
+    registerCheckoutScreens();
+    registerCustomerScreens();
+}
+inline void closeScreens(std::initializer_list<QWidget *> alsoLoaded = {})
+{
+    for (QWidget *w : alsoLoaded)
+        delete w;
+    delete frmCustomerFind::instance();
+    delete frmCustomersInvoice::instance();
+    UnloadCounters();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetProgramState();
+}
+
 inline frmCustomersInvoice *panel() { return frmCustomersInvoice::instance(); }
+
+// A window shown without blocking gets the focus, as a station's window
+// manager gives it (offscreen nothing does).
+inline bool activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    return QApplication::activeWindow() == w;
+}
+
+// The Customers button (Shift+F1): the panel, modeless.
+inline frmCustomersInvoice *openPanel(CounterBase *c)
+{
+    QTest::keyClick(plu(c), Qt::Key_F1, Qt::ShiftModifier);
+    if (panel())
+        activate(panel());
+    return panel();
+}
 inline QString box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name)->text(); }
 
 } // namespace pos::test

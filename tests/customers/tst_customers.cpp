@@ -32,23 +32,6 @@ void counters()
     QTest::newRow("touch") << true;
 }
 
-// A window shown without blocking gets the focus, as a station's window
-// manager gives it (offscreen nothing does).
-bool activate(QWidget *w)
-{
-    QApplication::setActiveWindow(w);
-    return QApplication::activeWindow() == w;
-}
-
-// The Customers button (Shift+F1): the panel, modeless.
-frmCustomersInvoice *openPanel(CounterBase *c)
-{
-    QTest::keyClick(plu(c), Qt::Key_F1, Qt::ShiftModifier);
-    if (panel())
-        activate(panel());
-    return panel();
-}
-
 QLabel *label(QWidget *c, int i) { return c->findChild<QLabel *>(QStringLiteral("lblLabels_%1").arg(i)); }
 
 // Every first name the search lists (all of its pages).
@@ -78,19 +61,8 @@ QSqlRecord customerRow(qint64 id) { return gConn().firstRow(R"(SELECT * FROM "Cu
 class TestCustomers : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        registerCheckoutScreens();
-        registerCustomerScreens();
-    }
-    void cleanup()
-    {
-        delete frmCustomersInvoice::instance();
-        delete frmCustomerFind::instance();
-        UnloadCounters();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetProgramState();
-    }
+    void initTestCase() { registerScreens(); }
+    void cleanup() { closeScreens({}); }
 
     void customersButton_data() { counters(); }
     void customersButton();
