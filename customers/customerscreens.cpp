@@ -4,6 +4,7 @@
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
 #include "frmInvoicePayment.h"
+#include "frmManagementForm.h"
 #include "screens.h"
 
 namespace pos {
@@ -21,6 +22,10 @@ void registerCustomerScreens()
             frmInvoicePayment list(panel);
             list.exec();
         }
+    });
+    Screens::provide("frmManagementForm", [](QWidget *caller) {
+        frmManagementForm form(caller);
+        form.exec();
     });
 }
 

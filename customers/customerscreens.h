@@ -2,6 +2,7 @@
 namespace pos {
 // Provides the customer screens by name: "frmCustomersInvoice" (the
 // counters' account panel), "frmCustomerFind" (the customer search), and
-// the account panel's "frmAdjAmount" and "frmInvoicePayment".
+// the account panel's "frmAdjAmount" and "frmInvoicePayment", and the
+// main menu's open balances "frmManagementForm".
 void registerCustomerScreens();
 }

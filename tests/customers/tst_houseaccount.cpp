@@ -3,14 +3,19 @@
 // balance adjustments.
 #include "customertest.h"
 #include "frmAdjAmount.h"
+#include "frmManagementForm.h"
+#include "frmPreviewReport.h"
 #include "frmTenderROA.h"
 #include "houseaccount.h"
 #include "invoicedocs.h"
 #include "programstate.h"
 #include "shelltest.h"
+#include "settings.h"
 #include "timefmt.h"
 
+#include <QCheckBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 using namespace pos;
 using namespace pos::test;
@@ -100,6 +105,8 @@ private slots:
     void adjustmentEntry_data();
     void adjustmentEntry();
     void adjustmentRecords();
+    void remitToAddress();
+    void openBalances();
 };
 
 void TestHouseAccount::payment()
@@ -355,6 +362,60 @@ void TestHouseAccount::adjustmentRecords()
     QVERIFY(!r.stored);
     QCOMPARE(count("Invoices"), 1);
     QCOMPARE(count("Open_Shift"), 1);
+}
+
+void TestHouseAccount::remitToAddress()
+{
+    Fixture f;
+    {
+        frmRemitAddress remit(nullptr);
+        QVERIFY(!remit.chkEdit->isChecked() && remit.txtName->isReadOnly() && !remit.cmdApplyRemit->isEnabled());
+        QCOMPARE(remit.txtName->text(), QString());
+        remit.chkEdit->click();
+        QVERIFY(!remit.txtName->isReadOnly() && remit.cmdApplyRemit->isEnabled());
+        remit.txtName->setText("Corner Market");
+        remit.txtCity->setText("Springfield");
+        remit.cmdApplyRemit->click();
+    }
+    QCOMPARE(count("RemitToAddress"), 1);
+    QCOMPARE(one(R"(SELECT "Name" FROM "RemitToAddress")").toString(), QString("Corner Market"));
+    QCOMPARE(Settings::get("REMITTO", "Address"), QString("0"));
+    {
+        // Reopened: read-only, showing the address; closed unlocked, it opens unlocked.
+        frmRemitAddress remit(nullptr);
+        QVERIFY(!remit.chkEdit->isChecked() && remit.txtName->isReadOnly());
+        QCOMPARE(remit.txtCity->text(), QString("Springfield"));
+        remit.chkEdit->click();
+        remit.txtName->setText("Not stored");
+        QTest::keyClick(&remit, Qt::Key_F2);
+    }
+    frmRemitAddress again(nullptr);
+    QVERIFY(again.chkEdit->isChecked() && !again.txtName->isReadOnly());
+    QCOMPARE(again.txtName->text(), QString("Corner Market"));
+    again.cmdErase->click();
+    QCOMPARE(f.lastText(), QString("Do you really wish to clear all Remit Information?"));
+    QCOMPARE(count("RemitToAddress"), 0);
+    QCOMPARE(again.txtName->text(), QString());
+}
+
+void TestHouseAccount::openBalances()
+{
+    Fixture f;
+    const qint64 owes = addFullCustomer("C1", "Owes", "One", 1, {{"Balance", Money::dollars(10).toDb()}});
+    addFullCustomer("C2", "Zero", "Two", 1, {{"Balance", Money().toDb()}});
+    addFullCustomer("C3", "Credit", "Three", 1, {{"Balance", Money::dollars(-5).toDb()}});
+    frmManagementForm form(nullptr);
+    QCOMPARE(form.lstCustomers->topLevelItemCount(), 1);
+    QCOMPARE(form.lstCustomers->topLevelItem(0)->text(0), QString::number(owes));
+    QCOMPARE(form.lstCustomers->topLevelItem(0)->text(6), QString("10.00"));
+    QString shown;
+    onModal([&](QWidget *w) {
+        shown = static_cast<frmPreviewReport *>(w)->shownText();
+        w->close();
+    });
+    QTest::keyClick(&form, Qt::Key_F3);
+    settle();
+    QVERIFY2(shown.contains("Co One") && !shown.contains("Co Two") && !shown.contains("Co Three"), qPrintable(shown));
 }
 
 QTEST_MAIN(TestHouseAccount)
