@@ -3,6 +3,7 @@
 #include "backofficescreens.h"
 #include "checkoutscreens.h"
 #include "counterscreens.h"
+#include "customerscreens.h"
 #include "frmRegisters.h"
 #include "shellscreens.h"
 #include "startup.h"
@@ -21,6 +22,7 @@ void wireSubsystems()
     registerCounterScreens();
     registerCheckoutScreens();
     registerBackofficeScreens();
+    registerCustomerScreens();
 }
 
 } // namespace pos

@@ -403,7 +403,10 @@ void CounterBase::buildUi()
     connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
     connect(cmdCustomers, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Customer Information", "frmCustomersInvoice", true); });
+            [this] {
+                counterContext().gCustomerPanelRoute = CustomerPanelRoute::CustomersButton;
+                openAfterCheck("Customer Information", "frmCustomersInvoice", true);
+            });
     if (cmdCompanyName)
         connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
@@ -677,6 +680,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
                                                   "lblWalkIn"};
         // The customer panel: the account screen of the sale's customer.
         if (keyboardPanel.contains(watched->objectName())) {
+            counterContext().gCustomerPanelRoute = CustomerPanelRoute::DoubleClick;
             openAfterCheck("Customer Information", "frmCustomersInvoice", false);
             return true;
         }

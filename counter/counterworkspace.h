@@ -166,8 +166,16 @@ void DisableCounters();
 void registerCounter(CounterWorkspace *counter);
 void unregisterCounter(CounterWorkspace *counter);
 
+// How a counter opened the customer account panel: its Customers button
+// (the panel is modeless, the counter disabled until it closes, the
+// licences not shown) or a double-click on its customer area (modal, every
+// box filled).
+enum class CustomerPanelRoute { CustomersButton, DoubleClick };
+
 // Program-wide values of the counters, set and read as their names say.
 struct CounterContext {
+    // Set by the counter just before it opens frmCustomersInvoice.
+    CustomerPanelRoute gCustomerPanelRoute = CustomerPanelRoute::CustomersButton;
     bool gInvoiceReloaded = false;
     bool gFoodStampExemptLine = false;
     bool gCancelFromClose = false;

@@ -374,6 +374,18 @@ void addProductCodeKey(Database &db)
         db.exec(R"(CREATE UNIQUE INDEX IF NOT EXISTS "ux_Inventory_UPCCode" ON "Inventory" (LOWER("UPCCode")))");
 }
 
+// Version 8: a deleted customer keeps every column of its Customers row,
+// so that a restore brings it back whole (licences, last payment, terms,
+// the tobacco export marks and the store's own fields).
+void addDeletedCustomerColumns(Database &db)
+{
+    for (const ColumnDef &c : cols("CID StateLicense TobaccoLicense LastPaymentDate:date LastPaymentAmount:$ "
+                                   "Payment Ship MSA:bool MSA2:bool Customer1:bool Customer2:bool Customer3 "
+                                   "Customer4 custnumber shiptonumber"))
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote("DeletedCustomers"), columnSql(c, db.dialect())));
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -387,6 +399,7 @@ constexpr Step kSteps[] = {
     {5, addCloseDayColumns},
     {6, addProductDescriptionIndexes},
     {7, addProductCodeKey},
+    {8, addDeletedCustomerColumns},
 };
 
 constexpr bool stepsNumbered()

@@ -601,10 +601,9 @@ void TestProducts::codeKeyUpgrade()
     addItem("ab", "ONE", "GROCERY", "1.00");
     QVERIFY_THROWS_EXCEPTION(DbError, addItem("AB", "TWO", "GROCERY", "1.00"));
     for (bool pair : {false, true}) {
-        gConn().exec(R"(DROP INDEX "ux_Inventory_UPCCode")"); // made by the step before each round
+        backToVersion(6); // the key, made by the step before each round, goes
         if (pair)
             addItem("Ab", "TWO", "GROCERY", "1.00");
-        gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 6)");
         gConn().close();
         QString why;
         QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));

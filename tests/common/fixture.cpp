@@ -99,6 +99,36 @@ Fixture::~Fixture()
     Process::setRestartHandler({});
 }
 
+const char *const kDeletedCustomerColumns[15] = {
+    "CID",       "StateLicense", "TobaccoLicense", "LastPaymentDate", "LastPaymentAmount",
+    "Payment",   "Ship",         "MSA",            "MSA2",            "Customer1",
+    "Customer2", "Customer3",    "Customer4",      "custnumber",      "shiptonumber"};
+
+void backToVersion(int version)
+{
+    Database &db = gConn();
+    auto dropColumn = [&db](const char *table, const char *column) {
+        db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
+    };
+    if (version < 8)
+        for (const char *column : kDeletedCustomerColumns)
+            dropColumn("DeletedCustomers", column);
+    if (version < 7)
+        db.exec(R"(DROP INDEX IF EXISTS "ux_Inventory_UPCCode")");
+    if (version < 6) {
+        db.exec(R"(DROP INDEX "ix_Inventory_description")");
+        db.exec(R"(DROP INDEX IF EXISTS "ix_Inventory_description_parts")");
+    }
+    if (version < 5)
+        for (const auto &[table, column] : {std::pair{"Closed_shift", "FSChange"}, {"Closed_shift", "StatementRun"},
+                                            {"Closed_shift", "WIC"}, {"Closed_shift", "TaxExempt"},
+                                            {"ClosingDay", "LockTime"}, {"Closeday", "InvoiceID"}})
+            dropColumn(table, column);
+    if (version < 4)
+        db.exec(R"(DROP INDEX "ix_Invoices_held")");
+    db.exec(R"(UPDATE "SchemaVersion" SET "Version" = ?)", {version});
+}
+
 QVariant one(const QString &sql, const QVariantList &params) { return gConn().scalar(sql, params); }
 
 int count(const QString &table, const QString &where, const QVariantList &params)

@@ -40,6 +40,13 @@ private:
     QString dbPath_;
 };
 
+// Takes the new database of the fixture back to an older schema version
+// (4 or above): what the upgrade steps above it added is removed and the
+// version recorded, so that the next open upgrades it again.
+void backToVersion(int version);
+// The columns a deleted customer gained in version 8.
+extern const char *const kDeletedCustomerColumns[15];
+
 // Small readers for assertions.
 QVariant one(const QString &sql, const QVariantList &params = {});
 int count(const QString &table, const QString &where = {}, const QVariantList &params = {});

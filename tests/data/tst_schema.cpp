@@ -193,13 +193,6 @@ VersionOne makeVersionTwo(const Fixture &f, Fixture::Engine e)
     return v2;
 }
 
-// A store as it was before version 6: without the description indexes.
-void dropDescriptionIndexes()
-{
-    gConn().exec(R"(DROP INDEX "ix_Inventory_description")");
-    gConn().exec(R"(DROP INDEX IF EXISTS "ix_Inventory_description_parts")");
-}
-
 void checkRowsKept(QSqlDatabase db, const VersionOne &v1)
 {
     for (const TableDef &t : Schema::tables())
@@ -233,6 +226,8 @@ private slots:
     void upgradesVersionFiveStore_data();
     void upgradesVersionFiveStore();
     void upgradesVersionFourStore();
+    void upgradesVersionSevenStore_data();
+    void upgradesVersionSevenStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -351,15 +346,6 @@ void TestSchema::upgradesVersionTwoStore()
     checkRowsKept(gConn().qt(), v2);
 }
 
-// Takes a new database back to before version 5.
-static void dropStepFiveColumns()
-{
-    for (const auto &[table, column] : {std::pair{"Closed_shift", "FSChange"}, {"Closed_shift", "StatementRun"},
-                                        {"Closed_shift", "WIC"}, {"Closed_shift", "TaxExempt"},
-                                        {"ClosingDay", "LockTime"}, {"Closeday", "InvoiceID"}})
-        gConn().exec(QStringLiteral(R"(ALTER TABLE "%1" DROP COLUMN "%2")").arg(table, column));
-}
-
 void TestSchema::upgradesVersionThreeStore_data() { upgradesVersionTwoStore_data(); }
 
 // Version 4: the index of the held sales. A version-3 store (today's
@@ -373,10 +359,7 @@ void TestSchema::upgradesVersionThreeStore()
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     const qint64 held = gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", true}}, "InvoiceID");
     gConn().insert("Invoices", {{"Type", "Sales"}, {"OnHold", false}});
-    gConn().exec(R"(DROP INDEX "ix_Invoices_held")");
-    dropStepFiveColumns();
-    dropDescriptionIndexes();
-    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 3)");
+    test::backToVersion(3);
     gConn().close();
 
     QString why;
@@ -406,11 +389,9 @@ void TestSchema::upgradesVersionFourStore()
     if (postgres)
         POS_REQUIRE_POSTGRES();
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
-    dropStepFiveColumns();
-    dropDescriptionIndexes();
+    test::backToVersion(4);
     gConn().insert("Closed_shift", {{"InvoiceID", 41}, {"Type", "Sales"}, {"Cash", Money::dollars(5).toDb()}});
     gConn().exec(R"(UPDATE "ClosingDay" SET "CloseDay" = TRUE, "MachineKey" = '2')");
-    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 4)");
     gConn().close();
 
     QString why;
@@ -441,8 +422,7 @@ void TestSchema::upgradesVersionFiveStore()
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     gConn().insert("Inventory", {{"UPCCode", "1"}, {"ItemDescription", "WHOLE MILK"}});
     gConn().insert("Inventory", {{"UPCCode", "2"}, {"ItemDescription", "BREAD"}});
-    dropDescriptionIndexes();
-    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 5)");
+    test::backToVersion(5);
     gConn().close();
 
     QString why;
@@ -467,6 +447,32 @@ void TestSchema::upgradesVersionFiveStore()
             steps += plan.value(3).toString() + '\n';
         QVERIFY2(steps.contains("ix_Inventory_description"), qPrintable(steps));
     }
+}
+
+void TestSchema::upgradesVersionSevenStore_data() { upgradesVersionTwoStore_data(); }
+
+// Version 8: a deleted customer keeps every column. A version-7 store's
+// deleted customer stays, with the new columns empty.
+void TestSchema::upgradesVersionSevenStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    test::backToVersion(7);
+    gConn().insert("DeletedCustomers", {{"PastID", 7}, {"CustomerNumber", "C7"}, {"Balance", Money::dollars(3).toDb()}});
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QSqlRecord gone = gConn().firstRow(R"(SELECT * FROM "DeletedCustomers")");
+    QCOMPARE(gone.value("PastID").toLongLong(), 7);
+    QCOMPARE(gone.value("CustomerNumber").toString(), QString("C7"));
+    QCOMPARE(Money::fromDb(gone.value("Balance")), Money::dollars(3));
+    for (const char *column : test::kDeletedCustomerColumns)
+        QVERIFY2(gone.indexOf(column) >= 0, column);
+    QVERIFY(gone.value("StateLicense").isNull() && !gone.value("MSA").toBool());
 }
 
 // Two stations open the same old server database: the second waits for the

@@ -1,0 +1,32 @@
+#include "customerscreens.h"
+
+#include "frmAdjAmount.h"
+#include "frmCustomerFind.h"
+#include "frmCustomersInvoice.h"
+#include "frmInvoicePayment.h"
+#include "frmManagementForm.h"
+#include "screens.h"
+
+namespace pos {
+
+void registerCustomerScreens()
+{
+    Screens::provide("frmCustomersInvoice", [](QWidget *caller) { frmCustomersInvoice::openFor(caller); });
+    Screens::provide("frmCustomerFind", [](QWidget *caller) { frmCustomerFind::openFor(caller); });
+    Screens::provide("frmAdjAmount", [](QWidget *caller) {
+        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller))
+            frmAdjAmount::openFor(panel);
+    });
+    Screens::provide("frmInvoicePayment", [](QWidget *caller) {
+        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller)) {
+            frmInvoicePayment list(panel);
+            list.exec();
+        }
+    });
+    Screens::provide("frmManagementForm", [](QWidget *caller) {
+        frmManagementForm form(caller);
+        form.exec();
+    });
+}
+
+} // namespace pos

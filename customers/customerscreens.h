@@ -1,0 +1,8 @@
+#pragma once
+namespace pos {
+// Provides the customer screens by name: "frmCustomersInvoice" (the
+// counters' account panel), "frmCustomerFind" (the customer search), and
+// the account panel's "frmAdjAmount" and "frmInvoicePayment", and the
+// main menu's open balances "frmManagementForm".
+void registerCustomerScreens();
+}

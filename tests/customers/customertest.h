@@ -1,0 +1,103 @@
+#pragma once
+// What the customer tests share: the checkout tests' store (products,
+// a cashier, the counter driven by keys) with a manager signed on, and
+// customers with every column of their record.
+#include "checkouttest.h"
+#include "customerscreens.h"
+#include "frmCustomerFind.h"
+#include "frmCustomersInvoice.h"
+#include "programstate.h"
+
+#include <QDateEdit>
+
+namespace pos::test {
+
+// A customer with a value in the columns the screens show and keep.
+inline qint64 addFullCustomer(const QString &number, const QString &first, const QString &last, int level = 1,
+                              const Row &extra = {})
+{
+    Row r = {{"CustomerNumber", number},
+             {"CompanyName", "Co " + last},
+             {"FirstName", first},
+             {"LastName", last},
+             {"Contact", "Desk " + last},
+             {"StreetBill", "1 Main St"},
+             {"CityBill", "Springfield"},
+             {"StateBill", "IL"},
+             {"ZipCodeBill", "62701"},
+             {"CountyBill", "Sangamon"},
+             {"CountryBill", "USA"},
+             {"Workphone", "555-0101"},
+             {"Fax", "555-0102"},
+             {"Phone", "555-0103"},
+             {"PriceLevel", level},
+             {"StateLicense", "SL-" + number},
+             {"TobaccoLicense", "TL-" + number},
+             {"CreditLimit", Money::parse("500").toDb()},
+             {"Balance", Money::parse("125.50").toDb()},
+             {"LastPaymentDate", QDate(2024, 3, 5)},
+             {"LastPaymentAmount", Money::parse("20").toDb()},
+             {"LastStatementDate", QDate(2024, 2, 29)},
+             {"LastStatementBalance", Money::parse("145.50").toDb()},
+             {"MSA", true},
+             {"Customer1", true},
+             {"Customer3", "Gold"},
+             {"Payment", "Net 30"},
+             {"Ship", "UPS"},
+             {"CreditCardNumber", "************4242"},
+             {"NameShip", "Dock " + last},
+             {"StreetShip", "9 Harbor Rd"}};
+    for (const auto &[column, value] : extra) {
+        auto same = std::find_if(r.begin(), r.end(), [&](const auto &c) { return c.first == column; });
+        if (same != r.end())
+            same->second = value;
+        else
+            r.emplace_back(column, value);
+    }
+    return gConn().insert("Customers", r, "CustomerID");
+}
+
+// A manager signed on (every screen of the account is granted).
+inline void signOnManager()
+{
+    gConn().exec(R"(UPDATE "Checkers" SET "Level" = '1' WHERE "IDNumber" = '7')");
+}
+
+// What each test program of the customer screens starts from and leaves.
+inline void registerScreens()
+{
+    registerCheckoutScreens();
+    registerCustomerScreens();
+}
+inline void closeScreens(std::initializer_list<QWidget *> alsoLoaded = {})
+{
+    for (QWidget *w : alsoLoaded)
+        delete w;
+    delete frmCustomerFind::instance();
+    delete frmCustomersInvoice::instance();
+    UnloadCounters();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetProgramState();
+}
+
+inline frmCustomersInvoice *panel() { return frmCustomersInvoice::instance(); }
+
+// A window shown without blocking gets the focus, as a station's window
+// manager gives it (offscreen nothing does).
+inline bool activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    return QApplication::activeWindow() == w;
+}
+
+// The Customers button (Shift+F1): the panel, modeless.
+inline frmCustomersInvoice *openPanel(CounterBase *c)
+{
+    QTest::keyClick(plu(c), Qt::Key_F1, Qt::ShiftModifier);
+    if (panel())
+        activate(panel());
+    return panel();
+}
+inline QString box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name)->text(); }
+
+} // namespace pos::test

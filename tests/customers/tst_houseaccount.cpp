@@ -1,0 +1,422 @@
+// The house account from the account panel: payments on account (the
+// open-invoice list, the account tender, the stored documents) and
+// balance adjustments.
+#include "customertest.h"
+#include "frmAdjAmount.h"
+#include "frmManagementForm.h"
+#include "frmPreviewReport.h"
+#include "frmTenderROA.h"
+#include "houseaccount.h"
+#include "invoicedocs.h"
+#include "programstate.h"
+#include "shelltest.h"
+#include "settings.h"
+#include "timefmt.h"
+
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace pos;
+using namespace pos::test;
+
+namespace {
+
+void engines()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+// A sale of the customer charged to the house account, in the day's copy too.
+qint64 houseSale(qint64 customer, const QString &amount)
+{
+    const qint64 id = gConn().insert("Invoices",
+                                     {{"Type", "Sales"}, {"CustomerID", customer}, {"OrderDate", dateToDb(QDate::currentDate())},
+                                      {"OrderTime", "10:00 AM"}, {"HouseAccount", Money::parse(amount).toDb()},
+                                      {"OrderTotal", Money::parse(amount).toDb()}},
+                                     "InvoiceID");
+    InvoiceDocs::copyToOpenShift(id);
+    return id;
+}
+
+Money customerMoney(qint64 id, const char *column)
+{
+    return Money::fromDb(one(QStringLiteral(R"(SELECT "%1" FROM "Customers" WHERE "CustomerID" = ?)").arg(column), {id}));
+}
+
+// F7 on the panel, the list answered: OK on its first row. The tender.
+frmTenderROA *openTender(frmCustomersInvoice *p, QStringList *listed = nullptr)
+{
+    onModal([listed](QWidget *w) {
+        auto *grid = child<QTableWidget>(w, "mshResults");
+        if (listed)
+            for (int r = 0; r < grid->rowCount(); ++r)
+                *listed << (grid->item(r, 2) ? grid->item(r, 2)->text() + " " + grid->item(r, 3)->text() : QString());
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    QTest::keyClick(p, Qt::Key_F7);
+    settle();
+    frmTenderROA *t = frmTenderROA::instance();
+    if (t)
+        activate(t);
+    return t;
+}
+
+void type(QLineEdit *box, const QString &keys)
+{
+    for (QChar k : keys)
+        if (k == '<')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(k));
+}
+
+// What the change screen showed; its OK previews the receipt, which is closed.
+struct ChangeScreen {
+    QString money, payment, receipt;
+    void arm()
+    {
+        onModal([this](QWidget *w) {
+            money = child<QLabel>(w, "lblMoney")->text();
+            payment = child<QLabel>(w, "Label1")->text();
+            onModal([this](QWidget *viewer) {
+                receipt = viewer->property("reportFile").toString();
+                viewer->close();
+            });
+            child<QPushButton>(w, "chameleonButton1")->click();
+        });
+    }
+};
+
+} // namespace
+
+class TestHouseAccount : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerScreens(); }
+    void cleanup() { closeScreens({frmTenderROA::instance(), frmAdjAmount::instance()}); }
+
+    void payment_data() { engines(); }
+    void payment();
+    void paymentRefusals();
+    void adjustments();
+    void adjustmentEntry_data();
+    void adjustmentEntry();
+    void adjustmentRecords();
+    void remitToAddress();
+    void openBalances();
+};
+
+void TestHouseAccount::payment()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    setUpStore();
+    signOnManager();
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    const qint64 sale = houseSale(id, "12.34");
+    const qint64 paidBefore = houseSale(id, "3.00");
+    gConn().exec(R"(UPDATE "Invoices" SET "RoaTendered" = TRUE WHERE "InvoiceID" = ?)", {paidBefore});
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, id, "C9");
+    frmCustomersInvoice *p = openPanel(c);
+
+    QStringList listed;
+    frmTenderROA *t = openTender(p, &listed);
+    QCOMPARE(listed, QStringList{QString::number(sale) + " $12.34"}); // a paid sale is not listed again
+    QVERIFY(t && t->isVisible());
+    QCOMPARE(t->windowTitle(), QString("Tender ROA"));
+    QVERIFY(houseAccount().gPaymentForRoa);
+    QVERIFY(!c->isEnabled() && !p->isEnabled());
+    // The amount due starts in cash: "Change:" $0.00, OK on.
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    QCOMPARE(t->lblBalance->text(), QString("Change:"));
+    QCOMPARE(t->txtBalance->text(), QString("$0.00"));
+    QVERIFY(t->cmdOK->isEnabled());
+    QVERIFY(t->txtCash->hasFocus());
+    QCOMPARE(t->Label6->text(), QString("Cash"));
+    // Down moves it to the debit box; Up brings it back.
+    QTest::keyClick(t->txtCash, Qt::Key_Down);
+    QCOMPARE(t->txtCash->text(), QString("$0.00"));
+    QCOMPARE(t->txtDebitCard->text(), QString("$12.34"));
+    QCOMPARE(t->txtTotalTendered->text(), QString("$12.34"));
+    QCOMPARE(t->Label6->text(), QString("DebitCard"));
+    QTest::keyClick(t->txtDebitCard, Qt::Key_Up);
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    // Backspace first changes nothing; $5.00 cash leaves $7.34 to pay.
+    type(t->txtCash, "<");
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    type(t->txtCash, "500");
+    QCOMPARE(t->txtCash->text(), QString("$5.00"));
+    QCOMPARE(t->lblBalance->text(), QString("Balance:"));
+    QCOMPARE(t->txtBalance->text(), QString("$7.34"));
+    QVERIFY(t->txtBalance->styleSheet().contains("red"));
+    QVERIFY(!t->cmdOK->isEnabled());
+    type(t->txtCheck, "1000");
+    QCOMPARE(t->lblBalance->text(), QString("Change:"));
+    QCOMPARE(t->txtBalance->text(), QString("$2.66"));
+    QVERIFY(t->txtBalance->styleSheet().contains("green"));
+    QVERIFY(t->cmdOK->isEnabled());
+    // Paid by a $20.00 check: 0 in cash, 2000 in the check box, Enter.
+    type(t->txtCash, "<<<0");
+    QCOMPARE(t->txtCash->text(), QString("$0.00"));
+    type(t->txtCheck, "<<<<2000");
+    QCOMPARE(t->txtBalance->text(), QString("$7.66"));
+    ChangeScreen change;
+    change.arm();
+    QTest::keyClick(t->txtCheck, Qt::Key_Return);
+    settle();
+    QCOMPARE(change.money, QString("$7.66"));
+    QVERIFY(!frmTenderROA::instance() || !frmTenderROA::instance()->isVisible());
+    QVERIFY(!p->isVisible());
+    QVERIFY(c->isEnabled());
+
+    QCOMPARE(customerMoney(id, "Balance"), Money::parse("87.66"));
+    QCOMPARE(customerMoney(id, "LastPaymentAmount"), Money::parse("12.34"));
+    QCOMPARE(dateFromDb(one(R"(SELECT "LastPaymentDate" FROM "Customers" WHERE "CustomerID" = ?)", {id})),
+             QDate::currentDate());
+    const qint64 payment = change.payment.toLongLong();
+    for (const char *table : {"Invoices", "Open_Shift"}) {
+        const QSqlRecord doc =
+            gConn().firstRow(QStringLiteral(R"(SELECT * FROM "%1" WHERE "InvoiceID" = ?)").arg(table), {payment});
+        QCOMPARE(doc.value("Type").toString(), QString("Roa"));
+        QCOMPARE(doc.value("CustomerID").toLongLong(), id);
+        QCOMPARE(doc.value("CashierID").toString(), QString("7"));
+        QCOMPARE(Money::fromDb(doc.value("Check")), Money::dollars(20));
+        QCOMPARE(Money::fromDb(doc.value("Cash")), Money());
+        QCOMPARE(Money::fromDb(doc.value("OrderTotal")), Money::dollars(20));
+        QCOMPARE(Money::fromDb(doc.value("Change")), Money::parse("7.66"));
+        QCOMPARE(Money::fromDb(doc.value("PreviousBalance")), Money::dollars(100));
+        QVERIFY(doc.value("HouseAccount").isNull() || Money::fromDb(doc.value("HouseAccount")).isZero());
+        QVERIFY(one(QStringLiteral(R"(SELECT "RoaTendered" FROM "%1" WHERE "InvoiceID" = ?)").arg(table), {sale}).toBool());
+    }
+}
+
+void TestHouseAccount::paymentRefusals()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, id, "C9");
+
+    // No open invoice: the list's OK says so.
+    frmCustomersInvoice *p = openPanel(c);
+    onModal([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_F2);
+        QTest::keyClick(w, Qt::Key_F3);
+    });
+    QTest::keyClick(p, Qt::Key_F7);
+    settle();
+    QCOMPARE(f.lastText(), QString("There are no Invoices in ROA."));
+    QCOMPARE(f.shown.back().title, QString("None..."));
+    QVERIFY(!frmTenderROA::instance());
+
+    // Paid from a second station meanwhile: refused, nothing stored.
+    const qint64 sale = houseSale(id, "12.34");
+    frmTenderROA *t = openTender(p);
+    QVERIFY(t);
+    QCOMPARE(recordPayment(id, sale, Money::parse("12.34"), {Money::parse("12.34"), {}, {}, {}}, "8").outcome,
+             PaymentResult::Stored);
+    t->cmdOK->click();
+    QCOMPARE(f.lastText(), QStringLiteral("Invoice # %1 is already paid. The payment was not stored.").arg(sale));
+    QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 1);
+    QCOMPARE(customerMoney(id, "Balance"), Money::parse("87.66"));
+    QVERIFY(!t->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // "Change" refused: the payment is stored once and the screen closes.
+    const qint64 second = houseSale(id, "5.00");
+    setLevels("Change", false, false, false, false);
+    p->activateWindow();
+    p->setEnabled(true);
+    t = openTender(p);
+    QVERIFY(t);
+    bool overrideOffered = false;
+    onModal([&](QWidget *w) { // the supervisor override, not given
+        overrideOffered = true;
+        static_cast<QDialog *>(w)->reject();
+    });
+    t->cmdOK->click();
+    settle();
+    QVERIFY(overrideOffered);
+    QVERIFY(!t->isVisible());
+    QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 2);
+    QCOMPARE(customerMoney(id, "Balance"), Money::parse("82.66"));
+    QVERIFY(one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {second}).toBool());
+    QVERIFY(c->isEnabled());
+
+    // A customer that is gone stops the payment before anything is written.
+    const qint64 gone = addFullCustomer("C8", "Gone", "Away");
+    const qint64 third = houseSale(gone, "4.00");
+    gConn().exec(R"(DELETE FROM "Customers" WHERE "CustomerID" = ?)", {gone});
+    QCOMPARE(recordPayment(gone, third, Money::dollars(4), {Money::dollars(4), {}, {}, {}}, "7").outcome,
+             PaymentResult::NoCustomer);
+    QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 2);
+    QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {third}).toBool());
+}
+
+void TestHouseAccount::adjustments()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, id, "C9");
+    frmCustomersInvoice *p = openPanel(c);
+    auto adjust = [&](const QString &keys, const QString &note, QString *caption = nullptr) {
+        QTest::keyClick(p, Qt::Key_F6);
+        frmAdjAmount *a = frmAdjAmount::instance();
+        QVERIFY(a && a->isVisible());
+        QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
+        QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
+        QVERIFY(!p->isEnabled() && !c->isEnabled());
+        activate(a);
+        type(a->txtDollarAmount, keys);
+        onModal([&](QWidget *w) {
+            if (caption)
+                *caption = w->windowTitle();
+            QTest::keyClicks(child<QLineEdit>(w, "txtPaymentFor"), note);
+            onModal([](QWidget *viewer) { viewer->close(); });
+            QTest::keyClick(w, Qt::Key_F2);
+        });
+        QTest::keyClick(a, Qt::Key_F2);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QString caption;
+    adjust("2500", "Returned goods", &caption);
+    QCOMPARE(caption, QString("ADJ"));
+    QCOMPARE(customerMoney(id, "Balance"), Money::dollars(75));
+    QCOMPARE(p->txtCurBalance->text(), QString("$75.00"));
+    const qint64 doc = one(R"(SELECT MAX("InvoiceID") FROM "Invoices" WHERE "Type" = 'ADJ')").toLongLong();
+    for (const char *table : {"Invoices", "Open_Shift"}) {
+        const QSqlRecord r = gConn().firstRow(QStringLiteral(R"(SELECT * FROM "%1" WHERE "InvoiceID" = ?)").arg(table), {doc});
+        QCOMPARE(Money::fromDb(r.value("ADJAmount")), Money::dollars(25));
+        QCOMPARE(Money::fromDb(r.value("OrderTotal")), Money::dollars(25));
+        QCOMPARE(Money::fromDb(r.value("PreviousBalance")), Money::dollars(100));
+        QCOMPARE(r.value("ADJPaymentFor").toString(), QString("Returned goods"));
+        QCOMPARE(r.value("CustomerID").toLongLong(), id);
+    }
+    // A negative amount raises the balance; after a payment the caption is "ROA" once.
+    houseAccount().gPaymentForRoa = true;
+    adjust("-1000", "Charge", &caption);
+    QCOMPARE(caption, QString("ROA"));
+    QCOMPARE(customerMoney(id, "Balance"), Money::dollars(85));
+    adjust("1", "Cent", &caption);
+    QCOMPARE(caption, QString("ADJ"));
+
+    // Not a number: refused, nothing written.
+    QTest::keyClick(p, Qt::Key_F6);
+    frmAdjAmount *a = frmAdjAmount::instance();
+    a->txtDollarAmount->setText("abc");
+    QTest::keyClick(a, Qt::Key_F2);
+    QCOMPARE(f.lastText(), QString("Please enter a numeric value for price."));
+    QCOMPARE(f.shown.back().title, QString("Price..."));
+    QVERIFY(a->isVisible());
+    QTest::keyClick(a, Qt::Key_F3);
+    QCOMPARE(count("Invoices", R"("Type" = 'ADJ')"), 3);
+}
+
+void TestHouseAccount::adjustmentEntry_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits") << "1250" << "12.50";
+    QTest::newRow("negative") << "-1250" << "-12.50";
+    QTest::newRow("minus twice") << "1250--" << "12.5";
+    QTest::newRow("a digit after the sign's text") << "1250--3" << "125.03";
+    QTest::newRow("minus on nothing") << "-" << "-0.00";
+    QTest::newRow("seven digits at most") << "123456789" << "12345.67";
+    QTest::newRow("backspace") << "125<" << "0.12";
+}
+
+void TestHouseAccount::adjustmentEntry()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    AdjustmentEntry e;
+    for (QChar k : keys)
+        k == '<' ? e.backspace() : e.key(k);
+    QCOMPARE(e.text(), shown);
+}
+
+void TestHouseAccount::adjustmentRecords()
+{
+    Fixture f;
+    setUpStore();
+    // An empty balance counts as 0.
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", QVariant()}});
+    AdjustmentResult r = recordAdjustment(id, Money::dollars(5), "Fee", "7");
+    QVERIFY(r.stored);
+    QCOMPARE(r.previousBalance, Money());
+    QCOMPARE(customerMoney(id, "Balance"), Money::dollars(-5));
+    // A missing customer stores nothing.
+    r = recordAdjustment(id + 100, Money::dollars(5), "Fee", "7");
+    QVERIFY(!r.stored);
+    QCOMPARE(count("Invoices"), 1);
+    QCOMPARE(count("Open_Shift"), 1);
+}
+
+void TestHouseAccount::remitToAddress()
+{
+    Fixture f;
+    {
+        frmRemitAddress remit(nullptr);
+        QVERIFY(!remit.chkEdit->isChecked() && remit.txtName->isReadOnly() && !remit.cmdApplyRemit->isEnabled());
+        QCOMPARE(remit.txtName->text(), QString());
+        remit.chkEdit->click();
+        QVERIFY(!remit.txtName->isReadOnly() && remit.cmdApplyRemit->isEnabled());
+        remit.txtName->setText("Corner Market");
+        remit.txtCity->setText("Springfield");
+        remit.cmdApplyRemit->click();
+    }
+    QCOMPARE(count("RemitToAddress"), 1);
+    QCOMPARE(one(R"(SELECT "Name" FROM "RemitToAddress")").toString(), QString("Corner Market"));
+    QCOMPARE(Settings::get("REMITTO", "Address"), QString("0"));
+    {
+        // Reopened: read-only, showing the address; closed unlocked, it opens unlocked.
+        frmRemitAddress remit(nullptr);
+        QVERIFY(!remit.chkEdit->isChecked() && remit.txtName->isReadOnly());
+        QCOMPARE(remit.txtCity->text(), QString("Springfield"));
+        remit.chkEdit->click();
+        remit.txtName->setText("Not stored");
+        QTest::keyClick(&remit, Qt::Key_F2);
+    }
+    frmRemitAddress again(nullptr);
+    QVERIFY(again.chkEdit->isChecked() && !again.txtName->isReadOnly());
+    QCOMPARE(again.txtName->text(), QString("Corner Market"));
+    again.cmdErase->click();
+    QCOMPARE(f.lastText(), QString("Do you really wish to clear all Remit Information?"));
+    QCOMPARE(count("RemitToAddress"), 0);
+    QCOMPARE(again.txtName->text(), QString());
+}
+
+void TestHouseAccount::openBalances()
+{
+    Fixture f;
+    const qint64 owes = addFullCustomer("C1", "Owes", "One", 1, {{"Balance", Money::dollars(10).toDb()}});
+    addFullCustomer("C2", "Zero", "Two", 1, {{"Balance", Money().toDb()}});
+    addFullCustomer("C3", "Credit", "Three", 1, {{"Balance", Money::dollars(-5).toDb()}});
+    frmManagementForm form(nullptr);
+    QCOMPARE(form.lstCustomers->topLevelItemCount(), 1);
+    QCOMPARE(form.lstCustomers->topLevelItem(0)->text(0), QString::number(owes));
+    QCOMPARE(form.lstCustomers->topLevelItem(0)->text(6), QString("10.00"));
+    QString shown;
+    onModal([&](QWidget *w) {
+        shown = static_cast<frmPreviewReport *>(w)->shownText();
+        w->close();
+    });
+    QTest::keyClick(&form, Qt::Key_F3);
+    settle();
+    QVERIFY2(shown.contains("Co One") && !shown.contains("Co Two") && !shown.contains("Co Three"), qPrintable(shown));
+}
+
+QTEST_MAIN(TestHouseAccount)
+#include "tst_houseaccount.moc"
