@@ -362,6 +362,14 @@ void addProductDescriptionIndexes(Database &db)
     }
 }
 
+// Version 7: the invoice lookup lists the invoices whose number contains
+// a text in order date order; an index in that order (with the number,
+// for ties) finds the first screen of them without sorting every match.
+void addInvoiceDateIndex(Database &db)
+{
+    db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -374,6 +382,7 @@ constexpr Step kSteps[] = {
     {4, addHeldSalesIndex},
     {5, addCloseDayColumns},
     {6, addProductDescriptionIndexes},
+    {7, addInvoiceDateIndex},
 };
 
 constexpr bool stepsNumbered()

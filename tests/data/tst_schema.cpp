@@ -6,6 +6,7 @@
 #include "programstate.h"
 #include "schema.h"
 #include "security.h"
+#include "timefmt.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -193,9 +194,13 @@ VersionOne makeVersionTwo(const Fixture &f, Fixture::Engine e)
     return v2;
 }
 
+// A store as it was before version 7: without the order date index.
+void dropInvoiceDateIndex() { gConn().exec(R"(DROP INDEX "ix_Invoices_OrderDate")"); }
+
 // A store as it was before version 6: without the description indexes.
 void dropDescriptionIndexes()
 {
+    dropInvoiceDateIndex();
     gConn().exec(R"(DROP INDEX "ix_Inventory_description")");
     gConn().exec(R"(DROP INDEX IF EXISTS "ix_Inventory_description_parts")");
 }
@@ -233,6 +238,8 @@ private slots:
     void upgradesVersionFiveStore_data();
     void upgradesVersionFiveStore();
     void upgradesVersionFourStore();
+    void upgradesVersionSixStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionSixStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -467,6 +474,41 @@ void TestSchema::upgradesVersionFiveStore()
             steps += plan.value(3).toString() + '\n';
         QVERIFY2(steps.contains("ix_Inventory_description"), qPrintable(steps));
     }
+}
+
+// Version 7: the index of the invoices in order date order. A version-6
+// store keeps its invoices, and the lookup's first page then walks the
+// index instead of sorting every match.
+void TestSchema::upgradesVersionSixStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    for (int i = 0; i < 3; ++i)
+        gConn().insert("Invoices", {{"Type", "Sales"}, {"OrderDate", dateToDb(QDate(2026, 5, 3 - i))}});
+    dropInvoiceDateIndex();
+    gConn().exec(R"(UPDATE "SchemaVersion" SET "Version" = 6)");
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Invoices"), 3);
+    QString steps;
+    if (postgres) {
+        gConn().exec("SET enable_seqscan = off");
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN SELECT "InvoiceID" FROM "Invoices" ORDER BY "OrderDate", "InvoiceID" LIMIT 5)");
+        while (plan.next())
+            steps += plan.value(0).toString() + '\n';
+        gConn().exec("SET enable_seqscan = on");
+    } else {
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN QUERY PLAN SELECT "InvoiceID" FROM "Invoices"
+                                         WHERE CAST("InvoiceID" AS TEXT) LIKE '%7%' ORDER BY "OrderDate", "InvoiceID")");
+        while (plan.next())
+            steps += plan.value(3).toString() + '\n';
+    }
+    QVERIFY2(steps.contains("ix_Invoices_OrderDate"), qPrintable(steps));
 }
 
 // Two stations open the same old server database: the second waits for the
