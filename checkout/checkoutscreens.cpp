@@ -5,10 +5,15 @@
 #include "dialogs.h"
 #include "frmChange.h"
 #include "frmExtras.h"
+#include "frmInvoiceLookUp.h"
+#include "frmLiveCashierMenu.h"
 #include "frmLogOff.h"
+#include "frmMessaging.h"
 #include "frmOnHold.h"
 #include "frmRecall.h"
+#include "frmSendMessage.h"
 #include "frmTenderIt.h"
+#include "frmWicSearch.h"
 #include "frmWicSerial.h"
 #include "holdsale.h"
 #include "mdiPrincipal.h"
@@ -78,6 +83,22 @@ void registerCheckoutScreens()
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->open();
     });
+    Screens::provide("frmWicSearch", [](QWidget *caller) { frmWicSearch::showScreen(caller); });
+    Screens::provide("frmInvoiceLookUp", [](QWidget *caller) {
+        frmInvoiceLookUp dlg(caller);
+        dlg.exec();
+    });
+    Screens::provide("frmCashMonSendMessa", [](QWidget *caller) { frmCashMonSendMessa::showScreen(caller); });
+    Screens::provide("frmSendMessage", [](QWidget *caller) {
+        frmSendMessage dlg(caller);
+        dlg.exec();
+    });
+    // Messages to the signed-on cashier: the window they are shown in, and
+    // the 1000 ms poll of the immediate ones.
+    mdiPrincipal::setMessageWindow([](const QString &caption, const QString &text) {
+        frmMessaging::ShowMessage(caption, text);
+    });
+    mdiPrincipal::setImmediateMessagePoll(&frmMessaging::ImmediateMessagePoll);
     Screens::provideWith("frmChange", [](QWidget *caller, const std::any &arg) {
         const auto *due = std::any_cast<ChangeDue>(&arg);
         frmChange::ShowChange(caller, due ? *due : ChangeDue());

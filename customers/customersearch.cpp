@@ -1,19 +1,9 @@
 #include "customersearch.h"
 
 #include "db.h"
+#include "productsearch.h"
 
 namespace pos {
-
-QString containsPattern(const QString &text)
-{
-    QString escaped;
-    for (QChar c : text.toLower()) {
-        if (c == '%' || c == '_' || c == '\\')
-            escaped += '\\';
-        escaped += c;
-    }
-    return '%' + escaped + '%';
-}
 
 CustomerSearchModel::CustomerSearchModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -27,7 +17,7 @@ void CustomerSearchModel::search(CustomerSearchColumn column, const QString &tex
     case CustomerSearchColumn::Id: searched = R"(CAST("CustomerID" AS TEXT))"; break;
     case CustomerSearchColumn::CompanyName: searched = R"(LOWER("CompanyName"))"; break;
     }
-    start(searched + QStringLiteral(R"( LIKE ? ESCAPE '\' AND )"), {containsPattern(text)});
+    start(searched + QStringLiteral(R"( LIKE ? ESCAPE '\' AND )"), {ContainsPattern(text.toLower())});
 }
 
 void CustomerSearchModel::showAll() { start(QString(), {}); }

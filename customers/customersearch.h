@@ -62,8 +62,5 @@ private:
     bool more_ = false;
 };
 
-// "%text%" for a LIKE ... ESCAPE '\' that finds the text anywhere, in
-// small letters, with its own "%", "_" and "\" escaped.
-QString containsPattern(const QString &text);
 
 } // namespace pos

@@ -386,6 +386,14 @@ void addDeletedCustomerColumns(Database &db)
                     .arg(Database::quote("DeletedCustomers"), columnSql(c, db.dialect())));
 }
 
+// Version 9: the invoice lookup lists the invoices whose number contains
+// a text in order date order; an index in that order (with the number,
+// for ties) finds the first screen of them without sorting every match.
+void addInvoiceDateIndex(Database &db)
+{
+    db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -400,6 +408,7 @@ constexpr Step kSteps[] = {
     {6, addProductDescriptionIndexes},
     {7, addProductCodeKey},
     {8, addDeletedCustomerColumns},
+    {9, addInvoiceDateIndex},
 };
 
 constexpr bool stepsNumbered()

@@ -39,6 +39,10 @@ QString receiptByKind(const QString &kind)
         return QStringLiteral("Adjustment.rpt");
     if (kind == QLatin1String("ROA"))
         return QStringLiteral("ROA.rpt");
+    if (kind == QLatin1String("Wic"))
+        return QStringLiteral("WicReceipt.rpt");
+    if (kind == QLatin1String("PaidIn"))
+        return QStringLiteral("PaidIn.rpt");
     return {};
 }
 

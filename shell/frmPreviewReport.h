@@ -21,7 +21,8 @@
 //                       by gPreviewInvoiceType
 //   "CustHistory"       gPreviewInvoiceID; by gPreviewInvoiceType
 // By gPreviewInvoiceType: "Sales" CashReceipt.rpt, "ADJ" Adjustment.rpt,
-// "ROA" ROA.rpt; another kind or another mode shows an empty viewer.
+// "ROA" ROA.rpt, "Wic" WicReceipt.rpt, "PaidIn" PaidIn.rpt (paid-outs and
+// drops); another kind or another mode shows an empty viewer.
 //
 // The report is prepared once per request (not at every activation). A
 // missing file or a failed selection shows a message and closes the
@@ -39,7 +40,7 @@ namespace pos {
 
 // Values that callers set before they open the viewer on an invoice.
 struct PreviewValues {
-    QString gPreviewInvoiceType;  // "Sales", "ADJ" or "ROA"
+    QString gPreviewInvoiceType;  // "Sales", "ADJ", "ROA", "Wic" or "PaidIn"
     double gPreviewInvoiceID = 0; // the invoice of mode "CustHistory"
 };
 PreviewValues &previewValues();

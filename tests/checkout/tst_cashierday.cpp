@@ -8,6 +8,7 @@
 #include "frmExtras.h"
 #include "frmLogOff.h"
 #include "frmPaidOut.h"
+#include "otherstation.h"
 #include "printtest.h"
 #include "programstate.h"
 #include "shelltest.h"
@@ -48,44 +49,17 @@ void inExtras(CounterBase *counter, std::function<void(frmExtras *)> act)
     settle();
 }
 
-// Another station on the same database: a connection of its own.
-class OtherStation {
-public:
-    OtherStation() : db_(QSqlDatabase::cloneDatabase(gConn().qt(), "otherStation"))
-    {
-        if (!db_.open())
-            qFatal("the other station's connection did not open: %s", qPrintable(db_.lastError().text()));
-    }
-    ~OtherStation()
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase("otherStation");
-    }
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlQuery q(db_);
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("the other station's statement failed: %s", qPrintable(q.lastError().text()));
-    }
-    // A finished document of the day with one line, as the other station's
-    // checkout stores it.
-    void finishSale(qint64 id, const QString &cashier, Money cash, Money fsChange = Money())
-    {
-        exec(R"(INSERT INTO "Open_Shift" ("InvoiceID", "Type", "CashierID", "OrderDate", "Cash", "FSChange", "WIC")
-                VALUES (?, 'Sales', ?, ?, ?, ?, TRUE))",
-             {id, cashier, dateToDb(QDate::currentDate()), cash.toDb(), fsChange.toDb()});
-        exec(R"(INSERT INTO "InvoiceDetails" ("OrderID", "ProductID", "Qty", "UnitPrice", "tax")
-                VALUES (?, '1002', ?, ?, 0))",
-             {id, Quantity::whole(1).toDb(), cash.toDb()});
-    }
-
-private:
-    QSqlDatabase db_;
-};
+// A finished document of the day with one line, as the other station's
+// checkout stores it.
+void finishSale(OtherStation &other, qint64 id, const QString &cashier, Money cash, Money fsChange = Money())
+{
+    other.exec(R"(INSERT INTO "Open_Shift" ("InvoiceID", "Type", "CashierID", "OrderDate", "Cash", "FSChange", "WIC")
+                  VALUES (?, 'Sales', ?, ?, ?, ?, TRUE))",
+               {id, cashier, dateToDb(QDate::currentDate()), cash.toDb(), fsChange.toDb()});
+    other.exec(R"(INSERT INTO "InvoiceDetails" ("OrderID", "ProductID", "Qty", "UnitPrice", "tax")
+                  VALUES (?, '1002', ?, ?, 0))",
+               {id, Quantity::whole(1).toDb(), cash.toDb()});
+}
 
 // A document of the day as its writer leaves it in Open_Shift, with lines.
 struct Line {
@@ -583,7 +557,7 @@ void TestCashierDay::closeDayAcrossStations()
     tenderTyped(c, "500", Qt::Key_F1);
     QVERIFY(seen.shown);
     inExtras(c, [](frmExtras *x) { press(x, Qt::Key_F2); });
-    other.finishSale(9001, "5", Money::parse("3.00"), Money::parse("1.00"));
+    finishSale(other, 9001, "5", Money::parse("3.00"), Money::parse("1.00"));
 
     int asked = 0;
     bool titled = true;
@@ -595,7 +569,7 @@ void TestCashierDay::closeDayAcrossStations()
         if (++asked < 3)
             return Ui::Answer::No;
         // A sale the other station finishes after the last count stays.
-        other.finishSale(9002, "5", Money::parse("8.00"));
+        finishSale(other, 9002, "5", Money::parse("8.00"));
         return Ui::Answer::Yes;
     });
     bool progressed = false;

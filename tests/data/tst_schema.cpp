@@ -6,6 +6,7 @@
 #include "programstate.h"
 #include "schema.h"
 #include "security.h"
+#include "timefmt.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -228,6 +229,8 @@ private slots:
     void upgradesVersionFourStore();
     void upgradesVersionSevenStore_data();
     void upgradesVersionSevenStore();
+    void upgradesVersionEightStore_data();
+    void upgradesVersionEightStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -473,6 +476,42 @@ void TestSchema::upgradesVersionSevenStore()
     for (const char *column : test::kDeletedCustomerColumns)
         QVERIFY2(gone.indexOf(column) >= 0, column);
     QVERIFY(gone.value("StateLicense").isNull() && !gone.value("MSA").toBool());
+}
+
+void TestSchema::upgradesVersionEightStore_data() { upgradesVersionTwoStore_data(); }
+
+// Version 9: the index of the invoices in order date order. A version-8
+// store keeps its invoices, and the lookup's first page then walks the
+// index instead of sorting every match.
+void TestSchema::upgradesVersionEightStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    for (int i = 0; i < 3; ++i)
+        gConn().insert("Invoices", {{"Type", "Sales"}, {"OrderDate", dateToDb(QDate(2026, 5, 3 - i))}});
+    test::backToVersion(8);
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Invoices"), 3);
+    QString steps;
+    if (postgres) {
+        gConn().exec("SET enable_seqscan = off");
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN SELECT "InvoiceID" FROM "Invoices" ORDER BY "OrderDate", "InvoiceID" LIMIT 5)");
+        while (plan.next())
+            steps += plan.value(0).toString() + '\n';
+        gConn().exec("SET enable_seqscan = on");
+    } else {
+        QSqlQuery plan = gConn().exec(R"(EXPLAIN QUERY PLAN SELECT "InvoiceID" FROM "Invoices"
+                                         WHERE CAST("InvoiceID" AS TEXT) LIKE '%7%' ORDER BY "OrderDate", "InvoiceID")");
+        while (plan.next())
+            steps += plan.value(3).toString() + '\n';
+    }
+    QVERIFY2(steps.contains("ix_Invoices_OrderDate"), qPrintable(steps));
 }
 
 // Two stations open the same old server database: the second waits for the

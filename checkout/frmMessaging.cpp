@@ -1,0 +1,81 @@
+#include "frmMessaging.h"
+
+#include "dbfailure.h"
+#include "general.h"
+#include "mdiPrincipal.h"
+#include "messages.h"
+#include "programstate.h"
+#include "session.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pos {
+
+namespace {
+QPointer<frmMessaging> &theWindow()
+{
+    static QPointer<frmMessaging> w;
+    return w;
+}
+const ResetStep kResetMessaging("message window", [] { delete theWindow().data(); });
+} // namespace
+
+frmMessaging::frmMessaging(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("frmMessaging");
+    setAttribute(Qt::WA_DeleteOnClose);
+    lblMessage = new QLabel;
+    lblMessage->setObjectName("lblMessage");
+    lblMessage->setWordWrap(true);
+    lblMessage->setMinimumWidth(360);
+    lblMessage->setTextFormat(Qt::PlainText);
+    cmdOK = new QPushButton("&OK");
+    cmdOK->setObjectName("cmdOK");
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(lblMessage, 1);
+    auto *h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(cmdOK);
+    v->addLayout(h);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+frmMessaging *frmMessaging::current() { return theWindow().data(); }
+
+frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &text)
+{
+    auto *w = new frmMessaging(mdiPrincipal::instance());
+    w->setWindowTitle(caption);
+    FitTitle(w);
+    w->lblMessage->setText(text);
+    w->setModal(true);
+    theWindow() = w;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void frmMessaging::ImmediateMessagePoll()
+{
+    if (current())
+        return; // one message at a time
+    const Session &s = session();
+    if (!s.signedOn() || s.gCashierID.isEmpty())
+        return;
+    std::optional<QString> text;
+    try {
+        text = takeImmediateMessage(s.gCashierID);
+    } catch (const DbError &e) {
+        LogDbFailure("the cashier's immediate messages were not read", e);
+        return;
+    }
+    if (text)
+        ShowMessage("Immediate Message...", *text);
+}
+
+} // namespace pos
