@@ -45,6 +45,8 @@ void registerBackofficeScreens()
     Screens::provide("frmCategoryMain", [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
     Screens::provide("frmItemMessagesMain",
                      [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
+    Screens::provide("frmCashierMain", [](QWidget *caller) { OpenKeyBoxBrowse(cashierFamily(), caller, false); });
+    Screens::provide("frmVendorsMain", [](QWidget *caller) { OpenKeyBoxBrowse(vendorFamily(), caller, false); });
     Screens::provide("frmInsert", [](QWidget *caller) {
         frmInsert screen(caller);
         screen.Load();
