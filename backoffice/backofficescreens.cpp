@@ -1,5 +1,6 @@
 #include "backofficescreens.h"
 
+#include "frmChangePrices.h"
 #include "frmSelection.h"
 #include "keybox.h"
 #include "products.h"
@@ -45,6 +46,20 @@ void registerBackofficeScreens()
     Screens::provide("frmCategoryMain", [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
     Screens::provide("frmItemMessagesMain",
                      [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
+    Screens::provide("frmCashierMain", [](QWidget *caller) { OpenKeyBoxBrowse(cashierFamily(), caller, false); });
+    Screens::provide("frmVendorsMain", [](QWidget *caller) { OpenKeyBoxBrowse(vendorFamily(), caller, false); });
+    Screens::provideWith("frmChangePrices", [](QWidget *caller, const std::any &argument) {
+        if (QWidget *open = openInstance("frmChangePrices")) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        auto *screen = new frmChangePrices(caller && caller->isVisible() ? caller->window() : nullptr);
+        if (std::any_cast<ShowModeless>(&argument))
+            screen->show();
+        else
+            screen->exec();
+    });
     Screens::provide("frmInsert", [](QWidget *caller) {
         frmInsert screen(caller);
         screen.Load();

@@ -4,6 +4,7 @@ namespace pos {
 // without waiting when opened with kShowModeless, else modally) and
 // "frmInsert" (the product insert screen alone, modally); the chooser
 // "frmDeptCat" and the browse screens "frmDeptsMain", "frmCategoryMain",
-// "frmItemMessagesMain" (modally; their callers ask the access check).
+// "frmItemMessagesMain", "frmCashierMain", "frmVendorsMain" (modally;
+// their callers ask the access check).
 void registerBackofficeScreens();
 }

@@ -23,7 +23,8 @@ namespace pos {
 
 KeyBoxFamily keyBoxFamily(const QString &prefix, const QString &table, const QString &keyBox,
                           const std::vector<BrowseColumn> &more, const QString &formName,
-                          std::function<MaintenanceModeScreen *(ModeKind, QWidget *)> make)
+                          std::function<MaintenanceModeScreen *(ModeKind, QWidget *)> make,
+                          const QString &key)
 {
     KeyBoxFamily k;
     k.prefix = prefix;
@@ -33,9 +34,9 @@ KeyBoxFamily keyBoxFamily(const QString &prefix, const QString &table, const QSt
     f.browseName = "frm" + prefix + "Main";
     f.pickerName = "frm" + prefix + "List";
     f.table = table;
-    f.key = "IDNumber";
-    f.rowFilter = MaintenanceFamily::keyNotBlank("IDNumber");
-    f.columns = {{"No", R"("IDNumber")", BrowseColumn::Shown::Text, Qt::AlignRight, 20}};
+    f.key = key;
+    f.rowFilter = MaintenanceFamily::keyNotBlank(key);
+    f.columns = {{"No", Database::quote(key), BrowseColumn::Shown::Text, Qt::AlignRight, 20}};
     f.columns.insert(f.columns.end(), more.begin(), more.end());
     f.indexes = {{0, "Indexed by No.:"}};
     for (size_t i = 1; i < f.columns.size(); ++i)
@@ -79,7 +80,7 @@ KeyBoxModeScreen::KeyBoxModeScreen(const KeyBoxFamily &family, ModeKind kind, QW
     grid_ = new QGridLayout;
     keyBox = new QLineEdit(this);
     keyBox->setObjectName(family.keyBox);
-    grid_->addWidget(new QLabel("ID No.:", this), rows_, 0);
+    grid_->addWidget(new QLabel(family.keyLabel, this), rows_, 0);
     grid_->addWidget(keyBox, rows_++, 1);
 }
 
@@ -150,8 +151,8 @@ QString KeyBoxModeScreen::messageTitle() const { return kind_ == ModeKind::Inqui
 bool KeyBoxModeScreen::exists(const QString &key) const
 {
     return gConn()
-               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND \"IDNumber\" = ?")
-                           .arg(Database::quote(family_.table), family_.rowFilter),
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND %3 = ?")
+                           .arg(Database::quote(family_.table), family_.rowFilter, Database::quote(family_.key)),
                        {key})
                .toLongLong() > 0;
 }

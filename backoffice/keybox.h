@@ -25,16 +25,18 @@ struct KeyBoxFamily {
     QString prefix;
     QString keyBox;
     QString formName; // the access name of the browse screen
+    QString keyLabel = QStringLiteral("ID No.:");
 };
 
-// The browse family of a key-box table: key "IDNumber" under "No" (right),
+// The browse family of a key-box table: its key (IDNumber) under "No" (right),
 // the further columns, rows with a blank key invisible, index labels
 // "Indexed by No.:" ... (opening "Indexed by No. :"), buttons In&Quiry,
 // &Update, &Insert, de&Lete, Inde&X, E&xit (which hides), Enter searching
 // again, no access checks on the buttons.
 KeyBoxFamily keyBoxFamily(const QString &prefix, const QString &table, const QString &keyBox,
                           const std::vector<BrowseColumn> &more, const QString &formName,
-                          std::function<MaintenanceModeScreen *(ModeKind, QWidget *)> make);
+                          std::function<MaintenanceModeScreen *(ModeKind, QWidget *)> make,
+                          const QString &key = QStringLiteral("IDNumber"));
 
 class KeyBoxModeScreen : public MaintenanceModeScreen {
     Q_OBJECT
@@ -79,6 +81,8 @@ protected:
 const KeyBoxFamily &departmentFamily();
 const KeyBoxFamily &categoryFamily();
 const KeyBoxFamily &itemMessageFamily();
+const KeyBoxFamily &cashierFamily();
+const KeyBoxFamily &vendorFamily();
 
 // A key-box family's browse screen: one instance, hidden by "E&xit" and
 // shown again as it was left.

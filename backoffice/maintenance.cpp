@@ -82,9 +82,11 @@ void BrowseRows::assign(std::vector<QStringList> cells, QStringList keys)
 
 const std::vector<int> &BrowseRows::order(int column) const
 {
-    if (orders_.size() < size_t(columns_)) {
-        orders_.resize(size_t(columns_));
-        normals_.resize(size_t(columns_));
+    // An index of a column the rows lack (a fill that failed) is empty.
+    const size_t columns = std::max(size_t(columns_), size_t(column) + 1);
+    if (orders_.size() < columns) {
+        orders_.resize(columns);
+        normals_.resize(columns);
     }
     std::vector<int> &o = orders_[size_t(column)];
     if (o.size() != size_t(rowCount())) {
@@ -153,18 +155,21 @@ QVariant BrowseModel::headerData(int section, Qt::Orientation orientation, int r
     return {};
 }
 
-void BrowseModel::reload()
+bool BrowseModel::reload(QString *why)
 {
     beginResetModel();
+    bool ok = true;
     try {
         rows_.load(family_);
     } catch (const DbError &e) {
         LogDbFailure("the maintenance grid of " + family_.table + " was not filled", e);
         rows_.assign({}, {});
+        ok = false;
     }
     sortedBy_ = -1;
     marked_ = 0;
     endResetModel();
+    return ok;
 }
 
 void BrowseModel::sortBy(int column)
@@ -240,11 +245,14 @@ int BrowsePanel::indexColumn() const { return txtSearch->property("tag").toStrin
 void BrowsePanel::LoadGrid()
 {
     MSHFlexGrid->setUpdatesEnabled(false);
-    model_->reload();
+    const bool filled = model_->reload();
     if (model_->rowCount() > 0)
         selectRow(0);
     fitColumns();
     MSHFlexGrid->setUpdatesEnabled(true);
+    if (!filled && !family_.fillFailureTitle.isEmpty())
+        Ui::msgBox("The list could not be read from the database. Please try again; the program goes on.",
+                   Ui::Buttons::Ok, Ui::Icon::Critical, family_.fillFailureTitle, this);
 }
 
 void BrowsePanel::selectRow(int row)
@@ -340,7 +348,7 @@ MaintenanceBrowse::MaintenanceBrowse(const MaintenanceFamily &family, QWidget *p
     for (size_t i = 0; i < family_->buttons.size(); ++i) {
         const BrowseButton &b = family_->buttons[i];
         auto *btn = new QPushButton(b.caption, picTray0);
-        btn->setObjectName(QStringLiteral("cmdButton_%1").arg(i));
+        btn->setObjectName(b.objectName.isEmpty() ? QStringLiteral("cmdButton_%1").arg(i) : b.objectName);
         btn->setAutoDefault(false);
         btn->setMinimumHeight(36);
         buttons->addWidget(btn);
@@ -352,6 +360,10 @@ MaintenanceBrowse::MaintenanceBrowse(const MaintenanceFamily &family, QWidget *p
             case BrowseButton::Action::Index:
                 panel->NextIndex();
                 panel->txtSearch->setFocus();
+                break;
+            case BrowseButton::Action::Run:
+                if (b.run)
+                    b.run(this);
                 break;
             case BrowseButton::Action::Close:
                 if (family_->closeHides)
@@ -838,7 +850,7 @@ void MaintenanceModeScreen::Save()
         FindKey(shownKey());
         return;
     case ModeKind::Delete: {
-        if (!rs_.hasRow())
+        if (!rs_.hasRow() || !checkDelete())
             return;
         if (Ui::msgBox("Are you sure you want to delete this item?", Ui::Buttons::YesNo, Ui::Icon::Question, "Delete",
                        this) != Ui::Answer::Yes)

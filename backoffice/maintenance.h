@@ -43,6 +43,7 @@ class QWidget;
 
 namespace pos {
 
+class MaintenanceBrowse;
 class MaintenanceModeScreen;
 
 // --- Family parameters ------------------------------------------------------
@@ -65,11 +66,14 @@ enum class ModeKind { Inquiry, Update, Insert, Delete, Other };
 // One button of the browse screen's tray, cmdButton_<n> in list order.
 struct BrowseButton {
     QString caption;
-    enum class Action { OpenMode, Index, Close } action = Action::OpenMode;
+    enum class Action { OpenMode, Index, Close, Run } action = Action::OpenMode;
     ModeKind kind = ModeKind::Other; // OpenMode: which kind of screen
     QString formName;                // the access name it asks first; empty: none
     // OpenMode: makes the mode screen (owned by the parent it is given).
     std::function<MaintenanceModeScreen *(QWidget *parent)> make;
+    // Run: what the button does on the browse screen.
+    std::function<void(MaintenanceBrowse *browse)> run = {};
+    QString objectName = {}; // in place of cmdButton_<n>, when given
 };
 
 struct MaintenanceFamily {
@@ -87,6 +91,9 @@ struct MaintenanceFamily {
     bool enterSearches = false;  // Enter in the search box runs the search again
     bool closeHides = false;     // the closing button hides the browse screen
     QString closeCaption = QStringLiteral("&Close");
+    // When given, a grid fill that fails is shown in a box of this title
+    // (and the program goes on); otherwise it is only logged.
+    QString fillFailureTitle;
 
     // The rows of a new and empty condition: a null key, or also a blank one.
     static QString keyNotNull(const QString &key);
@@ -143,8 +150,8 @@ public:
 
     BrowseRows &rows() { return rows_; }
     // Reads the rows again (key order, header of column 0 marked). A failure
-    // leaves the grid empty; it is logged.
-    void reload();
+    // leaves the grid empty, is logged and answers false (*why: its text).
+    bool reload(QString *why = nullptr);
     // Shows the rows in that column's sorted order and marks its header.
     void sortBy(int column);
     void showKeyOrder();
@@ -349,6 +356,8 @@ protected:
     virtual void clearExtras() {}
     // The family's checks before a save; false stops it (the hook says why).
     virtual bool checkSave() { return true; }
+    // The family's checks before a delete is asked; false stops it.
+    virtual bool checkDelete() { return true; }
     // Columns the family computes, added to the values written.
     virtual void computedColumns(Row &) {}
     // Further writes of the family in the save's transaction (after the row).

@@ -1,14 +1,23 @@
 // Reference data on the key-box mode screens: departments (with the
-// chooser), categories and item messages.
+// chooser), categories, item messages, cashiers and vendors.
 #include "backofficescreens.h"
 #include "backofficetest.h"
+#include "cashierlookup.h"
+#include "frmInvoiceEntry.h"
 #include "keybox.h"
 #include "programstate.h"
 #include "screens.h"
+#include "security.h"
+#include "settings.h"
 #include "shelltest.h"
+#include "vendors.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 
 using namespace pos;
 using namespace pos::test;
@@ -59,6 +68,16 @@ private slots:
     void findAndDelete();
     void categoryKeyDigits();
     void chooserAndBrowse();
+    void itemMessageAtTheCounter();
+    void cashierPasswords_data() { engines(); }
+    void cashierPasswords();
+    void cashierLevelAndDates_data() { engines(); }
+    void cashierLevelAndDates();
+    void cashierDeleteRefusals();
+    void cashierBrowseFillFails();
+    void countries();
+    void vendors_data() { engines(); }
+    void vendors();
 };
 
 void TestReference::insertLoop()
@@ -227,6 +246,250 @@ void TestReference::chooserAndBrowse()
     Screens::open("frmDeptCat");
     QCOMPARE(shownTitle, QString("frmDeptsMain"));
     QCOMPARE(keyBoxBrowse(departmentFamily())->panel->txtSearch->text(), QString("zz"));
+}
+
+void TestReference::itemMessageAtTheCounter()
+{
+    Fixture f;
+    signOn("1");
+    addItem("5550001", "RAZOR", "GROCERY", "4.00");
+    gConn().exec(R"(UPDATE "Inventory" SET "MessageID" = 'M7' WHERE "UPCCode" = '5550001')");
+    KeyBoxModeScreen *m = screen<void>(itemMessageFamily(), ModeKind::Insert);
+    type(m->keyBox, "M7");
+    type(m->txtFields[0], "Ask for ID on blades");
+    QTest::keyClick(m, Qt::Key_F2);
+    delete m;
+    // The counter shows it when the product is rung.
+    auto *c = frmInvoiceEntry::open();
+    QString message;
+    onModal([&](QWidget *w) {
+        message = child<QLabel>(w, "lblLabelMessage")->text();
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    QLineEdit *plu = edit(c, "txtPLU");
+    QTest::keyClicks(plu, "5550001");
+    QTest::keyClick(plu, Qt::Key_Return);
+    QTRY_COMPARE(message, QString("Ask for ID on blades"));
+    delete c;
+}
+
+namespace {
+QString passwordOf(const QString &id)
+{
+    return one(R"(SELECT "Password" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toString();
+}
+} // namespace
+
+void TestReference::cashierPasswords()
+{
+    POS_ENGINE_FIXTURE(f);
+    // An older cashier whose password is still kept in the clear.
+    gConn().insert("Checkers", {{"IDNumber", "1"}, {"Name", "Old"}, {"Level", "1"}, {"Password", "legacy1"},
+                                {"Supervisor", true}});
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    QCOMPARE(s->objectName(), QString("frmCashierInsert"));
+    QLineEdit *password = edit(s, "txtFields_7");
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    type(s->keyBox, "5");
+    type(s->txtFields[0], "Ann");
+    // No password, then the clear one of another cashier: both refused.
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(count("Checkers"), 1);
+    QVERIFY(!f.lastText().isEmpty());
+    type(password, "legacy1");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(count("Checkers"), 1);
+    QVERIFY(f.lastText().startsWith("This password cannot be used"));
+    QVERIFY(!f.lastText().contains("Old") && !f.lastText().contains("1"));
+    type(password, "ann-secret");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(count("Checkers"), 2);
+    const QString key = passwordOf("5");
+    QVERIFY(key.startsWith("$storekey$"));
+    QCOMPARE(CashierLookup::find("ann-secret").id, QString("5"));
+    // A second new cashier may not take Ann's password.
+    type(s->keyBox, "6");
+    type(s->txtFields[0], "Bob");
+    type(password, "ann-secret");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(count("Checkers"), 2);
+    delete s;
+
+    // Update: an empty box keeps the stored key; a taken one is refused and
+    // nothing of the row changes; a new one replaces the key.
+    KeyBoxModeScreen *u = screen<void>(cashierFamily(), ModeKind::Update, "5");
+    password = edit(u, "txtFields_7");
+    QCOMPARE(password->text(), QString());
+    type(u->txtFields[0], "Ann B");
+    QTest::keyClick(u, Qt::Key_F2);
+    QCOMPARE(passwordOf("5"), key);
+    QCOMPARE(one(R"(SELECT "Name" FROM "Checkers" WHERE "IDNumber" = '5')").toString(), QString("Ann B"));
+    type(u->txtFields[0], "Ann C");
+    type(password, "legacy1");
+    QTest::keyClick(u, Qt::Key_F2);
+    QVERIFY(f.lastText().startsWith("This password cannot be used"));
+    QCOMPARE(one(R"(SELECT "Name" FROM "Checkers" WHERE "IDNumber" = '5')").toString(), QString("Ann B"));
+    // Her own password again is hers: accepted.
+    type(password, "ann-secret");
+    QTest::keyClick(u, Qt::Key_F2);
+    QCOMPARE(one(R"(SELECT "Name" FROM "Checkers" WHERE "IDNumber" = '5')").toString(), QString("Ann C"));
+    type(password, "ann-new");
+    QTest::keyClick(u, Qt::Key_F2);
+    QCOMPARE(CashierLookup::find("ann-new").id, QString("5"));
+    QCOMPARE(CashierLookup::find("ann-secret").id, QString());
+    // Renumbered with a new password: the key goes with the new number.
+    type(u->keyBox, "8");
+    type(password, "ann-8");
+    QTest::keyClick(u, Qt::Key_F2);
+    QCOMPARE(CashierLookup::find("ann-8").id, QString("8"));
+    QCOMPARE(passwordOf("1"), QString("legacy1"));
+}
+
+void TestReference::cashierLevelAndDates()
+{
+    POS_ENGINE_FIXTURE(f);
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    auto *birth = s->findChild<QDateEdit *>("dtDatePicker_0");
+    auto *hired = s->findChild<QDateEdit *>("dtDatePicker_1");
+    QVERIFY(birth && hired);
+    QCOMPARE(birth->text(), QString("no date"));
+    type(s->keyBox, "3");
+    type(s->txtFields[0], "Cal");
+    s->findChild<QRadioButton *>("optLevel_2")->click();
+    hired->setDate(QDate(2021, 3, 4));
+    s->findChild<QPlainTextEdit *>("txtFields_5")->setPlainText("Mornings\nonly");
+    type(edit(s, "txtFields_7"), "cal3");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(one(R"(SELECT "Level" FROM "Checkers" WHERE "IDNumber" = '3')").toString(), QString("3"));
+    QVERIFY(one(R"(SELECT "Date of birth" FROM "Checkers" WHERE "IDNumber" = '3')").isNull());
+    QCOMPARE(one(R"(SELECT "Date Hired" FROM "Checkers" WHERE "IDNumber" = '3')").toDate(), QDate(2021, 3, 4));
+    QCOMPARE(one(R"(SELECT "Remarks" FROM "Checkers" WHERE "IDNumber" = '3')").toString(), QString("Mornings\nonly"));
+    QVERIFY(one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").isNull() ||
+            !one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool());
+    // The next new row starts with no level and no dates.
+    QVERIFY(!s->findChild<QRadioButton *>("optLevel_2")->isChecked());
+    QCOMPARE(hired->text(), QString("no date"));
+    delete s;
+
+    // Update: the shown level and dates; an update keeps the empty birth
+    // date empty; CLEAR empties the pickers.
+    gConn().exec(R"(UPDATE "Checkers" SET "Level" = '9' WHERE "IDNumber" = '3')");
+    KeyBoxModeScreen *u = screen<void>(cashierFamily(), ModeKind::Update, "3");
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(!u->findChild<QRadioButton *>(QStringLiteral("optLevel_%1").arg(i))->isChecked());
+    QCOMPARE(u->findChild<QDateEdit *>("dtDatePicker_1")->date(), QDate(2021, 3, 4));
+    type(u->txtFields[0], "Cal R");
+    QTest::keyClick(u, Qt::Key_F2);
+    QVERIFY(one(R"(SELECT "Date of birth" FROM "Checkers" WHERE "IDNumber" = '3')").isNull());
+    QCOMPARE(one(R"(SELECT "Level" FROM "Checkers" WHERE "IDNumber" = '3')").toString(), QString("9"));
+    QTest::keyClick(u, Qt::Key_F5);
+    QCOMPARE(u->findChild<QDateEdit *>("dtDatePicker_1")->text(), QString("no date"));
+    delete u;
+    // The inquiry screen shows the dates as text.
+    KeyBoxModeScreen *q = screen<void>(cashierFamily(), ModeKind::Inquiry, "3");
+    QCOMPARE(q->txtFields[4]->text(), QString("3/4/2021"));
+    QCOMPARE(q->txtFields[3]->text(), QString());
+    QVERIFY(!q->findChild<QRadioButton *>("optLevel_0")->isEnabled());
+}
+
+void TestReference::cashierDeleteRefusals()
+{
+    Fixture f;
+    signOn("1"); // cashier 9, a supervisor
+    gConn().insert("Checkers", {{"IDNumber", "4"}, {"Name", "Dee"}, {"Level", "3"}});
+    KeyBoxModeScreen *d = screen<void>(cashierFamily(), ModeKind::Delete, "9");
+    QTest::keyClick(d, Qt::Key_F2);
+    QCOMPARE(f.lastText(), QString("You cannot delete the cashier who is signed on."));
+    QCOMPARE(count("Checkers"), 2);
+    delete d;
+    // Signed on as 4, the last supervisor (9) cannot go; Dee herself can
+    // go once another supervisor exists.
+    session().gCashierID = "4";
+    d = screen<void>(cashierFamily(), ModeKind::Delete, "9");
+    QTest::keyClick(d, Qt::Key_F2);
+    QVERIFY(f.lastText().startsWith("This is the last supervisor"));
+    QCOMPARE(count("Checkers"), 2);
+    gConn().insert("Checkers", {{"IDNumber", "2"}, {"Name", "Sam"}, {"Level", "1"}, {"Supervisor", true}});
+    delete d;
+    d = screen<void>(cashierFamily(), ModeKind::Delete, "9");
+    f.answers.push_back(Ui::Answer::Yes);
+    QTest::keyClick(d, Qt::Key_F2);
+    QCOMPARE(count("Checkers", R"("IDNumber" = '9')"), 0);
+}
+
+void TestReference::cashierBrowseFillFails()
+{
+    Fixture f;
+    signOn("1");
+    gConn().exec(R"(ALTER TABLE "Checkers" RENAME TO "CheckersGone")");
+    MaintenanceBrowse *b = keyBoxBrowse(cashierFamily());
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.shown.back().title, QString("Customers"));
+    QCOMPARE(b->panel->MSHFlexGrid->model()->rowCount(), 0);
+    gConn().exec(R"(ALTER TABLE "CheckersGone" RENAME TO "Checkers")");
+    QCOMPARE(b->panel->lblLabel->text(), QString("Indexed by No. :"));
+    b->panel->NextIndex();
+    b->panel->NextIndex();
+    QCOMPARE(b->panel->lblLabel->text(), QString("Indexed by Phone:"));
+}
+
+void TestReference::countries()
+{
+    Fixture f;
+    QCOMPARE(ReadCountries(f.dir() + "/none.txt"), QStringList());
+    QFile file(f.dir() + "/countries.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Canada\n\n   \n  Mexico \r\nUnited States\n\t\nCanada");
+    file.close();
+    QCOMPARE(ReadCountries(file.fileName()), (QStringList{"Canada", "  Mexico ", "United States", "Canada"}));
+    QFile empty(f.dir() + "/empty.txt");
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QCOMPARE(ReadCountries(empty.fileName()), QStringList());
+    // The shipped list is found through the program's data.
+    QVERIFY(ReadCountries(countriesPath()).contains("United States"));
+}
+
+void TestReference::vendors()
+{
+    POS_ENGINE_FIXTURE(f);
+    signOn("1");
+    KeyBoxModeScreen *s = screen<void>(vendorFamily(), ModeKind::Insert);
+    QCOMPARE(s->keyBox->objectName(), QString("txtVendorsID"));
+    auto *country = s->findChild<QComboBox *>("cmbFields_0");
+    QVERIFY(country->count() > 0);
+    // A vendor with its identifier only; then one with a typed country.
+    type(s->keyBox, "V1");
+    QTest::keyClick(s, Qt::Key_F2);
+    type(s->keyBox, "V2");
+    type(s->txtFields[0], "Acme Foods");
+    country->setCurrentText("Atlantis");
+    type(s->txtFields[10], "A-77");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(count("Vendors"), 2);
+    QVERIFY(one(R"(SELECT "Name" FROM "Vendors" WHERE "VendorID" = 'V1')").toString().isEmpty());
+    QCOMPARE(one(R"(SELECT "Country" FROM "Vendors" WHERE "VendorID" = 'V2')").toString(), QString("Atlantis"));
+    QCOMPARE(one(R"(SELECT "Number" FROM "Vendors" WHERE "VendorID" = 'V2')").toString(), QString("A-77"));
+    type(s->keyBox, "V2");
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(f.lastText(), QString("Record already exist!"));
+    delete s;
+    KeyBoxModeScreen *q = screen<void>(vendorFamily(), ModeKind::Inquiry, "V2");
+    QCOMPARE(q->txtFields[5]->text(), QString("Atlantis"));
+    delete q;
+
+    // "&Received" hands the selected vendor to its receiving history.
+    QString handed;
+    Screens::provideWith("frmHistoryVendor", [&](QWidget *, const std::any &a) {
+        handed = std::any_cast<VendorHistoryRequest>(a).vendorId;
+    });
+    MaintenanceBrowse *b = shown(keyBoxBrowse(vendorFamily()));
+    QCOMPARE(b->panel->MSHFlexGrid->model()->rowCount(), 2);
+    QTest::keyClicks(b->panel->txtSearch, "V2");
+    QTest::keyClick(b->panel->txtSearch, Qt::Key_Return);
+    push(b, "cmdRecH")->click();
+    QCOMPARE(handed, QString("V2"));
+    registerBackofficeScreens();
 }
 
 QTEST_MAIN(TestReference)
