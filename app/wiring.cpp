@@ -3,6 +3,7 @@
 #include "checkoutscreens.h"
 #include "counterscreens.h"
 #include "frmRegisters.h"
+#include "reportingscreens.h"
 #include "shellscreens.h"
 #include "startup.h"
 #include "storeinfo.h"
@@ -16,6 +17,7 @@ void wireSubsystems()
     registerDevicesScreens();
     registerCounterScreens();
     registerCheckoutScreens();
+    registerReportingScreens();
 }
 
 } // namespace pos
