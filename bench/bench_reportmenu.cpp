@@ -88,6 +88,25 @@ void BM_WicExportMonth(benchmark::State &state)
     state.counters["vouchers"] = records;
 }
 
+// The store of an engine, made when its first benchmark runs.
+int gEngine = -1; // 0 SQLite, 1 PostgreSQL
+bool gReady = false;
+std::string gWhy;
+
+bool useStore(benchmark::State &state, int engine)
+{
+    if (gEngine != engine) {
+        gEngine = engine;
+        gWhy.clear();
+        std::optional<QString> target = engine == 0 ? std::optional<QString>(gDir->filePath("bench.db"))
+                                                    : freshServerDatabase("bench_reportmenu", &gWhy);
+        gReady = target && makeStore(*target, &gWhy);
+    }
+    if (!gReady)
+        state.SkipWithError(gWhy.c_str());
+    return gReady;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,26 +115,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     gDir = new QTemporaryDir;
     benchmark::Initialize(&argc, argv);
-    std::string why;
-    if (!makeStore(gDir->filePath("bench.db"), &why)) {
-        std::fprintf(stderr, "no store: %s\n", why.c_str());
-        return 1;
+    for (int engine : {0, 1}) {
+        const std::string name = engine == 0 ? "SQLite" : "PostgreSQL";
+        benchmark::RegisterBenchmark((name + "/ProductList200k").c_str(), [engine](benchmark::State &s) {
+            if (useStore(s, engine))
+                BM_ProductListOpens(s);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/WicExport30k").c_str(), [engine](benchmark::State &s) {
+            if (useStore(s, engine))
+                BM_WicExportMonth(s);
+        })->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("SQLite/ProductList200k", BM_ProductListOpens)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SQLite/WicExport30k", BM_WicExportMonth)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::ClearRegisteredBenchmarks();
-    if (auto pg = freshServerDatabase("bench_reportmenu", &why)) {
-        if (makeStore(*pg, &why)) {
-            benchmark::RegisterBenchmark("PostgreSQL/ProductList200k", BM_ProductListOpens)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("PostgreSQL/WicExport30k", BM_WicExportMonth)->Unit(benchmark::kMillisecond);
-            benchmark::RunSpecifiedBenchmarks();
-        } else {
-            std::fprintf(stderr, "PostgreSQL: %s\n", why.c_str());
-        }
-    } else {
-        std::fprintf(stderr, "PostgreSQL skipped: %s\n", why.c_str());
-    }
     gConn().close();
     delete gDir;
     return 0;

@@ -1,12 +1,15 @@
 #include "reportingscreens.h"
 
 #include "catalogue.h"
+#include "frmElectronicJournal.h"
+#include "frmSmokeless.h"
 #include "frmStart.h"
 #include "reportingcommon.h"
 #include "screens.h"
 #include "startup.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace pos {
 
@@ -20,6 +23,28 @@ void registerReportingScreens()
     Screens::provide("frmStart", [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
+    });
+    Screens::provide("frmSmokeless", [](QWidget *caller) {
+        frmSmokeless window(caller);
+        window.exec();
+    });
+    // The journal: modeless from the main menu (one window, raised again when
+    // it is up), modal when the caller passes true (special operations).
+    Screens::provideWith("frmElectronicJournal", [](QWidget *caller, const std::any &argument) {
+        const bool *modal = std::any_cast<bool>(&argument);
+        if (modal && *modal) {
+            frmElectronicJournal journal(caller);
+            journal.exec();
+            return;
+        }
+        static QPointer<frmElectronicJournal> open;
+        if (!open) {
+            open = new frmElectronicJournal(caller);
+            open->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        open->show();
+        open->raise();
+        open->activateWindow();
     });
 }
 

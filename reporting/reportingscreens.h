@@ -1,7 +1,8 @@
 #pragma once
 namespace pos {
-// Provides the reporting screens by name (the report menu, and the
-// journal and tobacco export) and puts the report catalogue into a store
+// Provides the reporting screens by name: the report menu "frmStart", the
+// tobacco export "frmSmokeless" and the journal "frmElectronicJournal"
+// (modeless; modal when opened with the argument true), and puts the report catalogue into a store
 // database that has none when the station connects to it.
 void registerReportingScreens();
 }
