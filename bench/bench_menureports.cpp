@@ -3,7 +3,7 @@
 // growing in line with the rows), on SQLite and, when the test server is
 // there, on PostgreSQL. Each report runs as Generate runs it: the catalogue
 // row composed with "All" and the month's dates, its first report file.
-#include "benchdb.h"
+#include "reportbench.h"
 #include "catalogue.h"
 #include "demomonth.h"
 #include "querycomposer.h"
@@ -11,6 +11,7 @@
 #include "storeinfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace pos;
 using namespace pos::bench;
@@ -20,16 +21,9 @@ namespace {
 QTemporaryDir *gDir = nullptr;
 const QDate kFirst(2026, 6, 1);
 
-bool makeStore(const QString &target, int invoices, std::string *why)
+bool makeStore(int invoices, std::string *why)
 {
-    qputenv("BRISQUELPOS_CONFIG_DIR", QDir(gDir->path()).filePath("config").toUtf8());
-    Settings::reset();
-    gConn().close();
     QString error;
-    if (!gConn().create(target, QString(), &error)) {
-        *why = error.toStdString();
-        return false;
-    }
     {
         Transaction tx;
         fillCatalogue(gConn(), 2000);
@@ -84,36 +78,18 @@ void BM_Report(benchmark::State &state, int form)
         pages = report->pageCount();
     }
     state.counters["pages"] = pages;
+    // Where the time goes: reading the rows and filling the layout alone.
+    QString why;
+    std::optional<Report> filled = PrepareReport(r, &why);
+    QElapsedTimer t;
+    t.start();
+    if (filled && filled->run())
+        state.counters["data_and_fill_ms"] = double(t.nsecsElapsed()) / 1e6;
 }
 
-// The store the benchmarks of one engine and size run on, made when the
-// first of them runs.
-struct Store {
-    bool postgres = false;
-    int invoices = 0;
-    bool ok = false;
-    std::string why;
-};
-Store gStore;
+StoreOnDemand gStore("bench_menureports", makeStore);
 
-bool useStore(benchmark::State &state, bool postgres, int invoices)
-{
-    if (gStore.postgres != postgres || gStore.invoices != invoices) {
-        gStore = {postgres, invoices, false, {}};
-        QString target = gDir->filePath(QStringLiteral("bench%1.db").arg(invoices));
-        if (postgres) {
-            auto pg = freshServerDatabase(QStringLiteral("bench_menureports_%1").arg(invoices), &gStore.why);
-            if (pg)
-                target = *pg;
-            else
-                target.clear();
-        }
-        gStore.ok = !target.isEmpty() && makeStore(target, invoices, &gStore.why);
-    }
-    if (!gStore.ok)
-        state.SkipWithError(gStore.why.c_str());
-    return gStore.ok;
-}
+bool useStore(benchmark::State &state, bool postgres, int invoices) { return gStore.use(state, *gDir, postgres, invoices); }
 
 const int kForms[] = {1, 2, 3, 4, 5, 101, 102, 103, 104, 201, 202, 203, 204, 205, 206, 207, 208,
                       301, 302, 303, 304, 305, 306, 307, 401, 402, 501, 502};

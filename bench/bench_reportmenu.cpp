@@ -2,7 +2,7 @@
 // 200,000 products opens (goal: under 1 s), and the WIC export file of a
 // month of 30,000 invoices is written (goal: under 1 s), on SQLite and, when
 // the test server is there, on PostgreSQL.
-#include "benchdb.h"
+#include "reportbench.h"
 #include "money.h"
 #include "reportingcommon.h"
 #include "selectionlist.h"
@@ -21,17 +21,8 @@ constexpr int kProducts = 200000;
 constexpr int kInvoices = 30000;
 QTemporaryDir *gDir = nullptr;
 
-bool makeStore(const QString &target, std::string *why)
+bool makeStore(int, std::string *)
 {
-    qputenv("BRISQUELPOS_CONFIG_DIR", QDir(gDir->path()).filePath("config").toUtf8());
-    qputenv("BRISQUELPOS_EXPORT_DIR", QDir(gDir->path()).filePath("exports").toUtf8());
-    Settings::reset();
-    gConn().close();
-    QString error;
-    if (!gConn().create(target, QString(), &error)) {
-        *why = error.toStdString();
-        return false;
-    }
     Transaction tx;
     fillCatalogue(gConn(), kProducts);
     // A month of invoices, one in three a WIC sale with its serial.
@@ -88,24 +79,9 @@ void BM_WicExportMonth(benchmark::State &state)
     state.counters["vouchers"] = records;
 }
 
-// The store of an engine, made when its first benchmark runs.
-int gEngine = -1; // 0 SQLite, 1 PostgreSQL
-bool gReady = false;
-std::string gWhy;
+StoreOnDemand gStore("bench_reportmenu", makeStore);
 
-bool useStore(benchmark::State &state, int engine)
-{
-    if (gEngine != engine) {
-        gEngine = engine;
-        gWhy.clear();
-        std::optional<QString> target = engine == 0 ? std::optional<QString>(gDir->filePath("bench.db"))
-                                                    : freshServerDatabase("bench_reportmenu", &gWhy);
-        gReady = target && makeStore(*target, &gWhy);
-    }
-    if (!gReady)
-        state.SkipWithError(gWhy.c_str());
-    return gReady;
-}
+bool useStore(benchmark::State &state, int engine) { return gStore.use(state, *gDir, engine == 1); }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "../platform/reportfixture.h"
 #include "frmElectronicJournal.h"
 #include "frmPreviewReport.h"
+#include "printserver.h"
 #include "programstate.h"
 #include "reportingtest.h"
 #include "screens.h"
@@ -11,7 +12,6 @@
 #include "stationsettings.h"
 
 #include <QDateEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -20,41 +20,9 @@
 using namespace pos;
 using namespace pos::test;
 
-#define REQUIRE_PRINT_SERVER()                                                                       \
-    do {                                                                                             \
-        if (qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))                                    \
-            QSKIP("no test print server (BRISQUELPOS_TEST_CUPS is not set)");                        \
-    } while (0)
-
 namespace {
 
 const QDate kDay(2026, 3, 7);
-
-QString outputFile() { return qEnvironmentVariable("BRISQUELPOS_TEST_PRINT_OUT") + "/PosPdf.pdf"; }
-
-// The pages and text of the next PDF of the queue, once it reads whole.
-QString printedText(int *pages)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 20000) {
-        if (QFile::exists(outputFile())) {
-            QProcess info;
-            info.start("pdfinfo", {outputFile()});
-            info.waitForFinished(10000);
-            const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
-            if (m.hasMatch()) {
-                *pages = m.captured(1).toInt();
-                QProcess p;
-                p.start("pdftotext", {"-layout", outputFile(), "-"});
-                p.waitForFinished(10000);
-                return QString::fromUtf8(p.readAllStandardOutput());
-            }
-        }
-        QTest::qWait(100);
-    }
-    return {};
-}
 
 // The documents of the fixture: the sale of SaleFixture (7 March), and
 // around it a WIC sale, a payment in both spellings, an adjustment and a
@@ -120,7 +88,7 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))
             cupsSetServer(qgetenv("BRISQUELPOS_TEST_CUPS").constData());
     }
-    void init() { QFile::remove(outputFile()); }
+    void init() { QFile::remove(pdfQueueOutput()); }
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -277,20 +245,20 @@ void TestJournal::reprints()
     const std::pair<QString, int> copies[] = {{"0", 1}, {"2", 2}, {"", 1}, {"two", 1}};
     for (const auto &[setting, pages] : copies) {
         StationSettings::set(StationSettings::kCashCopies, setting);
-        QFile::remove(outputFile());
+        QFile::remove(pdfQueueOutput());
         j.chameleonButton1->click();
         int printed = 0;
-        const QString text = printedText(&printed);
+        const QString text = printedPdf(&printed);
         QCOMPARE(printed, pages);
         QCOMPARE(text.count("Joe's Bread & Milk"), pages);
     }
     QVERIFY(fx.shown.empty());
     // A WIC sale prints its WIC receipt on the WIC printer.
     selectInvoice(j, d.wic);
-    QFile::remove(outputFile());
+    QFile::remove(pdfQueueOutput());
     j.chameleonButton1->click();
     int printed = 0;
-    QVERIFY(printedText(&printed).contains("W-778"));
+    QVERIFY(printedPdf(&printed).contains("W-778"));
 }
 
 void TestJournal::refusedPrint()
