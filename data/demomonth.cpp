@@ -317,7 +317,7 @@ DemoMonthCounts GenerateDemoMonth(Database &db, const DemoMonthOptions &o)
             const qint64 c = customers[size_t(dice.upTo(int(customers.size())))];
             const Money before = customerBalance(c);
             const Money paid = Money::dollars(5 + dice.upTo(40));
-            document(0, {{"Type", day % 2 ? "Roa" : "ROA"}, {"CustomerID", c}, {"OrderTotal", paid.toDb()},
+            document(0, {{"Type", "Roa"}, {"CustomerID", c}, {"OrderTotal", paid.toDb()},
                          {"Cash", paid.toDb()}, {"PreviousBalance", before.toDb()}, {"MethodPayment", "Cash"}});
             db.exec(R"(UPDATE "Customers" SET "Balance" = COALESCE("Balance", 0) - ?, "LastPaymentDate" = ?,
                        "LastPaymentAmount" = ? WHERE "CustomerID" = ?)",
@@ -333,12 +333,11 @@ DemoMonthCounts GenerateDemoMonth(Database &db, const DemoMonthOptions &o)
             }
         }
         const Money out = Money::fromCents(500 + 100 * dice.upTo(30));
-        document(2, {{"Type", "Paid Out"}, {"PaidOut", out.toDb()}, {"OrderTotal", out.toDb()},
-                     {"Comments", "Ice delivery"}});
+        document(2, {{"Type", "Paid Out"}, {"PaidOut", out.toDb()}, {"Comments", "Ice delivery"}});
         shift[2].paidOut += out;
         const Money dropCash = Money::dollars(100 * (1 + dice.upTo(3))), dropCheck = Money::fromCents(2500 * dice.upTo(3));
         document(0, {{"Type", "Drop"}, {"DropCash", dropCash.toDb()}, {"DropCheck", dropCheck.toDb()},
-                     {"OrderTotal", (dropCash + dropCheck).toDb()}, {"Comments", "Safe drop"}});
+                     {"Comments", "Safe drop"}});
         shift[0].dropCash += dropCash;
         shift[0].dropCheck += dropCheck;
 

@@ -125,7 +125,7 @@ QString ErrorReportText(const QString &description, const QString &procedure)
 
 void ShowErrorReport(const QString &description, const QString &procedure, bool silent, QWidget *parent)
 {
-    qWarning().noquote() << procedure << "-" << description;
+    qWarning().noquote() << ErrorReportText(description, procedure);
     if (!silent)
         Ui::msgBox(description, Ui::Buttons::Ok, Ui::Icon::Warning, QStringLiteral("Application Defined Error"), parent);
 }

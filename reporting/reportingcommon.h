@@ -63,8 +63,9 @@ void genMsg(const QString &prompt, const QString &title = QString(), QWidget *pa
 // "Please enter a Valid date." with the expected form.
 void dtMsg(QWidget *parent = nullptr);
 
-// The error report of the reporting side (title "Application Defined
-// Error"): shown unless silent, and always written to the log.
+// The error report of the reporting side: the description shown (title
+// "Application Defined Error") unless silent, and the whole report (the
+// procedure, the active window and control, the folder) written to the log.
 QString ErrorReportText(const QString &description, const QString &procedure);
 void ShowErrorReport(const QString &description, const QString &procedure, bool silent = false,
                      QWidget *parent = nullptr);
