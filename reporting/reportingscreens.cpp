@@ -29,10 +29,12 @@ void registerReportingScreens()
         window.exec();
     });
     // The journal: modeless from the main menu (one window, raised again when
-    // it is up), modal when the caller passes true (special operations).
+    // it is up); modal from any other screen (the counters' special
+    // operations), or when the caller passes true.
     Screens::provideWith("frmElectronicJournal", [](QWidget *caller, const std::any &argument) {
-        const bool *modal = std::any_cast<bool>(&argument);
-        if (modal && *modal) {
+        const bool *asked = std::any_cast<bool>(&argument);
+        const bool fromMenu = !caller || caller->objectName() == QLatin1String("frmSelection");
+        if ((asked && *asked) || !fromMenu) {
             frmElectronicJournal journal(caller);
             journal.exec();
             return;

@@ -280,19 +280,22 @@ void TestJournal::refusedPrint()
 void TestJournal::openedFromTheMenu()
 {
     Fixture fx;
-    // Modeless from the main menu (one window), modal with true.
-    QVERIFY(Screens::open("frmElectronicJournal"));
+    // Modeless from the main menu (one window), modal from another screen.
+    QWidget menu, counter;
+    menu.setObjectName("frmSelection");
+    QVERIFY(Screens::open("frmElectronicJournal", &menu));
     frmElectronicJournal *shown = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *j = qobject_cast<frmElectronicJournal *>(w); j && j->isVisible())
             shown = j;
     QVERIFY(shown);
     QVERIFY(!shown->isModal());
+    delete shown;
     onModal([](QWidget *w) {
         const auto guard = closing(w);
         QCOMPARE(w->objectName(), QString("frmElectronicJournal"));
     });
-    Screens::open("frmElectronicJournal", nullptr, true);
+    Screens::open("frmElectronicJournal", &counter);
 }
 
 QTEST_MAIN(TestJournal)
