@@ -5,6 +5,7 @@
 #include "counterscreens.h"
 #include "customerscreens.h"
 #include "frmRegisters.h"
+#include "reportingscreens.h"
 #include "shellscreens.h"
 #include "startup.h"
 #include "storeinfo.h"
@@ -23,6 +24,7 @@ void wireSubsystems()
     registerCheckoutScreens();
     registerBackofficeScreens();
     registerCustomerScreens();
+    registerReportingScreens();
 }
 
 } // namespace pos

@@ -1,4 +1,5 @@
 // The demo store: "Corner Market", a small grocery with tobacco, beer and a deli.
+#include "demomonth.h"
 #include "money.h"
 #include "passwords.h"
 #include "seed.h"
@@ -274,6 +275,8 @@ void loadDemoData(Database &db)
                           {"Phone", "(309) 555-0117"}});
     db.exec(R"(UPDATE "ShipPay" SET "ShipPaymentOne" = ?, "ShipPaymentTwo" = ?, "PaymentOne" = ?, "PaymentTwo" = ?, "PaymentThree" = ?)",
             {"Pick up", "Delivery", "Net 15", "Net 30", "Due on receipt"});
+    // The month before today, for the reports and exports to show.
+    GenerateDemoMonth(db);
     tx.commit();
 }
 

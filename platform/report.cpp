@@ -1615,6 +1615,13 @@ void Report::setPaper(const QPageSize &size, QPageLayout::Orientation orientatio
     d->paperOverride = std::make_pair(size, orientation);
 }
 
+QPageSize Report::paper() const { return d->paperOverride ? d->paperOverride->first : d->file.paper; }
+
+QPageLayout::Orientation Report::orientation() const
+{
+    return d->paperOverride ? d->paperOverride->second : d->file.orientation;
+}
+
 bool Report::Impl::runQueries(mu::data &root, QSet<QString> &known, const QSet<QString> &used)
 {
     // The variant of each query: the first whose "when" parameters are all

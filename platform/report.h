@@ -108,6 +108,9 @@ public:
     // Paper of a paged report, in place of the file's (the report menu's
     // catalogue sets it); a roll keeps its width.
     void setPaper(const QPageSize &size, QPageLayout::Orientation orientation);
+    // The paper the report is laid out on: the file's, or the one set.
+    QPageSize paper() const;
+    QPageLayout::Orientation orientation() const;
 
     // Runs the queries and fills the layout; false with error().
     bool run();

@@ -39,6 +39,14 @@ void openLogin()
         loginOpener()();
 }
 void setAfterConnect(std::function<void()> step) { afterConnect() = std::move(step); }
+void addAfterConnect(std::function<void()> step)
+{
+    afterConnect() = [before = afterConnect(), step = std::move(step)] {
+        if (before)
+            before();
+        step();
+    };
+}
 void runAfterConnect()
 {
     if (afterConnect())

@@ -27,6 +27,8 @@ void setLoginOpener(std::function<void()> opener);
 void openLogin();
 // Runs after the connection is open, before the login (the store identity).
 void setAfterConnect(std::function<void()> step);
+// Adds a step after those set before.
+void addAfterConnect(std::function<void()> step);
 void runAfterConnect();
 // Opens gConn from the station's settings; false (with the reason, never
 // the password) when the path is empty or the database cannot be opened.

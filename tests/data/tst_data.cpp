@@ -294,7 +294,7 @@ void TestData::demoStore()
     Fixture f(Fixture::Engine::SQLite, true);
     QVERIFY(test::count("Inventory") >= 200);
     QCOMPARE(test::count("Checkers"), 3);
-    QCOMPARE(test::count("Depts", R"("AgeVerify" AND "Age" = ?)", {"21"}), 3);
+    QCOMPARE(test::count("Depts", R"("AgeVerify" AND "Age" = ?)", {"21"}), 5); // with the tobacco files' MSA and MSA2
     for (const char *flag : {"Taxed", "FoodStamp", "PmtByWIC", "Scale", "ManualPrice", "PriceEmbedded"})
         QVERIFY2(test::count("Inventory", Database::quote(flag)) > 0, flag);
     QVERIFY(test::count("Inventory", R"("ReturnCode" <> '')") > 0);

@@ -1,0 +1,124 @@
+// Every report of the report menu over a month of sales, to PDF: at 10,000,
+// 20,000 and 30,000 invoices (goal: each under 3 s on SQLite, the cost
+// growing in line with the rows), on SQLite and, when the test server is
+// there, on PostgreSQL. Each report runs as Generate runs it: the catalogue
+// row composed with "All" and the month's dates, its first report file.
+#include "reportbench.h"
+#include "catalogue.h"
+#include "demomonth.h"
+#include "querycomposer.h"
+#include "reportprinting.h"
+#include "storeinfo.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+using namespace pos;
+using namespace pos::bench;
+
+namespace {
+
+QTemporaryDir *gDir = nullptr;
+const QDate kFirst(2026, 6, 1);
+
+bool makeStore(int invoices, std::string *why)
+{
+    QString error;
+    {
+        Transaction tx;
+        fillCatalogue(gConn(), 2000);
+        gConn().exec(R"(UPDATE "LocationInfo" SET "LocationName" = ?, "AddressOne" = ?)", {"Corner Market", "1200 Main St"});
+        tx.commit();
+    }
+    LoadLocationInfo();
+    DemoMonthOptions o;
+    o.first = kFirst;
+    o.days = 30;
+    o.salesPerDay = invoices / 30 - 2; // with a payment, a paid-out and a drop a day
+    GenerateDemoMonth(gConn(), o);
+    error = EnsureReportCatalogue();
+    if (!error.isEmpty()) {
+        *why = error.toStdString();
+        return false;
+    }
+    return true;
+}
+
+void BM_Report(benchmark::State &state, int form)
+{
+    const std::optional<ReportPopupRow> row = ReadReportPopup(form);
+    const QString file = gConn().scalar(R"(SELECT "ReportName" FROM "~ReportFiles" WHERE "FormID" = ? ORDER BY "Sequence")",
+                                        {form}).toString();
+    ReadReportFileSettings(form, file);
+    ComposeChoices c;
+    c.dateShown = row->ParaDate;
+    c.from = kFirst;
+    c.to = kFirst.addDays(29);
+    c.numericShown = row->ParaNumeric1;
+    c.operatorIndex = row->ParaNumeric1_DefaltOperatorNumber;
+    c.numberText = QString::number(row->ParaNumeric1_DefaltValue);
+    c.para1 = {row->Para1.Required, false, row->Para1.IsMultiSelect, row->Para1.IsIDString, row->Para1.DatabaseField, {}};
+    c.para2 = {row->Para2.Required, false, row->Para2.IsMultiSelect, row->Para2.IsIDString, row->Para2.DatabaseField, {}};
+    const QueryComposer qc(c);
+    PrintRequest r;
+    r.main = qc.reportQuery(row->PrintButtonSQL);
+    if (row->RequiredSubReport)
+        r.sub = qc.fill(row->SubReportSQL);
+    r.reportFileName = file;
+    r.subHeading = qc.subHeading(row->ParaNumeric1_PrintCriteriaInReport, row->ParaNumeric1_Caption);
+    const QString pdf = QDir(gDir->path()).filePath("report.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        QString why;
+        std::optional<Report> report = PrepareReport(r, &why);
+        if (!report || !report->writePdf(pdf)) {
+            state.SkipWithError((report ? report->error() : why).toStdString().c_str());
+            return;
+        }
+        pages = report->pageCount();
+    }
+    state.counters["pages"] = pages;
+    // Where the time goes: reading the rows and filling the layout alone.
+    QString why;
+    std::optional<Report> filled = PrepareReport(r, &why);
+    QElapsedTimer t;
+    t.start();
+    if (filled && filled->run())
+        state.counters["data_and_fill_ms"] = double(t.nsecsElapsed()) / 1e6;
+}
+
+StoreOnDemand gStore("bench_menureports", makeStore);
+
+bool useStore(benchmark::State &state, bool postgres, int invoices) { return gStore.use(state, *gDir, postgres, invoices); }
+
+const int kForms[] = {1, 2, 3, 4, 5, 101, 102, 103, 104, 201, 202, 203, 204, 205, 206, 207, 208,
+                      301, 302, 303, 304, 305, 306, 307, 401, 402, 501, 502};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gDir = new QTemporaryDir;
+    benchmark::Initialize(&argc, argv);
+    for (bool postgres : {false, true})
+        for (int invoices : {10000, 20000, 30000})
+            for (int form : kForms)
+                benchmark::RegisterBenchmark(QStringLiteral("%1/%2/form%3")
+                                                 .arg(postgres ? "PostgreSQL" : "SQLite")
+                                                 .arg(invoices)
+                                                 .arg(form)
+                                                 .toStdString()
+                                                 .c_str(),
+                                             [=](benchmark::State &s) {
+                                                 if (useStore(s, postgres, invoices))
+                                                     BM_Report(s, form);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+    gConn().close();
+    delete gDir;
+    return 0;
+}

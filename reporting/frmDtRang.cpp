@@ -1,0 +1,148 @@
+#include "frmDtRang.h"
+
+#include "programstate.h"
+#include "reportingcommon.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace pos {
+
+namespace {
+QPointer<frmDtRang> &theDialog()
+{
+    static QPointer<frmDtRang> d;
+    return d;
+}
+const ResetStep kResetDtRang("date-range dialog", [] { delete theDialog().data(); });
+} // namespace
+
+frmDtRang *frmDtRang::instance()
+{
+    if (!theDialog())
+        theDialog() = new frmDtRang;
+    return theDialog();
+}
+
+frmDtRang::frmDtRang() : QDialog(nullptr)
+{
+    setObjectName("frmDtRang");
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    auto *frame = new QGroupBox("[ Date Range ] ", this);
+    auto *grid = new QGridLayout(frame);
+    msk1 = new QDateEdit(frame);
+    msk1->setObjectName("msk1");
+    msk2 = new QDateEdit(frame);
+    msk2->setObjectName("msk2");
+    for (QDateEdit *e : {msk1, msk2}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat("MM/dd/yyyy");
+        e->installEventFilter(this);
+    }
+    grid->addWidget(new QLabel("From Date:", frame), 0, 0);
+    grid->addWidget(msk1, 0, 1);
+    grid->addWidget(new QLabel("To Date:", frame), 1, 0);
+    grid->addWidget(msk2, 1, 1);
+    lay->addWidget(frame);
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName("lblMsg");
+    lay->addWidget(lblMsg);
+    auto *picBott = new QWidget(this);
+    picBott->setObjectName("picBott");
+    auto *bott = new QHBoxLayout(picBott);
+    cmd[0] = new QPushButton("&OK", picBott);
+    cmd[0]->setObjectName("cmd_0");
+    cmd[1] = new QPushButton("&Cancel", picBott);
+    cmd[1]->setObjectName("cmd_1");
+    for (QPushButton *b : cmd) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        bott->addWidget(b);
+    }
+    lay->addWidget(picBott);
+    connect(cmd[0], &QPushButton::clicked, this, &frmDtRang::accept);
+    connect(cmd[1], &QPushButton::clicked, this, &frmDtRang::reject);
+
+    ApplyFormLook(this);
+    LoadDateRange();
+    msk1->setDate(reporting().gFromDate.isValid() ? reporting().gFromDate : QDate::currentDate());
+    msk2->setDate(reporting().gToDate.isValid() ? reporting().gToDate : QDate::currentDate());
+}
+
+void frmDtRang::Mess(const QString &text) { lblMsg->setText(text); }
+
+bool frmDtRang::IsValid()
+{
+    if (!msk1->date().isValid()) {
+        dtMsg(this);
+        msk1->setFocus();
+        return false;
+    }
+    if (!msk2->date().isValid()) {
+        dtMsg(this);
+        msk2->setFocus();
+        return false;
+    }
+    if (msk2->date() < msk1->date()) {
+        genMsg(QStringLiteral("Second Date Can't be Lower than First Date."), QString(), this);
+        msk2->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void frmDtRang::accept()
+{
+    if (!IsValid())
+        return;
+    reporting().gFromDate = msk1->date();
+    reporting().gToDate = msk2->date();
+    SaveDateRange();
+    QDialog::accept();
+}
+
+void frmDtRang::reject()
+{
+    reporting().gPopupCancelled = true;
+    reporting().gFromDate = QDate();
+    reporting().gToDate = QDate();
+    QDialog::reject();
+}
+
+bool frmDtRang::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild(); // Enter moves on, as Tab does
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == msk1)
+            Mess("Enter From Date");
+        else if (watched == msk2)
+            Mess("Enter To Date");
+        else
+            Mess(QString());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::array<QDate, 2> DateRange(const QString &caption, QWidget *parent)
+{
+    reporting().gPopupCancelled = false;
+    frmDtRang *d = frmDtRang::instance();
+    if (!caption.trimmed().isEmpty())
+        d->setWindowTitle(caption);
+    Q_UNUSED(parent);
+    ShowFormModal(d);
+    return {reporting().gFromDate, reporting().gToDate};
+}
+
+} // namespace pos
