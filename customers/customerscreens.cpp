@@ -3,8 +3,10 @@
 #include "frmAdjAmount.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
+#include "frmHistoryCustomer.h"
 #include "frmInvoicePayment.h"
 #include "frmManagementForm.h"
+#include "frmStatementForm.h"
 #include "screens.h"
 
 namespace pos {
@@ -27,6 +29,12 @@ void registerCustomerScreens()
         frmManagementForm form(caller);
         form.exec();
     });
+    Screens::provideWith("frmHistoryCustomer", [](QWidget *caller, const std::any &argument) {
+        const auto *values = std::any_cast<HistoryCustomerValues>(&argument);
+        frmHistoryCustomer history(caller, values ? *values : HistoryCustomerValues());
+        history.exec();
+    });
+    Screens::provide("frmMessageStatementForm", [](QWidget *) { frmMessageStatementForm::showNotice(); });
 }
 
 } // namespace pos

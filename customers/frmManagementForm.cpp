@@ -5,6 +5,7 @@
 #include "frmPreviewReport.h"
 #include "general.h"
 #include "money.h"
+#include "resultgrid.h"
 #include "stationsettings.h"
 
 #include <QCheckBox>
@@ -107,13 +108,7 @@ frmRemitAddress::frmRemitAddress(QWidget *parent) : QDialog(parent)
     txtTelephone = box("txtTelephone", "Telephone:");
     auto *row = new QHBoxLayout;
     root->addLayout(row);
-    auto button = [row](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
+    auto button = [row](const char *name, const QString &caption) { return addButton(row, name, caption); };
     cmdErase = button("cmdErase", "&Erase Remit To Address");
     cmdApplyRemit = button("cmdApplyRemit", "A&PPLY Remit To Changes");
     cmdCancelRemitChanges = button("cmdCancelRemitChanges", "&CANCEL Remit To Changes");

@@ -1,6 +1,8 @@
 #include "resultgrid.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace pos {
@@ -19,6 +21,15 @@ QTableWidget *makeResultGrid(const char *name, const QStringList &headers, std::
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     return grid;
+}
+
+QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
 }
 
 } // namespace pos

@@ -5,10 +5,15 @@
 #include <QStringList>
 #include <initializer_list>
 
+class QBoxLayout;
+class QPushButton;
 class QTableWidget;
 
 namespace pos {
 
 QTableWidget *makeResultGrid(const char *name, const QStringList &headers, std::initializer_list<int> widthsTwips);
+
+// A button of a screen's button row: named, never the default button.
+QPushButton *addButton(QBoxLayout *row, const char *name, const QString &caption);
 
 } // namespace pos
