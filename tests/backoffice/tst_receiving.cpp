@@ -9,6 +9,7 @@
 #include "programstate.h"
 #include "receiving.h"
 #include "salesfigures.h"
+#include "screens.h"
 #include "timefmt.h"
 
 #include <QComboBox>
@@ -49,6 +50,15 @@ void receive(frmReceiving *s, const QString &code, const QString &qty, const QSt
     });
     QTest::keyClicks(s->txtSearchValue, code);
     QTest::keyClick(s->txtSearchValue, Qt::Key_Return);
+}
+
+// A supervisor signed on, a vendor and two products (10 of each on hand).
+void receivingStore()
+{
+    signOn("1");
+    addVendor("V1", "Acme", "N-1");
+    addItem("100", "Milk", "DAIRY", "3.49", "2.00");
+    addItem("200", "Bread", "BAKERY", "1.99", "1.00");
 }
 
 Quantity onHand(const QString &code)
@@ -263,6 +273,12 @@ void TestReceiving::dialogLines()
     QCOMPARE(s->txtPrice->text(), QString("$3.49"));
     QCOMPARE(s->txtCost->text(), QString("$2.00"));
     QCOMPARE(s->txtMargin->text(), QString("42.6934"));
+    // "Add &Item" opens the product browse after its check.
+    int opened = 0;
+    Screens::provide("frmMain", [&](QWidget *) { ++opened; });
+    s->cmdAddItem->click();
+    QCOMPARE(opened, 1);
+    registerBackofficeScreens();
     // Without the quantity right, no dialog opens.
     gConn().exec(R"(UPDATE "SecurityLevels" SET "SecurityLevelOne" = FALSE WHERE "FormName" = 'Qty Change')");
     onModal([](QWidget *w) { w->close(); }); // the supervisor override, left
@@ -274,10 +290,7 @@ void TestReceiving::dialogLines()
 void TestReceiving::save()
 {
     POS_ENGINE_FIXTURE(f);
-    signOn("1");
-    addVendor("V1", "Acme", "N-1");
-    addItem("100", "Milk", "DAIRY", "3.49", "2.00");
-    addItem("200", "Bread", "BAKERY", "1.99", "1.00");
+    receivingStore();
     gConn().exec(R"(UPDATE "Inventory" SET "OnHand" = NULL WHERE "UPCCode" = '200')");
     auto *s = shown(new frmReceiving);
     // Nothing to save.
@@ -327,10 +340,7 @@ void TestReceiving::save()
 void TestReceiving::saveFailureKeepsAll()
 {
     POS_ENGINE_FIXTURE(f);
-    signOn("1");
-    addVendor("V1", "Acme", "N-1");
-    addItem("100", "Milk", "DAIRY", "3.49", "2.00");
-    addItem("200", "Bread", "BAKERY", "1.99", "1.00");
+    receivingStore();
     auto *s = receivingFrom("V1");
     receive(s, "100", "3");
     receive(s, "200", "2");
@@ -348,10 +358,7 @@ void TestReceiving::saveFailureKeepsAll()
 void TestReceiving::previewWritesNothing()
 {
     Fixture f;
-    signOn("1");
-    addVendor("V1", "Acme", "N-1");
-    addItem("100", "Milk", "DAIRY", "3.49", "2.00");
-    addItem("200", "Bread", "BAKERY", "1.99", "1.00");
+    receivingStore();
     auto *s = receivingFrom("V1");
     QTest::keyClick(s, Qt::Key_F3);
     QCOMPARE(f.lastText(), QString("Nothing to Print/Preview"));
@@ -370,9 +377,7 @@ void TestReceiving::previewWritesNothing()
 void TestReceiving::removeAndClose()
 {
     Fixture f;
-    signOn("1");
-    addVendor("V1", "Acme", "N-1");
-    addItem("100", "Milk", "DAIRY", "3.49", "2.00");
+    receivingStore();
     auto *s = receivingFrom("V1");
     receive(s, "100", "1");
     receive(s, "100", "2");
