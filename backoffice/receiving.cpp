@@ -47,11 +47,11 @@ QString SaveReceiving(const QString &vendorId, const std::vector<ReceivingLine> 
         const qint64 id = gConn().insert("ReceivedNoPo", row, "IDReceived");
         if (receivedId.isEmpty()) {
             receivedId = QString::number(id);
-            gConn().exec(R"(UPDATE "ReceivedNoPo" SET "ReceivedID" = ? WHERE "IDReceived" = ?)", {receivedId, id});
+            gConn().execCount(R"(UPDATE "ReceivedNoPo" SET "ReceivedID" = ? WHERE "IDReceived" = ?)", {receivedId, id});
         }
         // One statement: a sale on another station between the dialog and
         // this save is not lost.
-        gConn().exec(QStringLiteral(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) + ?, "Price" = ?,
+        gConn().execCount(QStringLiteral(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) + ?, "Price" = ?,
                                        "Cost" = ?, "Cost2" = ? WHERE %1)")
                          .arg(Database::ciEquals(R"("UPCCode")")),
                      {l.received.toDb(), l.price.toDb(), l.cost.toDb(), l.cost2.toDb(), l.plu});

@@ -170,7 +170,7 @@ void typeAhead(benchmark::State &state, bool vendors, const std::vector<QString>
 }
 
 void vendorTypeAhead(benchmark::State &state) { typeAhead(state, true, {"atl", "pac", "sup", "ntr", "ral"}); }
-void itemTypeAhead(benchmark::State &state) { typeAhead(state, false, {"mil", "bre", "cof", "oz", "ice", "asta"}); }
+void itemTypeAhead(benchmark::State &state) { typeAhead(state, false, {"mil", "bre", "cof", "ilk", "ice", "asta"}); }
 
 } // namespace
 
