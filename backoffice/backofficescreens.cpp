@@ -1,9 +1,12 @@
 #include "backofficescreens.h"
 
 #include "frmChangePrices.h"
+#include "frmHistoryVendor.h"
+#include "frmReceiving.h"
 #include "frmSelection.h"
 #include "keybox.h"
 #include "products.h"
+#include "vendors.h"
 #include "screens.h"
 
 #include <QApplication>
@@ -59,6 +62,23 @@ void registerBackofficeScreens()
             screen->show();
         else
             screen->exec();
+    });
+    Screens::provide("frmReceiving", [](QWidget *caller) {
+        if (QWidget *open = openInstance("frmReceiving")) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        auto *screen = new frmReceiving(caller && caller->isVisible() ? caller->window() : nullptr);
+        screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+        screen->exec();
+    });
+    Screens::provideWith("frmHistoryVendor", [](QWidget *caller, const std::any &argument) {
+        const auto *request = std::any_cast<VendorHistoryRequest>(&argument);
+        auto *screen = new frmHistoryVendor(request ? request->vendorId : QString(),
+                                            caller && caller->isVisible() ? caller->window() : nullptr);
+        screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+        screen->exec();
     });
     Screens::provide("frmInsert", [](QWidget *caller) {
         frmInsert screen(caller);

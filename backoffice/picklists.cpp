@@ -153,7 +153,7 @@ QString containsFilter(const QString &column)
 
 void SearchVendors(PickListModel &model, const QString &text)
 {
-    model.search(QStringLiteral(R"(SELECT "VendorID", "Number", "Name" FROM "Vendors" WHERE %1 ORDER BY "VendorID")")
+    model.search(QStringLiteral(R"(SELECT "VendorID", "VendorID", "Name", "Number" FROM "Vendors" WHERE %1 ORDER BY "VendorID")")
                      .arg(containsFilter("Name")),
                  {ContainsPattern(text)});
 }

@@ -61,7 +61,8 @@ private:
     bool more_ = false;
 };
 
-// The vendors whose Name contains the text: VendorID (key), Number, Name.
+// The vendors whose Name contains the text: VendorID (key), VendorID,
+// Name, Number.
 void SearchVendors(PickListModel &model, const QString &text);
 // The products whose ItemDescription contains the text: UPCCode (key),
 // ItemDescription, the price at the list's level, DeparmentID.

@@ -1481,6 +1481,29 @@ struct Layout {
 
 } // namespace
 
+// The rows of one query: the statement's result, or rows the program
+// holds in memory (in the stored forms of their kinds).
+struct RowSource {
+    QStringList columns;
+    QSqlQuery query;
+    const std::vector<QVariantList> *rows = nullptr;
+    int at = -1;
+    int indexOf(const QString &column) const { return int(columns.indexOf(column)); }
+    bool next()
+    {
+        if (!rows)
+            return query.next();
+        return ++at < int(rows->size());
+    }
+    QVariant value(int c) const
+    {
+        if (!rows)
+            return query.value(c);
+        const QVariantList &row = (*rows)[size_t(at)];
+        return c < row.size() ? row[c] : QVariant();
+    }
+};
+
 // ---------------------------------------------------------------- Report
 
 struct Report::Impl {
@@ -1493,6 +1516,8 @@ struct Report::Impl {
     QHash<QString, QString> fields;     // texts
     struct Supplied { QString sql; QVariantList values; };
     QHash<QString, Supplied> supplied;  // queries given by the program
+    struct Given { QStringList columns; std::vector<QVariantList> rows; };
+    QHash<QString, Given> given;        // rows given by the program, in place of a query
     std::optional<std::pair<QPageSize, QPageLayout::Orientation>> paperOverride;
     QString html;
     int pages = 0;
@@ -1610,6 +1635,16 @@ bool Report::setQuery(const QString &name, const QString &sql, const QVariantLis
     return d->fail(QStringLiteral("The report %1 has no query \"%2\".").arg(QFileInfo(d->path).fileName(), name));
 }
 
+bool Report::setRows(const QString &name, const QStringList &columns, std::vector<QVariantList> rows)
+{
+    for (const auto &q : d->file.queries)
+        if (q.name == name) {
+            d->given.insert(name, {columns, std::move(rows)});
+            return true;
+        }
+    return d->fail(QStringLiteral("The report %1 has no query \"%2\".").arg(QFileInfo(d->path).fileName(), name));
+}
+
 void Report::setPaper(const QPageSize &size, QPageLayout::Orientation orientation)
 {
     d->paperOverride = std::make_pair(size, orientation);
@@ -1647,7 +1682,15 @@ bool Report::Impl::runQueries(mu::data &root, QSet<QString> &known, const QSet<Q
                 chosen = &q;
             wanted << q.when;
         }
-        if (chosen && !chosen->when.isEmpty()) {
+        const Given *memory = nullptr;
+        if (auto g = given.find(name); g != given.end())
+            memory = &*g;
+        if (memory && !chosen) {
+            // Rows in memory need no selection: any variant gives the kinds.
+            for (const auto &q : file.queries)
+                if (q.name == name && !chosen)
+                    chosen = &q;
+        } else if (chosen && !chosen->when.isEmpty()) {
             // already the best
         } else if (!chosen) {
             wanted.removeDuplicates();
@@ -1657,7 +1700,9 @@ bool Report::Impl::runQueries(mu::data &root, QSet<QString> &known, const QSet<Q
         const QueryDef &q = *chosen;
         QString sql = q.sql;
         QVariantList values;
-        if (auto it = supplied.find(name); it != supplied.end()) {
+        if (memory) {
+            // no statement
+        } else if (auto it = supplied.find(name); it != supplied.end()) {
             sql = it->sql;
             values = it->values;
         } else {
@@ -1667,23 +1712,31 @@ bool Report::Impl::runQueries(mu::data &root, QSet<QString> &known, const QSet<Q
                 values << params.value(m);
             }
         }
-        if (sql.isEmpty())
+        if (sql.isEmpty() && !memory)
             return fail(QStringLiteral("The report %1 got no data for \"%2\".").arg(QFileInfo(path).fileName(), name));
 
-        QSqlQuery rs;
-        try {
-            rs = gConn().exec(sql, values);
-        } catch (const DbError &e) {
-            return fail(QStringLiteral("The report %1 could not read its data (%2): %3")
-                            .arg(QFileInfo(path).fileName(), name, e.text()));
+        RowSource rs;
+        if (memory) {
+            rs.columns = memory->columns;
+            rs.rows = &memory->rows;
+        } else {
+            try {
+                rs.query = gConn().exec(sql, values);
+            } catch (const DbError &e) {
+                return fail(QStringLiteral("The report %1 could not read its data (%2): %3")
+                                .arg(QFileInfo(path).fileName(), name, e.text()));
+            }
+            const QSqlRecord r = rs.query.record();
+            for (int c = 0; c < r.count(); ++c)
+                rs.columns << r.fieldName(c);
         }
-        const QSqlRecord rec = rs.record();
-        const int nCols = rec.count();
+        const RowSource &rec = rs;
+        const int nCols = int(rs.columns.size());
         std::vector<QString> colNames(nCols);
         std::vector<Kind> colKinds(nCols);
         std::vector<std::string> colKeys(nCols), hasKeys(nCols);
         for (int c = 0; c < nCols; ++c) {
-            colNames[c] = rec.fieldName(c);
+            colNames[c] = rs.columns[c];
             colKinds[c] = q.kinds.value(colNames[c], Kind::Text);
             colKeys[c] = s8(colNames[c]);
             hasKeys[c] = "has_" + colKeys[c];

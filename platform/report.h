@@ -50,6 +50,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -104,6 +105,13 @@ public:
     // its own selection): the file declares [query NAME] with the column
     // kinds and no SELECT; the values are bound like parameters.
     bool setQuery(const QString &name, const QString &sql, const QVariantList &values = {});
+
+    // Rows the program holds in memory, in place of the query of that name
+    // (any of its variants, which then needs no parameter): the values in
+    // the stored form of the declared kinds (money and quantities as
+    // ten-thousandths), in the order of `columns`; computed columns, sums
+    // and groups apply as to rows read. Nothing is read or written.
+    bool setRows(const QString &name, const QStringList &columns, std::vector<QVariantList> rows);
 
     // Paper of a paged report, in place of the file's (the report menu's
     // catalogue sets it); a roll keeps its width.
