@@ -1,11 +1,13 @@
 #include "customerscreens.h"
 
+#include "customermaintenance.h"
 #include "frmAdjAmount.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
 #include "frmHistoryCustomer.h"
 #include "frmInvoicePayment.h"
 #include "frmManagementForm.h"
+#include "frmShipPayment.h"
 #include "frmStatementForm.h"
 #include "screens.h"
 
@@ -33,6 +35,12 @@ void registerCustomerScreens()
         const auto *values = std::any_cast<HistoryCustomerValues>(&argument);
         frmHistoryCustomer history(caller, values ? *values : HistoryCustomerValues());
         history.exec();
+    });
+    Screens::provide("frmCustomerMain", [](QWidget *caller) { frmCustomerMain::openFor(caller); });
+    Screens::provide("frmCustomerInsert", [](QWidget *caller) { OpenCustomerInsert(caller); });
+    Screens::provide("frmShipPayment", [](QWidget *caller) {
+        frmShipPayment terms(caller);
+        terms.exec();
     });
     Screens::provide("frmMessageStatementForm", [](QWidget *) { frmMessageStatementForm::showNotice(); });
 }

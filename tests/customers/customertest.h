@@ -12,6 +12,15 @@
 
 namespace pos::test {
 
+// The data rows of a test run on both engines (column "postgres").
+inline void engines()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+inline Fixture::Engine engineOf(bool postgres) { return postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite; }
+
 // A customer with a value in the columns the screens show and keep.
 inline qint64 addFullCustomer(const QString &number, const QString &first, const QString &last, int level = 1,
                               const Row &extra = {})

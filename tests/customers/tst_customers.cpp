@@ -16,15 +16,6 @@ using namespace pos::test;
 
 namespace {
 
-Fixture::Engine engineOf(bool postgres) { return postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite; }
-
-void engines()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("SQLite") << false;
-    QTest::newRow("PostgreSQL") << true;
-}
-
 void counters()
 {
     QTest::addColumn<bool>("touch");

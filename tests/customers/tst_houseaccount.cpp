@@ -22,13 +22,6 @@ using namespace pos::test;
 
 namespace {
 
-void engines()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("SQLite") << false;
-    QTest::newRow("PostgreSQL") << true;
-}
-
 // A sale of the customer charged to the house account, in the day's copy too.
 qint64 houseSale(qint64 customer, const QString &amount)
 {
