@@ -256,10 +256,8 @@ void frmExtras::InvoiceLookUp()
 void frmExtras::ViewStatements()
 {
     QPointer<QWidget> caller = caller_;
-    closeThen([caller] {
-        if (AccessAllowed("Statements"))
-            Screens::open("frmMessageStatementForm", caller.data());
-    });
+    // The statements screen asks its own "Statements" check.
+    closeThen([caller] { Screens::open("frmMessageStatementForm", caller.data()); });
 }
 
 void frmExtras::PaidOut()

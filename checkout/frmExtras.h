@@ -12,6 +12,7 @@
 //   F6 Electronic Journal  this screen closes, then "frmElectronicJournal"
 //   F7 Invoice Lookup      "frmInvoiceLookUp" over this screen
 //   F8 View Statements     this screen closes, then "frmMessageStatementForm"
+//                          (which asks its own "Statements" check)
 //   F9 Add Paid out        this screen closes, then frmPaidOut
 //   F11 Close
 //

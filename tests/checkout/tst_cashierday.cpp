@@ -213,6 +213,21 @@ void TestCashierDay::specialOperations()
     QCOMPARE(f.shown.size(), boxes);
     QCOMPARE(count("ShiftReport_1"), 0);
     QVERIFY(!one(R"(SELECT "CloseDay" FROM "ClosingDay")").toBool());
+
+    // F7 opens the lookup over the screen; F6 and F8 close it first.
+    OpenedScreens opened;
+    opened.record({"frmElectronicJournal", "frmInvoiceLookUp", "frmMessageStatementForm"});
+    setLevels("Electronic Journal", true, true, true, true);
+    setLevels("Invoice Lookup", true, true, true, true);
+    for (Qt::Key key : {Qt::Key_F7, Qt::Key_F6, Qt::Key_F8})
+        inExtras(c, [key, &opened](frmExtras *x) {
+            press(x, key);
+            QCOMPARE(x->isVisible(), key == Qt::Key_F7);
+            if (key != Qt::Key_F7)
+                QVERIFY(!opened.opened.contains(key == Qt::Key_F6 ? "frmElectronicJournal" : "frmMessageStatementForm"));
+        });
+    QCOMPARE(opened.opened, QStringList({"frmInvoiceLookUp", "frmElectronicJournal", "frmMessageStatementForm"}));
+    QCOMPARE(f.shown.size(), boxes);
 }
 
 void TestCashierDay::paidOutsAndDrops()
