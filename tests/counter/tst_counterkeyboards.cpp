@@ -69,6 +69,10 @@ private slots:
     void cleanup()
     {
         frmItemPrice::closeIfOpen();
+        // The price check and the pause screen are windows of their own.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmCheckPrices" || w->objectName() == "frmPaused")
+                w->deleteLater();
         delete frmInvoiceEntry::instance();
         delete frmTouchInvoiceEntry::instance();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
