@@ -67,17 +67,17 @@ void BM_Report(benchmark::State &state, int form)
     r.reportFileName = file;
     r.subHeading = qc.subHeading(row->ParaNumeric1_PrintCriteriaInReport, row->ParaNumeric1_Caption);
     const QString pdf = QDir(gDir->path()).filePath("report.pdf");
-    int pages = 0;
+    std::optional<Report> report;
     for (auto _ : state) {
         QString why;
-        std::optional<Report> report = PrepareReport(r, &why);
+        report = PrepareReport(r, &why);
         if (!report || !report->writePdf(pdf)) {
             state.SkipWithError((report ? report->error() : why).toStdString().c_str());
             return;
         }
-        pages = report->pageCount();
     }
-    state.counters["pages"] = pages;
+    // Counted after the timed loop: the count lays the report out once more.
+    state.counters["pages"] = report ? report->pageCount() : 0;
     // Where the time goes: reading the rows and filling the layout alone.
     QString why;
     std::optional<Report> filled = PrepareReport(r, &why);
