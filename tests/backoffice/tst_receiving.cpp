@@ -1,6 +1,6 @@
 // Receiving goods without a purchase order, the quantity dialog and the
 // vendor's receiving history.
-#include "../checkout/otherstation.h"
+#include "otherstation.h"
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "frmHistoryVendor.h"

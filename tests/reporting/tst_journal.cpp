@@ -4,7 +4,7 @@
 #include "../platform/reportfixture.h"
 #include "frmElectronicJournal.h"
 #include "frmPreviewReport.h"
-#include "printserver.h"
+#include "printtest.h"
 #include "programstate.h"
 #include "reportingtest.h"
 #include "screens.h"
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <cups/cups.h>
 
 using namespace pos;
 using namespace pos::test;
@@ -85,10 +84,9 @@ private slots:
     void initTestCase()
     {
         registerReportingScreens();
-        if (!qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS"))
-            cupsSetServer(qgetenv("BRISQUELPOS_TEST_CUPS").constData());
+        useTestPrintServer();
     }
-    void init() { QFile::remove(pdfQueueOutput()); }
+    void init() { QFile::remove(outputFile()); }
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -245,7 +243,7 @@ void TestJournal::reprints()
     const std::pair<QString, int> copies[] = {{"0", 1}, {"2", 2}, {"", 1}, {"two", 1}};
     for (const auto &[setting, pages] : copies) {
         StationSettings::set(StationSettings::kCashCopies, setting);
-        QFile::remove(pdfQueueOutput());
+        QFile::remove(outputFile());
         j.chameleonButton1->click();
         int printed = 0;
         const QString text = printedPdf(&printed);
@@ -255,7 +253,7 @@ void TestJournal::reprints()
     QVERIFY(fx.shown.empty());
     // A WIC sale prints its WIC receipt on the WIC printer.
     selectInvoice(j, d.wic);
-    QFile::remove(pdfQueueOutput());
+    QFile::remove(outputFile());
     j.chameleonButton1->click();
     int printed = 0;
     QVERIFY(printedPdf(&printed).contains("W-778"));

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #define REQUIRE_PRINT_SERVER()                                                                       \
@@ -47,6 +48,32 @@ inline QString printedText(const QString &expect)
         QTest::qWait(100);
     }
     return text;
+}
+
+// The pages and text of the queue's next PDF (the caller removes the file
+// first), once it reads as a whole document; "" after 20 s without one.
+inline QString printedPdf(int *pages)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+        if (QFile::exists(outputFile())) {
+            QProcess info;
+            info.start("pdfinfo", {outputFile()});
+            info.waitForFinished(10000);
+            const QRegularExpressionMatch m =
+                QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+            if (m.hasMatch()) {
+                *pages = m.captured(1).toInt();
+                QProcess p;
+                p.start("pdftotext", {"-layout", outputFile(), "-"});
+                p.waitForFinished(10000);
+                return QString::fromUtf8(p.readAllStandardOutput());
+            }
+        }
+        QTest::qWait(100);
+    }
+    return {};
 }
 
 // The jobs the print server has taken on a queue, finished or not.
