@@ -158,7 +158,7 @@ void frmReceiving::appendLine(const ReceivingLine &line)
                                      line.description,
                                      line.cost.toDollars(),
                                      line.receivedText,
-                                     PlainNumber(line.total()),
+                                     line.total().toShortest(),
                                      line.price.toDollars(),
                                      line.cost2.toDollars()};
     for (int c = 0; c < kColumns; ++c) {

@@ -89,7 +89,6 @@ MaintenanceBrowse *makeProductBrowse(QWidget *parent) { return new MaintenanceBr
 
 Money markUp(Money cost) { return cost * Quantity::parse("1.4676"); }
 
-QString plainPrice(Money m) { return Quantity::fromUnits(m.units()).toString(); }
 
 // --- ProductScreen ------------------------------------------------------------
 
@@ -408,7 +407,7 @@ void ProductScreen::Percent()
     const std::optional<Money> cost = MoneyBox::read(txtFields[kCostBox]);
     if (!cost)
         return;
-    txtFields[price_ ? 0 : kCostBox]->setText(plainPrice(markUp(*cost)));
+    txtFields[price_ ? 0 : kCostBox]->setText(markUp(*cost).toShortest());
 }
 
 void ProductScreen::LinkedProductPicked(const QString &code)

@@ -26,8 +26,6 @@ MaintenanceBrowse *makeProductBrowse(QWidget *parent);
 
 // The cost marked up by 46.76 %, exactly, to four decimals.
 Money markUp(Money cost);
-// "14.676": the shortest text of an amount.
-QString plainPrice(Money m);
 
 class ProductScreen : public MaintenanceModeScreen, public SalesFiguresHost {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include "countershell.h"
 #include "db.h"
 #include "frmRecall.h"
-#include "holdsale.h"
+#include "heldsales.h"
 #include "session.h"
 #include "settings.h"
 

@@ -15,7 +15,7 @@
 #include "frmTenderIt.h"
 #include "frmWicSearch.h"
 #include "frmWicSerial.h"
-#include "holdsale.h"
+#include "heldsales.h"
 #include "mdiPrincipal.h"
 #include "signon.h"
 #include "screens.h"

@@ -3,7 +3,7 @@
 #include "dbfailure.h"
 #include "frmLiveCashData.h"
 #include "general.h"
-#include "livemonitor.h"
+#include "cashierlists.h"
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"

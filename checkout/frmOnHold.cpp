@@ -4,7 +4,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "holdsale.h"
+#include "heldsales.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "holdsale.h"
+#include "heldsales.h"
 #include "mdiPrincipal.h"
 #include "timefmt.h"
 

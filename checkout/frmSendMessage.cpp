@@ -3,7 +3,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "livemonitor.h"
+#include "cashierlists.h"
 #include "messages.h"
 #include "session.h"
 #include "timefmt.h"

@@ -57,10 +57,21 @@ void CloseWicSaleOf(QWidget *counter)
     if (!ws)
         return;
     try {
-        closeWicSale(*ws);
+        closeWicSaleRecords(ws->sale());
     } catch (const DbError &e) {
         ShowDbFailure("The WIC sale could not be closed; it is still on the counter.", e, counter);
+        return;
     }
+    // The counter cleared for the next sale.
+    ws->CleanGrid();
+    ws->setSearchText(QString());
+    ws->setInvoiceNumber(QString());
+    ws->setWicMode(false);
+    ws->setWicModeEnabled(true);
+    ws->resetToWalkIn();
+    ws->setRecalled(false);
+    ws->DisableQuickTenders();
+    ws->focusCode();
 }
 
 // --- Serial ------------------------------------------------------------------
@@ -147,7 +158,7 @@ void frmWicSerial::OK()
     }
     WicSerialStored stored;
     try {
-        stored = storeWicSerial(*ws, serial);
+        stored = storeWicSerial(ws->sale(), serial);
     } catch (const DbError &e) {
         ShowDbFailure("The WIC sale could not be stored; it is still on the counter.", e, this);
         return;

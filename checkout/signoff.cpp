@@ -5,7 +5,7 @@
 #include "dbfailure.h"
 #include "devicehost.h"
 #include "frmPassLogin.h"
-#include "holdsale.h"
+#include "heldsales.h"
 #include "mdiPrincipal.h"
 #include "session.h"
 #include "signon.h"

@@ -19,18 +19,6 @@ const std::array<const char *, 26> &customerPanelColumns()
     return c;
 }
 
-QString plainAmount(Money amount)
-{
-    QString s = amount.toPlain(); // 12.50 -> "12.5", 10.00 -> "10"
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s;
-}
-
 namespace {
 const std::array<const char *, 26> kFixed = {"", "", "", "", "", "", "", "", "", "", "", "", "", "Attn:", "CustNo:", "",
                                             "Balance:", "", "Credit Limit:", "", "Tobacco License:", "",
@@ -40,7 +28,7 @@ QString plain(const QString &column, const QVariant &v)
     if (v.isNull())
         return {};
     if (column == "Balance" || column == "CreditLimit")
-        return plainAmount(Money::fromDb(v));
+        return Money::fromDb(v).toShortest(2);
     return v.toString();
 }
 } // namespace

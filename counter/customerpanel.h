@@ -13,10 +13,6 @@ class CounterWorkspace;
 // lblLabels(i) and the Customers column it shows ("" for a fixed caption).
 const std::array<const char *, 26> &customerPanelColumns();
 
-// An amount as the customer labels show it: the plain number without
-// trailing zeros (125.5, 10, -3.25; 0 for zero).
-QString plainAmount(Money amount);
-
 // Shows the customer whose CustomerID is given (customer state: the
 // column labels hold the plain values, label 23 the identifier, WALK-IN
 // hidden; the touch counter's lblCompanyName the company). The walk-in

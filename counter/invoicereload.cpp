@@ -5,7 +5,7 @@
 #include "dialogs.h"
 #include "invoicedocs.h"
 #include "security.h"
-#include "storedsale.h"
+#include "storedsaleview.h"
 
 #include <QLineEdit>
 #include <QPushButton>

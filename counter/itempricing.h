@@ -2,11 +2,9 @@
 // The store's checks and pricing of a product on its way to a sale line,
 // on both counters (the checks the counters use; itemchecks.h has the seam).
 //
-// The rules themselves are plain: priceLine() takes what the counter and
-// the database say (the quantity, the customer's price level, the store's
-// tax rate, the station's stock switch, WIC mode, a typed price) and
-// returns the unit price and tax rate, the need for a typed price, or the
-// reason of a refusal. No window and no database is involved.
+// The rules themselves are plain: priceLine() (pricing.h) takes what the
+// counter and the database say and returns the unit price and tax rate, the
+// need for a typed price, or the reason of a refusal.
 //
 // StoreItemChecks runs them with the steps that need a person or a device,
 // in this order:
@@ -31,34 +29,11 @@
 // age limit, the item message) refuses the line with a message: nothing is
 // rung unchecked or at a wrong price.
 #include "itemchecks.h"
+#include "pricing.h"
 
 #include <optional>
 
 namespace pos {
-
-struct PricingInput {
-    const Product &product;
-    Quantity qty;                    // the line's quantity (a weight for a weighed product)
-    bool linked = false;
-    bool embedded = false;           // the code carried the price
-    Money embeddedPrice;
-    int priceLevel = 1;              // the customer's level, 1 to 10
-    std::optional<Money> typedPrice; // a manual price: the dialog's amount, or the amount before "@"
-    bool wicMode = false;
-    bool sellBelowZero = true;       // Registers/Sales
-    Quantity storeTaxRate;           // TaxInfo's rate (used on taxed products)
-};
-
-struct PricingResult {
-    enum class Outcome { Priced, AskPrice, NotEnoughStock, NotWic, NoPrice };
-    Outcome outcome = Outcome::Priced;
-    Money unitPrice;
-    Quantity taxRate;
-    bool manualPrice = false; // the unit price is the typed one
-};
-
-// Steps 2, 3, 4 and 7 in their order.
-PricingResult priceLine(const PricingInput &input);
 
 class StoreItemChecks : public ItemChecks {
 public:

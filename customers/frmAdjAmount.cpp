@@ -160,7 +160,7 @@ frmPaymentFor::frmPaymentFor(frmCustomersInvoice *panel, Money amount) : QDialog
     big.setPointSize(36);
     txtPaymentFor->setFont(big);
     root->addWidget(txtPaymentFor);
-    lblAmount = new QLabel(plainAmount(amount));
+    lblAmount = new QLabel(amount.toShortest(2));
     lblAmount->setObjectName("lblAmount");
     root->addWidget(lblAmount);
     std::tie(chameleonButton1, chameleonButton2) = okCancel(root);

@@ -5,6 +5,7 @@
 // panel disabled meanwhile); OK (F2) goes on, Cancel (F3) writes nothing.
 #include "houseaccount.h"
 #include "money.h"
+#include "moneyentry.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -38,7 +39,7 @@ protected:
 private:
     explicit frmAdjAmount(frmCustomersInvoice *panel);
     QPointer<frmCustomersInvoice> panel_;
-    AdjustmentEntry entry_;
+    MoneyEntry entry_ = MoneyEntry::adjustment();
 };
 
 // "ADJ" (or "ROA" once after a payment): what the adjustment is for, in a

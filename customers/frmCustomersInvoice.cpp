@@ -241,7 +241,7 @@ void frmCustomersInvoice::showCustomer(const QSqlRecord &c, Fill fill)
     for (const auto &[box, column] : {std::pair{txtCreditLimit, "CreditLimit"}, {txtCurBalance, "Balance"}}) {
         const QVariant v = c.value(column);
         if (fill == Fill::AfterDelete)
-            box->setText(v.isNull() ? QString() : plainAmount(Money::fromDb(v)));
+            box->setText(v.isNull() ? QString() : Money::fromDb(v).toShortest(2));
         else if (!(keepMissing && v.isNull()))
             box->setText(Money::fromDb(v).toCurrency());
     }
@@ -425,7 +425,7 @@ bool frmCustomersInvoice::eventFilter(QObject *watched, QEvent *event)
         if (!shown.isEmpty()) {
             const Money limit = Money::parse(shown);
             if (event->type() == QEvent::FocusIn) {
-                txtCreditLimit->setText(plainAmount(limit)); // "General Number" while it has the focus
+                txtCreditLimit->setText(limit.toShortest(2)); // "General Number" while it has the focus
                 QTimer::singleShot(0, txtCreditLimit, &QLineEdit::selectAll);
             } else {
                 txtCreditLimit->setText(limit.toCurrency());

@@ -135,6 +135,18 @@ QString format(int64_t units, int decimals, bool thousands)
     return neg ? '-' + s : s;
 }
 
+QString shortest(int64_t units, int decimals)
+{
+    QString s = format(units, decimals, false);
+    if (s.contains('.')) {
+        while (s.endsWith('0'))
+            s.chop(1);
+        if (s.endsWith('.'))
+            s.chop(1);
+    }
+    return s == "-0" ? QStringLiteral("0") : s;
+}
+
 } // namespace pos::fixed
 
 namespace pos {
@@ -190,16 +202,6 @@ std::optional<Quantity> Quantity::fromText(const QString &text)
     return fromUnits(*v);
 }
 
-QString Quantity::toString() const
-{
-    QString s = fixed::format(v_, 4, false);
-    if (s.contains('.')) {
-        while (s.endsWith('0'))
-            s.chop(1);
-        if (s.endsWith('.'))
-            s.chop(1);
-    }
-    return s == "-0" ? "0" : s;
-}
+QString Quantity::toString() const { return fixed::shortest(v_, 4); }
 
 } // namespace pos

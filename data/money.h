@@ -45,6 +45,9 @@ int64_t roundTo(int64_t units, int decimals);        // to 0..4 decimals, half a
 int64_t mulMulDiv(int64_t a, int64_t b, int64_t c, int64_t den);
 std::optional<int64_t> parse(QString text);
 QString format(int64_t units, int decimals, bool thousands);
+// The amount at 0..4 decimals (rounded as format does) without trailing
+// zeros or a trailing point: "12.5", "10", "0.495"; never "-0".
+QString shortest(int64_t units, int decimals);
 }
 
 class Quantity;
@@ -84,6 +87,10 @@ public:
 
     // "1234.56" (two decimals, rounded), as the "0.00" format does.
     QString toPlain() const { return fixed::format(v_, 2, false); }
+    // The shortest text of the amount: no currency sign, grouping or
+    // trailing zeros ("14.676", "12.5", "10", "-3.25", "0"), at four
+    // decimals, or rounded to fewer (toShortest(2): the amount in cents).
+    QString toShortest(int decimals = 4) const { return fixed::shortest(v_, decimals); }
     // "$1234.56" / "-$1234.56": the counters' totals boxes ("$##0.00").
     QString toDollars() const;
     // "$1,234.56" / "-$1,234.56": the currency format of grid cells and reports.

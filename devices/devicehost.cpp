@@ -28,7 +28,6 @@ struct Host {
     QString lastCode;
     QString scannerPort, scannerSettings; // the port the poll was last started on
     QString scaleRequest;
-    std::function<void(const QString &)> notice;
 };
 
 void onScaleReply();
@@ -107,13 +106,6 @@ const ResetStep kResetTarget("scanner target", [] {
 void setScanTarget(ScanTarget *t) { host().target = t; }
 ScanTarget *scanTarget() { return host().target; }
 
-void setStatusNotice(std::function<void(const QString &)> n) { host().notice = std::move(n); }
-void statusNotice(const QString &text)
-{
-    qInfo().noquote() << "devices:" << text;
-    if (host().notice)
-        host().notice(text);
-}
 
 bool startScannerOn(const QString &portName, const QString &lineSettings, bool quiet)
 {

@@ -6,6 +6,8 @@
 // codes out of the readings (deviceformats.h) and hands each, in order, to
 // the scan target with a direct call. A code that no target takes plays
 // the failed-scan sound and is reported through the status notice.
+#include "statusnotice.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -42,10 +44,9 @@ void pollScannerOnce();
 // The last code the poll cut out of a reading ("" before the first).
 QString lastScannedCode();
 
-// Where the host tells the cashier what went wrong (the main window's
-// status bar sets it); empty: the notice goes to the log only.
-void setStatusNotice(std::function<void(const QString &)> notice);
-void statusNotice(const QString &text);
+// Where the host tells the cashier what went wrong (statusnotice.h).
+using pos::setStatusNotice;
+using pos::statusNotice;
 
 // The setup screen's scale test: closes the layer's port, opens the scale
 // port, sends the request, and 1000 ms later reads the reply

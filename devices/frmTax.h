@@ -1,6 +1,6 @@
 #pragma once
-// The sales tax (the TaxInfo row): number, name and the rate in percent.
-#include "money.h"
+// The sales tax setup (the TaxInfo row): number, name and the rate in percent.
+#include "storetax.h"
 
 #include <QDialog>
 #include <optional>
@@ -9,11 +9,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace pos {
-
-// The rate a person typed, when it is a number from 0 to 100.
-std::optional<Quantity> parseTaxRate(const QString &text);
-// The store's tax rate in percent (0 when none is set).
-Quantity storeTaxRate();
 
 class frmTax : public QDialog {
     Q_OBJECT

@@ -8,7 +8,7 @@
 // - The system-wide default printer is only read, never changed. The
 //   program keeps a print target of its own (the printer that a print
 //   without a named printer goes to, and that the viewer's print dialog
-//   offers first); cSetDfltPrinter (shell/) switches it for a job.
+//   offers first); cSetDfltPrinter.h switches it for a job.
 // - submitPdf() hands a finished PDF file to a printer with a number of
 //   copies, without a dialog, and says whether the printing system accepted
 //   the job (its job number), or why not.

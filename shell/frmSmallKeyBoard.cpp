@@ -122,12 +122,7 @@ std::optional<QString> frmSmallKeyBoard::withSign(const QString &text, bool nega
     if (!number)
         return std::nullopt;
     const Money signedNumber = negative ? -number->abs() : number->abs();
-    QString plain = fixed::format(signedNumber.units(), 4, false);
-    while (plain.endsWith('0'))
-        plain.chop(1);
-    if (plain.endsWith('.'))
-        plain.chop(1);
-    return plain == "-0" ? QStringLiteral("0") : plain;
+    return signedNumber.toShortest();
 }
 
 void frmSmallKeyBoard::cmdBtnLetter_Click(int index)

@@ -5,7 +5,7 @@
 #include "frmOnHold.h"
 #include "frmRecall.h"
 #include "frmWicSerial.h"
-#include "holdsale.h"
+#include "heldsales.h"
 #include "invoicedocs.h"
 #include "programstate.h"
 #include "salemodel.h"
@@ -464,7 +464,7 @@ void TestHold::wicCheckSlipRefused()
     QTest::keyClick(c->findChild<QLineEdit *>("Text1"), Qt::Key_Return);
     QVERIFY(c->readOnly());
     QCOMPARE(c->sale().lines.size(), size_t(1));
-    WicSerialStored again = storeWicSerial(*c, "6666666666");
+    WicSerialStored again = storeWicSerial(c->sale(), "6666666666");
     QVERIFY(!again.first);
     QCOMPARE(shift().gShiftQtyNumSales, sales);
     QCOMPARE(one(R"(SELECT "WicSerial" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString(), QString("6666666666"));

@@ -334,7 +334,7 @@ void TestHouseAccount::adjustmentEntry()
 {
     QFETCH(QString, keys);
     QFETCH(QString, shown);
-    AdjustmentEntry e;
+    MoneyEntry e = MoneyEntry::adjustment();
     for (QChar k : keys)
         k == '<' ? e.backspace() : e.key(k);
     QCOMPARE(e.text(), shown);

@@ -18,14 +18,13 @@ std::optional<Quantity> ReceivedQuantity(const QString &text)
     return q;
 }
 
-QString PlainNumber(int64_t tenThousandths) { return Quantity::fromUnits(tenThousandths).toString(); }
 
 QString MarginText(Money price, Money cost)
 {
     if (price.isZero())
         return {};
     // Percent, exact to four decimals.
-    return PlainNumber(fixed::mulDiv((price - cost).units(), 100 * fixed::kScale, price.units()));
+    return fixed::shortest(fixed::mulDiv((price - cost).units(), 100 * fixed::kScale, price.units()), 4);
 }
 
 bool VendorExists(const QString &vendorId)

@@ -1,6 +1,6 @@
 #include "printing.h"
 
-#include "devicehost.h"
+#include "statusnotice.h"
 #include "printers.h"
 #include "programstate.h"
 #include "settings.h"
@@ -27,7 +27,7 @@ QString printerOrDefault(const StationPrinter &kind)
     const QString fallback = Printers::systemDefault();
     if (fallback.isEmpty() && !noPrinterTold()) {
         noPrinterTold() = true;
-        DeviceHost::statusNotice(QStringLiteral("No receipt printer is set up and the system has no default printer: "
+        statusNotice(QStringLiteral("No receipt printer is set up and the system has no default printer: "
                                                 "receipts are not printed."));
     }
     return fallback;

@@ -2,11 +2,13 @@
 
 namespace pos {
 
-MoneyEntry::MoneyEntry(int maxDigits, int maxDigitsNegative, QString startDigits)
-    : maxDigits_(maxDigits), maxDigitsNegative_(maxDigitsNegative), start_(std::move(startDigits))
+MoneyEntry::MoneyEntry(int maxDigits, int maxDigitsNegative, QString startDigits, Form form)
+    : maxDigits_(maxDigits), maxDigitsNegative_(maxDigitsNegative), form_(form), start_(std::move(startDigits))
 {
     reset();
 }
+
+void MoneyEntry::reset() { reset(form_ == Form::Signed ? QStringLiteral("0.00") : QStringLiteral("$0.00")); }
 
 void MoneyEntry::reset(const QString &shown)
 {
@@ -15,8 +17,22 @@ void MoneyEntry::reset(const QString &shown)
     negative_ = Money::parse(shown).isNegative();
 }
 
+bool MoneyEntry::turnSign()
+{
+    if (text_.startsWith('-')) {
+        text_ = (-Money::parse(text_)).toShortest(2);
+        negative_ = false;
+    } else {
+        text_ = '-' + text_;
+        negative_ = true;
+    }
+    return true;
+}
+
 bool MoneyEntry::digit(QChar c)
 {
+    if (c == '-' && form_ == Form::Signed)
+        return turnSign();
     if (c < '0' || c > '9' || digits_.size() >= (negative_ ? maxDigitsNegative_ : maxDigits_))
         return false;
     digits_ += c;
@@ -42,6 +58,10 @@ void MoneyEntry::set(Money amount)
 void MoneyEntry::rebuild()
 {
     const Money value = Money::fromCents(digits_.isEmpty() ? 0 : digits_.toLongLong());
+    if (form_ == Form::Signed) {
+        text_ = negative_ ? '-' + value.toPlain() : value.toPlain();
+        return;
+    }
     text_ = QStringLiteral("$") + value.toPlain();
     if (negative_)
         text_ = QStringLiteral("(") + text_ + QStringLiteral(")");

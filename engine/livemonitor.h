@@ -2,15 +2,13 @@
 // Watching a cashier's sale from another station: the running text of
 // the cashier's live log (LiveCashierData, as the counters and checkout
 // write it), and the cashier and register lists of the monitoring and
-// message screens. Everything here only reads; no widgets but the lists'
-// fill.
+// message screens. Everything here only reads.
 #include "db.h"
 
 #include <QSet>
 #include <QString>
 #include <memory>
-
-class QTreeWidget;
+#include <vector>
 
 namespace pos {
 
@@ -46,14 +44,21 @@ private:
     int rowsRead_ = 0;
 };
 
-// The columns "IDNumber", "Name", "Supervisor", "DateLastLogged",
-// "TimeLastLogged", "SignedOn" of every cashier, in identifier order
-// (the monitoring menu and the send screen). Throws DbError.
-void fillCashierList(QTreeWidget *list, bool checkable);
-void setUpCashierList(QTreeWidget *list);
-// "Number", "Description", "Signed On" of every register, in number order;
-// "Yes" when a cashier's POSNumber is that register. Throws DbError.
-void fillRegisterList(QTreeWidget *list);
+// A cashier of the monitoring menu and the send screen: the columns
+// "IDNumber", "Name", "Supervisor" ("True"/"False"), "DateLastLogged" (the
+// short date), "TimeLastLogged", "SignedOn" ("Yes"/"No").
+struct CashierListRow {
+    QString id, name, supervisor, dateLastLogged, timeLastLogged, signedOn;
+};
+// Every cashier, in identifier order. Throws DbError.
+std::vector<CashierListRow> cashierList();
+// A register: "Number", "Description", "Signed On" ("Yes" when a
+// cashier's POSNumber is that register).
+struct RegisterListRow {
+    QString number, description, signedOn;
+};
+// Every register, in number order. Throws DbError.
+std::vector<RegisterListRow> registerList();
 
 // The boxes of the live data window for one cashier.
 struct MonitoredCashier {

@@ -61,23 +61,4 @@ struct AdjustmentResult {
 AdjustmentResult recordAdjustment(qint64 customerId, Money amount, const QString &paymentFor, const QString &cashierId,
                                   const QDateTime &now = QDateTime::currentDateTime());
 
-// The adjustment amount as the cashier types it: digits shift in behind two
-// implied decimals (at most seven, 99999.99), Backspace drops the last, "-"
-// turns the sign: on a negative text the text becomes the plain positive
-// number ("-12.50" gives "12.5") and the entry positive, otherwise "-" goes
-// in front and the entry is negative. The next digit rebuilds the text
-// from the digits in the entry's sign ("####0.00" or "-####0.00").
-class AdjustmentEntry {
-public:
-    QString text() const { return text_; }
-    void setText(const QString &text) { text_ = text; } // the keypad's sign keys change the text only
-    bool key(QChar c);
-    bool backspace();
-
-private:
-    void rebuild();
-    QString digits_, text_ = QStringLiteral("0.00");
-    bool negative_ = false;
-};
-
 } // namespace pos

@@ -1,6 +1,5 @@
 #include "houseaccount.h"
 
-#include "customerpanel.h"
 #include "db.h"
 #include "invoicedocs.h"
 #include "programstate.h"
@@ -105,41 +104,6 @@ AdjustmentResult recordAdjustment(qint64 customerId, Money amount, const QString
     tx.commit();
     r.stored = true;
     return r;
-}
-
-bool AdjustmentEntry::key(QChar c)
-{
-    if (c == '-') {
-        if (text_.startsWith('-')) {
-            text_ = plainAmount(-Money::parse(text_));
-            negative_ = false;
-        } else {
-            text_ = '-' + text_;
-            negative_ = true;
-        }
-        return true;
-    }
-    if (c < '0' || c > '9' || digits_.size() >= 7)
-        return false;
-    digits_ += c;
-    rebuild();
-    return true;
-}
-
-bool AdjustmentEntry::backspace()
-{
-    if (digits_.isEmpty())
-        return false;
-    digits_.chop(1);
-    rebuild();
-    return true;
-}
-
-void AdjustmentEntry::rebuild()
-{
-    text_ = Money::fromCents(digits_.isEmpty() ? 0 : digits_.toLongLong()).toPlain();
-    if (negative_)
-        text_ = '-' + text_;
 }
 
 } // namespace pos

@@ -1,7 +1,7 @@
 #include "salerecords.h"
 
 #include "db.h"
-#include "frmTax.h"
+#include "storetax.h"
 #include "timefmt.h"
 
 #include <QSqlQuery>

@@ -1,10 +1,7 @@
 #include "storedsale.h"
 
-#include "counterworkspace.h"
-#include "customerpanel.h"
 #include "db.h"
-#include "frmTax.h"
-#include "salemodel.h"
+#include "storetax.h"
 #include "salerecords.h"
 
 #include <QSqlQuery>
@@ -47,15 +44,17 @@ std::optional<StoredSale> readStoredSale(qint64 invoiceId)
     return s;
 }
 
-namespace {
-const char *const kMoneyKinds[] = {"Cash", "House Account", "Check", "Credit Card", "Debit Card"};
+const std::array<const char *, 5> &storedMoneyKinds()
+{
+    static const std::array<const char *, 5> kinds = {"Cash", "House Account", "Check", "Credit Card", "Debit Card"};
+    return kinds;
 }
 
 std::vector<SaleLine> tenderLinesOf(const TenderSums &tenders)
 {
     TenderSums t = tenders;
     std::vector<SaleLine> lines;
-    for (const char *type : kMoneyKinds)
+    for (const char *type : storedMoneyKinds())
         if (const Money amount = *t.of(type); !amount.isZero())
             lines.push_back(SaleLine::tender(Markers::forTenderType(type), amount));
     if (!t.foodStamp.isZero()) {
@@ -63,33 +62,6 @@ std::vector<SaleLine> tenderLinesOf(const TenderSums &tenders)
         lines.push_back(SaleLine::tender(Markers::kFoodStamp, t.foodStamp));
     }
     return lines;
-}
-
-void showStoredSale(CounterWorkspace &ws, const StoredSale &s)
-{
-    ws.CleanGrid();
-    ws.setInvoiceNumber(QString::number(s.invoiceId));
-    // WIC mode follows the invoice, without the date prompt.
-    const bool wic = s.invoice.value("WIC").toBool();
-    ws.setWicMode(wic);
-    ws.setWicModeEnabled(wic);
-    for (const SaleLine &l : s.lines)
-        ws.saleModel().appendLine(l);
-    ws.setRecalled(true);
-    using A = CounterWorkspace::Action;
-    for (A a : {A::Cancel, A::OnHold, A::Remove})
-        ws.setActionEnabled(a, true);
-    // The sale's customer, or the walk-in customer when that row is gone.
-    if (!ShowCustomerOnPanel(ws, s.invoice.value("CustomerID").toLongLong()))
-        ws.resetToWalkIn();
-
-    // The earlier payments, their quick tenders off and the others on.
-    TenderSums t = s.tenders;
-    for (const char *type : kMoneyKinds)
-        ws.setQuickTenderEnabled(type, t.of(type)->isZero());
-    ws.setQuickTenderEnabled("Food Stamp", t.foodStamp.isZero());
-    for (const SaleLine &l : tenderLinesOf(t))
-        ws.saleModel().appendLine(l);
 }
 
 } // namespace pos

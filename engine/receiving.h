@@ -30,9 +30,6 @@ struct ReceivingLine {
 // The quantity typed in the dialog: a number other than 0 ("2 boxes" and
 // "" are none).
 std::optional<Quantity> ReceivedQuantity(const QString &text);
-// A number as a plain text with no trailing zeros: "14.97", "15", "0.495".
-QString PlainNumber(int64_t tenThousandths);
-inline QString PlainNumber(Money m) { return PlainNumber(m.units()); }
 // (price - cost) / price x 100 as a plain number; "" when the price is 0.
 QString MarginText(Money price, Money cost);
 

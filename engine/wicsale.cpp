@@ -1,6 +1,5 @@
 #include "wicsale.h"
 
-#include "counterworkspace.h"
 #include "db.h"
 #include "finishsale.h"
 #include "invoicedocs.h"
@@ -9,13 +8,13 @@
 
 namespace pos {
 
-WicSerialStored storeWicSerial(CounterWorkspace &ws, const QString &serial)
+WicSerialStored storeWicSerial(const Sale &sale, const QString &serial)
 {
     WicSerialStored out;
-    out.invoiceId = ws.invoiceNumber().trimmed().toLongLong();
+    out.invoiceId = sale.invoiceNumber.trimmed().toLongLong();
     if (out.invoiceId <= 0)
         throw DbError(QStringLiteral("The sale has no invoice number."));
-    const SaleTotals t = ws.totals();
+    const SaleTotals t = computeTotals(sale);
     Transaction tx;
     const QVariant before =
         gConn().scalar(R"(SELECT "WicSerial" FROM "Invoices" WHERE "InvoiceID" = ?)", {out.invoiceId});
@@ -25,7 +24,7 @@ WicSerialStored storeWicSerial(CounterWorkspace &ws, const QString &serial)
                                              {"OrderSubTotal", t.subTotal.toDb()},
                                              {"OrderTax", t.tax.toDb()},
                                              {"OrderTotal", t.total.toDb()},
-                                             {"CustomerID", ws.walkIn() ? 0 : ws.customerId().trimmed().toLongLong()},
+                                             {"CustomerID", sale.walkIn() ? 0 : sale.customerId.trimmed().toLongLong()},
                                              {"ItemQty", wholeItemCount(t.itemCount)}}))
         throw DbError(QStringLiteral("Invoice %1 is not in the database.").arg(out.invoiceId));
     // The check amount for the slip: the table's one row.
@@ -42,24 +41,15 @@ WicSerialStored storeWicSerial(CounterWorkspace &ws, const QString &serial)
     return out;
 }
 
-void closeWicSale(CounterWorkspace &ws)
+void closeWicSaleRecords(const Sale &sale)
 {
-    const qint64 invoiceId = ws.invoiceNumber().trimmed().toLongLong();
-    if (invoiceId > 0) {
-        Transaction tx;
-        if (InvoiceDocs::update(invoiceId, {{"WIC", ws.wicMode()}}))
-            InvoiceDocs::copyToOpenShift(invoiceId);
-        tx.commit();
-    }
-    ws.CleanGrid();
-    ws.setSearchText(QString());
-    ws.setInvoiceNumber(QString());
-    ws.setWicMode(false);
-    ws.setWicModeEnabled(true);
-    ws.resetToWalkIn();
-    ws.setRecalled(false);
-    ws.DisableQuickTenders();
-    ws.focusCode();
+    const qint64 invoiceId = sale.invoiceNumber.trimmed().toLongLong();
+    if (invoiceId <= 0)
+        return;
+    Transaction tx;
+    if (InvoiceDocs::update(invoiceId, {{"WIC", sale.wic}}))
+        InvoiceDocs::copyToOpenShift(invoiceId);
+    tx.commit();
 }
 
 QString printWicReceipt(cSetDfltPrinter &printerSwitch, qint64 invoiceId)

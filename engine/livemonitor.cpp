@@ -5,7 +5,6 @@
 #include "timefmt.h"
 
 #include <QSqlQuery>
-#include <QTreeWidget>
 
 namespace pos {
 
@@ -158,36 +157,26 @@ LiveLogView::Pace LiveLogView::refresh(const QString &cashierId)
     return Pace::AfterTender;
 }
 
-void setUpCashierList(QTreeWidget *list)
-{
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({"IDNumber", "Name", "Supervisor", "DateLastLogged", "TimeLastLogged", "SignedOn"});
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
-void fillCashierList(QTreeWidget *list, bool checkable)
+std::vector<CashierListRow> cashierList()
 {
     QSqlQuery q = gConn().exec(R"(SELECT "IDNumber", "Name", "Supervisor", "DateLastLogged", "TimeLastLogged",
                                          "SignedOn" FROM "Checkers" ORDER BY "IDNumber")");
-    list->clear();
-    while (q.next()) {
-        auto *item = new QTreeWidgetItem(list, {q.value(0).toString(), q.value(1).toString(),
-                                                q.value(2).toBool() ? "True" : "False",
-                                                shortDate(dateFromDb(q.value(3))), q.value(4).toString(),
-                                                q.value(5).toBool() ? "Yes" : "No"});
-        if (checkable)
-            item->setCheckState(0, Qt::Unchecked);
-    }
+    std::vector<CashierListRow> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool() ? "True" : "False",
+                        shortDate(dateFromDb(q.value(3))), q.value(4).toString(), q.value(5).toBool() ? "Yes" : "No"});
+    return rows;
 }
 
-void fillRegisterList(QTreeWidget *list)
+std::vector<RegisterListRow> registerList()
 {
     QSqlQuery q = gConn().exec(R"(SELECT r."IDNumber", r."Description",
                                          EXISTS (SELECT 1 FROM "Checkers" c WHERE c."POSNumber" = r."IDNumber")
                                   FROM "Registers" r ORDER BY r."IDNumber")");
-    list->clear();
+    std::vector<RegisterListRow> rows;
     while (q.next())
-        new QTreeWidgetItem(list, {q.value(0).toString(), q.value(1).toString(), q.value(2).toBool() ? "Yes" : "No"});
+        rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toBool() ? "Yes" : "No"});
+    return rows;
 }
 
 namespace {

@@ -1,17 +1,16 @@
 #pragma once
-// A stored sale put back on a counter as the open sale: the reload by
-// invoice number and the recall of a held sale both read it here and show
-// it the same way.
+// A stored sale as it is read back to be put on a counter as the open
+// sale: the reload by invoice number and the recall of a held sale both
+// read it here (and show it the same way, storedsaleview.h).
 #include "money.h"
 #include "sale.h"
 
 #include <QSqlRecord>
+#include <array>
 #include <optional>
 #include <vector>
 
 namespace pos {
-
-class CounterWorkspace;
 
 struct StoredSale {
     qint64 invoiceId = 0;
@@ -32,12 +31,7 @@ std::optional<StoredSale> readStoredSale(qint64 invoiceId);
 // check, credit card, debit card, then the food-stamp tender after its
 // tax-exempt line.
 std::vector<SaleLine> tenderLinesOf(const TenderSums &tenders);
-
-// Shows the sale on an empty counter: invoice number, WIC mode (asking
-// nothing), lines, the customer (the walk-in customer when the stored one
-// is gone), the earlier tenders as tender lines with their quick tenders
-// off and the others on, the food-stamp tender with its tax-exempt line,
-// and marks it recalled.
-void showStoredSale(CounterWorkspace &counter, const StoredSale &sale);
+// The tender kinds of tender lines other than food stamps, in that order.
+const std::array<const char *, 5> &storedMoneyKinds();
 
 } // namespace pos

@@ -13,7 +13,6 @@
 
 namespace pos {
 
-class CounterWorkspace;
 class cSetDfltPrinter;
 
 // At least this many digits make a WIC check's serial.
@@ -23,17 +22,17 @@ struct WicSerialStored {
     qint64 invoiceId = 0;
     bool first = false; // the serial was stored for the first time (the sale counted, the receipt due)
 };
-// Stores the serial of the counter's sale in one transaction: the serial,
+// Stores the serial of the sale in one transaction: the serial,
 // TenderAmount, the invoice's totals, CustomerID, ItemQty, the Total row,
 // LastInv ("Wic") and the day copy in Open_Shift. A second serial for the
 // same invoice replaces the first and counts nothing again. Throws
 // DbError (nothing stored) when any of it fails or the invoice is missing.
-WicSerialStored storeWicSerial(CounterWorkspace &counter, const QString &serial);
+WicSerialStored storeWicSerial(const Sale &sale, const QString &serial);
 
-// Closes a WIC sale: Invoices.WIC as the counter's WIC Mode box shows it,
-// the day copy refreshed, in one transaction; then the counter cleared for
-// the next sale. Throws DbError (the counter keeps the sale).
-void closeWicSale(CounterWorkspace &counter);
+// Closes a WIC sale's records: Invoices.WIC as the sale's WIC mode says,
+// the day copy refreshed, in one transaction (nothing for a sale without
+// an invoice number). Throws DbError.
+void closeWicSaleRecords(const Sale &sale);
 
 // The WIC receipt ("WicReceipt.rpt" on Print/WIC, its copies as the cash
 // receipt's rule reads them) and one check slip ("TotalAmount.rpt" on
