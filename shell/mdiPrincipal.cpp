@@ -1,6 +1,7 @@
 #include "mdiPrincipal.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmDBLocation.h"
 #include "frmPassLogin.h"
@@ -239,7 +240,10 @@ void mdiPrincipal::ShowSignOnMessage()
         text = q.value(1).toString();
         if (dateFromDb(q.value(2)) == today)
             gConn().exec(R"(DELETE FROM "Messages" WHERE "MessageID" = ?)", {q.value(0)});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A message read but not deleted is shown all the same (again at
+        // the next sign-on); one that cannot be read waits for the next.
+        LogDbFailure(text.isEmpty() ? "the sign-on message was not read" : "the sign-on message was not deleted", e);
         if (text.isEmpty())
             return;
     }
@@ -256,7 +260,8 @@ void mdiPrincipal::closeDayPoll()
     // Checkout acts on the lock; until then it is only read.
     try {
         gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        LogDbFailure("the close-day lock was not read (the poll tries again)", e);
     }
 }
 
@@ -271,7 +276,8 @@ void mdiPrincipal::messagePoll()
         gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
                         ORDER BY "MessageID")",
                      {session().gCashierID});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        LogDbFailure("the immediate messages were not read (the poll tries again)", e);
     }
 }
 
@@ -286,8 +292,11 @@ void mdiPrincipal::setUnlocked(bool on)
 
 void mdiPrincipal::LogOff()
 {
-    SignOn::markSignedOff(session().gCashierID);
-    SignOn::leaveSession();
+    // A sign-off that cannot be saved keeps the cashier in the session: the
+    // next sign-on signs them off in its own transaction, and the program's
+    // end tries again. The window is locked all the same.
+    if (SignOffCashier(this))
+        SignOn::leaveSession();
     setPanel(2, QString());
     setPanel(3, QString());
     setPanel(10, QString());
@@ -298,20 +307,25 @@ void mdiPrincipal::LogOff()
     ShowLogin();
 }
 
-void mdiPrincipal::Unload()
+bool mdiPrincipal::Unload()
 {
     if (unloading_)
-        return;
+        return true;
     unloading_ = true;
     QCoreApplication::processEvents();
+    // The program never ends with the cashier still marked signed on.
+    if (!SignOffCashier(this)) {
+        unloading_ = false;
+        return false;
+    }
     mobjTmr->stop();
     mobjTmrTwoMdi->stop();
     clock_.stop();
-    SignOn::markSignedOff(session().gCashierID);
     gConn().close();
     closeEveryOtherScreen(this);
     close();
     end();
+    return true;
 }
 
 void mdiPrincipal::closeEvent(QCloseEvent *e)
@@ -343,15 +357,14 @@ void mdiPrincipal::About()
 
 void mdiPrincipal::Tutorial() { Screens::open("frmBrisquelTutorial", this); }
 
-void EndProgram()
+bool EndProgram()
 {
-    if (mdiPrincipal *w = mdiPrincipal::instance()) {
-        w->Unload();
-        return;
-    }
+    if (mdiPrincipal *w = mdiPrincipal::instance())
+        return w->Unload();
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
+    return true;
 }
 
 QList<QWidget *> CounterWindows()
