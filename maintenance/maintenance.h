@@ -221,7 +221,8 @@ protected:
     // Further writes of the family in the save's transaction (after the row).
     virtual void alsoWrite(const Row &) {}
     // Writes the values (a new row or the current one) in one transaction
-    // with alsoWrite; a failure is shown (saveFailed) and answers false.
+    // with alsoWrite; a failure is shown (tellRowChanged, saveFailed) and
+    // answers false.
     bool writeRow(const Row &values);
     // After a completed save (the row is written).
     virtual void afterSave() {}
