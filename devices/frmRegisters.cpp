@@ -32,9 +32,9 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
-#include <optional>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <optional>
 
 namespace pos {
 
