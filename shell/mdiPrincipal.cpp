@@ -9,6 +9,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 #include "signon.h"
 #include "startup.h"
@@ -26,11 +27,7 @@
 namespace pos {
 
 namespace {
-QPointer<mdiPrincipal> &theWindow()
-{
-    static QPointer<mdiPrincipal> w;
-    return w;
-}
+SingleWindow<mdiPrincipal> theWindow("main window", OnReset::Delete);
 std::function<void()> &closeDayHandler()
 {
     static std::function<void()> f;
@@ -68,13 +65,11 @@ void end()
 }
 } // namespace
 
-mdiPrincipal *mdiPrincipal::instance() { return theWindow().data(); }
+mdiPrincipal *mdiPrincipal::instance() { return theWindow.get(); }
 
 mdiPrincipal *mdiPrincipal::load()
 {
-    if (!theWindow())
-        theWindow() = new mdiPrincipal;
-    return theWindow().data();
+    return theWindow.load([] { return new mdiPrincipal; });
 }
 
 void mdiPrincipal::setCloseDayPoll(std::function<void()> h) { closeDayHandler() = std::move(h); }
