@@ -1,5 +1,6 @@
 #include "mdiPrincipal.h"
 
+#include "counterwindows.h"
 #include "db.h"
 #include "dialogs.h"
 #include "frmDBLocation.h"
@@ -210,7 +211,7 @@ void mdiPrincipal::Activate()
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
     // The touch counter stays in front of the menu.
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : CounterWindows())
         if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
             w->raise();
 }
@@ -347,15 +348,6 @@ void EndProgram()
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
-}
-
-QList<QWidget *> CounterWindows()
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
-            out << w;
-    return out;
 }
 
 void SetMainMenuEnabled(bool on)

@@ -96,9 +96,6 @@ private:
 // Ends the program the way the login's Exit does: through the main window's
 // unload when it is loaded, else every screen closed and the connection shut.
 void EndProgram();
-// The counters' windows ("frmInvoiceEntry", "frmTouchInvoiceEntry") that
-// are loaded, whether shown or not.
-QList<QWidget *> CounterWindows();
 // Enables or disables the main menu (the counters, around their own work).
 void SetMainMenuEnabled(bool on);
 
