@@ -46,8 +46,6 @@ public:
     virtual ~CounterWorkspace() = default;
 
     virtual CounterKind kind() const = 0;
-    // "Normal" for the keyboard counter, "Touch" for the touch counter.
-    QString counterMode() const { return kind() == CounterKind::Touch ? QStringLiteral("Touch") : QStringLiteral("Normal"); }
     // The counter's window (to disable while a dialog is open, to parent it).
     virtual QWidget *counterWindow() = 0;
 

@@ -242,33 +242,20 @@ void mdiPrincipal::ShowSignOnMessage()
     showMessageWindow("Sign On Message...", text);
 }
 
+// Checkout reads the lock and the messages and acts on them; without its
+// handlers there is nothing to act on, so nothing is read.
 void mdiPrincipal::closeDayPoll()
 {
     ++closeDayPolls_;
-    if (closeDayHandler()) {
+    if (closeDayHandler())
         closeDayHandler()();
-        return;
-    }
-    // Checkout acts on the lock; until then it is only read.
-    try {
-        gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::messagePoll()
 {
     ++messagePolls_;
-    if (messageHandler()) {
+    if (messageHandler())
         messageHandler()();
-        return;
-    }
-    try {
-        gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
-                        ORDER BY "MessageID")",
-                     {session().gCashierID});
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::setUnlocked(bool on)
