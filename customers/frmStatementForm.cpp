@@ -431,7 +431,7 @@ void frmPrintStatement::Yes()
     const RunOptions o{form_->DTPicker1->date(), form_->txtTextBottomOne->text(), form_->txtTextBottomTwo->text(),
                        form_->chkLimit->isChecked()};
     try {
-        runId_ = writeRun(o, customers);
+        runId_ = startRun(o, customers);
     } catch (const DbError &e) {
         ShowDbFailure("The statement run could not be stored.", e, this);
         reject();
@@ -463,13 +463,12 @@ void frmPrintStatement::printAndClose()
                             "Printed?", this)
                  == Ui::Answer::Yes;
     try {
+        settleRun(runId_, billed);
         if (!billed) {
-            removeRun(runId_);
             Ui::msgBox("No Customer data was modified.\r\nYou can rerun statements once you have fixed your printer "
                        "problems.",
                        Ui::Buttons::Ok, Ui::Icon::None, "Updated...", this);
         } else {
-            markRunBilled(runId_);
             if (Ui::msgBox("Do you want to update the last statement dates and totals to continue closing out the "
                            "billing period?",
                            Ui::Buttons::YesNo, Ui::Icon::None, "Billing...", this)
