@@ -9,6 +9,7 @@
 #include "frmSmallKeyBoard.h"
 #include "general.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,11 +21,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmAdjAmount> &loaded()
-{
-    static QPointer<frmAdjAmount> p;
-    return p;
-}
+SingleWindow<frmAdjAmount> loaded("adjustment amount entry");
 
 std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 {
@@ -42,7 +39,7 @@ std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 }
 } // namespace
 
-frmAdjAmount *frmAdjAmount::instance() { return loaded().data(); }
+frmAdjAmount *frmAdjAmount::instance() { return loaded.get(); }
 
 frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
 {
@@ -55,7 +52,7 @@ frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
 
 frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmAdjAmount");
     setWindowTitle("Enter $$ Amount");
     FitTitle(this);
@@ -72,8 +69,7 @@ frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(
 
 frmAdjAmount::~frmAdjAmount()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmAdjAmount::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "frmCustomerUndelete.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -27,18 +28,14 @@
 namespace pos {
 
 namespace {
-QPointer<frmCustomersInvoice> &loaded()
-{
-    static QPointer<frmCustomersInvoice> p;
-    return p;
-}
+SingleWindow<frmCustomersInvoice> loaded("customer account panel");
 
 const QDate kNoDate(1900, 1, 1);
 
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
-frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded().data(); }
+frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded.get(); }
 
 void frmCustomersInvoice::openFor(QWidget *caller)
 {
@@ -76,7 +73,7 @@ void frmCustomersInvoice::openFor(QWidget *caller)
 
 frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), caller_(caller)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmCustomersInvoice");
     setWindowTitle(QString());
     auto *root = new QVBoxLayout(this);
@@ -199,8 +196,7 @@ frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), cal
 
 frmCustomersInvoice::~frmCustomersInvoice()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 CounterWorkspace *frmCustomersInvoice::counter() const { return asWorkspace(caller_.data()); }

@@ -11,6 +11,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,15 +23,11 @@
 namespace pos {
 
 namespace {
-QPointer<frmTenderROA> &loaded()
-{
-    static QPointer<frmTenderROA> p;
-    return p;
-}
+SingleWindow<frmTenderROA> loaded("payment on account tender");
 const char *const kBoxNames[] = {"Check", "Cash", "DebitCard", "CreditCard"};
 } // namespace
 
-frmTenderROA *frmTenderROA::instance() { return loaded().data(); }
+frmTenderROA *frmTenderROA::instance() { return loaded.get(); }
 
 frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const QString &invoiceNumber, const QString &amountDue)
 {
@@ -47,7 +44,7 @@ frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const QString &i
 
 frmTenderROA::frmTenderROA(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmTenderROA");
     setWindowTitle("Tender ROA");
     FitTitle(this);
@@ -110,8 +107,7 @@ frmTenderROA::frmTenderROA(frmCustomersInvoice *panel) : QDialog(panel), panel_(
 
 frmTenderROA::~frmTenderROA()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmTenderROA::showEvent(QShowEvent *event)

@@ -1,9 +1,9 @@
 #include "frmRestricted.h"
 
+#include "counterwindows.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
 #include "security.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "mdiPrincipal.h"
 
+#include "counterwindows.h"
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
@@ -10,6 +11,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 #include "signon.h"
 #include "startup.h"
@@ -27,11 +29,7 @@
 namespace pos {
 
 namespace {
-QPointer<mdiPrincipal> &theWindow()
-{
-    static QPointer<mdiPrincipal> w;
-    return w;
-}
+SingleWindow<mdiPrincipal> theWindow("main window", OnReset::Delete);
 std::function<void()> &closeDayHandler()
 {
     static std::function<void()> f;
@@ -69,13 +67,11 @@ void end()
 }
 } // namespace
 
-mdiPrincipal *mdiPrincipal::instance() { return theWindow().data(); }
+mdiPrincipal *mdiPrincipal::instance() { return theWindow.get(); }
 
 mdiPrincipal *mdiPrincipal::load()
 {
-    if (!theWindow())
-        theWindow() = new mdiPrincipal;
-    return theWindow().data();
+    return theWindow.load([] { return new mdiPrincipal; });
 }
 
 void mdiPrincipal::setCloseDayPoll(std::function<void()> h) { closeDayHandler() = std::move(h); }
@@ -216,7 +212,7 @@ void mdiPrincipal::Activate()
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
     // The touch counter stays in front of the menu.
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : CounterWindows())
         if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
             w->raise();
 }
@@ -250,35 +246,20 @@ void mdiPrincipal::ShowSignOnMessage()
     showMessageWindow("Sign On Message...", text);
 }
 
+// Checkout reads the lock and the messages and acts on them; without its
+// handlers there is nothing to act on, so nothing is read.
 void mdiPrincipal::closeDayPoll()
 {
     ++closeDayPolls_;
-    if (closeDayHandler()) {
+    if (closeDayHandler())
         closeDayHandler()();
-        return;
-    }
-    // Checkout acts on the lock; until then it is only read.
-    try {
-        gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
-    } catch (const DbError &e) {
-        LogDbFailure("the close-day lock was not read (the poll tries again)", e);
-    }
 }
 
 void mdiPrincipal::messagePoll()
 {
     ++messagePolls_;
-    if (messageHandler()) {
+    if (messageHandler())
         messageHandler()();
-        return;
-    }
-    try {
-        gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
-                        ORDER BY "MessageID")",
-                     {session().gCashierID});
-    } catch (const DbError &e) {
-        LogDbFailure("the immediate messages were not read (the poll tries again)", e);
-    }
 }
 
 void mdiPrincipal::setUnlocked(bool on)
@@ -365,15 +346,6 @@ bool EndProgram()
     closeEveryOtherScreen(nullptr);
     end();
     return true;
-}
-
-QList<QWidget *> CounterWindows()
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
-            out << w;
-    return out;
 }
 
 void SetMainMenuEnabled(bool on)
