@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pos {
@@ -115,17 +114,8 @@ frmCustomerFind::frmCustomerFind(QWidget *caller)
             model_->search(column, t);
             mshResults->setCurrentIndex(model_->index(0, CustomerSearchModel::ColFirstName));
         });
-    // A page that cannot be read is told once the grid is done asking for
-    // it: the list is not all the customers found.
-    model_->onReadFailure([this](const DbError &e) {
-        if (failure_)
-            return;
-        failure_ = e;
-        QTimer::singleShot(0, this, [this] {
-            ShowDbFailure("The customers could not be read; please search again.", *failure_, this);
-            failure_.reset();
-        });
-    });
+    // A page that cannot be read is told: the list is not all the customers found.
+    model_->onReadFailure(TellDbFailureLater("The customers could not be read; please search again.", this));
     resize(twips(13500), twips(6500));
 }
 

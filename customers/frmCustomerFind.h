@@ -6,11 +6,8 @@
 // sale it is attached to without a question (gSearchCaller
 // "InvoiceEntry", modeless; the counter disabled itself and is enabled
 // again by the pick or the close).
-#include "db.h"
-
 #include <QDialog>
 #include <QPointer>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -56,7 +53,6 @@ private:
     bool gSearchFirstFocus = true;
     bool shownOnce_ = false;
     bool finished_ = false;
-    std::optional<DbError> failure_; // a page that could not be read, told next
 };
 
 } // namespace pos
