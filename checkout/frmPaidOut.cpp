@@ -1,6 +1,8 @@
 #include "frmPaidOut.h"
 
 #include "cashierday.h"
+#include "counterwindows.h"
+#include "counterworkspace.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -97,10 +100,18 @@ frmPaidOut::frmPaidOut(QWidget *parent) : QDialog(parent), amount_(paidOutEntry(
 
 frmPaidOut *frmPaidOut::instance() { return loaded.get(); }
 
-void frmPaidOut::showModal()
+void frmPaidOut::showModal(QWidget *caller)
 {
-    loaded.load([] { return new frmPaidOut(mdiPrincipal::instance()); })->exec();
+    CounterWorkspace *ws = asWorkspace(caller);
+    QPointer<QWidget> counter = ws ? ws->counterWindow() : CounterInUse();
+    QWidget *owner = counter ? counter.data() : mdiPrincipal::instance();
+    frmPaidOut *d = loaded.load([owner] { return new frmPaidOut(owner); });
+    if (d->parentWidget() != owner)
+        d->setParent(owner, d->windowFlags());
+    d->exec();
+    ReturnToCounter(counter.data());
 }
+
 
 void frmPaidOut::clearEntries()
 {
