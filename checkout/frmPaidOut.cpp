@@ -94,6 +94,7 @@ frmPaidOut::frmPaidOut(QWidget *parent) : QDialog(parent), amount_(paidOutEntry(
             choose(true);
     });
     connect(btnOK, &QPushButton::clicked, this, &frmPaidOut::OK);
+    connect(txtComments, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
     connect(btnCancel, &QPushButton::clicked, this, &frmPaidOut::Cancel);
     cbPaidOut->setChecked(true);
 }
@@ -112,6 +113,12 @@ void frmPaidOut::showModal(QWidget *caller)
     ReturnToCounter(counter.data());
 }
 
+void frmPaidOut::showEvent(QShowEvent *event)
+{
+    // The cashier types the amount at once, each time it is shown.
+    txtAmount->setFocus();
+    QDialog::showEvent(event);
+}
 
 void frmPaidOut::clearEntries()
 {

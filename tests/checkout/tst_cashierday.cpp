@@ -162,6 +162,7 @@ private slots:
     void paidOutsAndDrops();
     void paidOutGivesTheCounterBack_data();
     void paidOutGivesTheCounterBack();
+    void paidOutTakesTheAmountAtOnce();
     void noticeMidSaleGivesTheCounterBack_data();
     void noticeMidSaleGivesTheCounterBack();
     void shiftTotals_data();
@@ -389,6 +390,36 @@ void TestCashierDay::paidOutGivesTheCounterBack()
     QCOMPARE(c->totals().total, Money::parse("1.51"));
     QTest::keyClick(keyboardTarget(), Qt::Key_F1);
     QTRY_VERIFY(frmTenderIt::instance() && frmTenderIt::instance()->isVisible());
+}
+
+// The dialog opens with the focus in its amount box, each time: digits
+// typed at once are the amount, and Enter in the comments presses OK.
+void TestCashierDay::paidOutTakesTheAmountAtOnce()
+{
+    Fixture f;
+    setUpDay();
+    CounterBase *c = openCounter(false);
+    for (const char *amount : {"1250", "300"}) {
+        onModal([](QWidget *w) { press(w, Qt::Key_F9); });
+        onModal([amount](QWidget *w) {
+            QTest::keyClicks(keyboardTarget(), amount);
+            QTest::keyClick(keyboardTarget(), Qt::Key_Tab);
+            QTest::keyClicks(keyboardTarget(), "Ice");
+            QTest::keyClick(keyboardTarget(), Qt::Key_Return);
+            const bool pressedOk = !w->isVisible();
+            if (!pressedOk)
+                static_cast<QDialog *>(w)->reject();
+            QVERIFY(pressedOk);
+        });
+        QTest::mouseClick(c->findChild<QPushButton *>("cmdExtra"), Qt::LeftButton);
+        settle();
+    }
+    QSqlQuery q = gConn().exec(R"(SELECT "PaidOut", "Comments" FROM "Invoices" WHERE "Type" = 'Paid Out'
+                                  ORDER BY "InvoiceID")");
+    QList<QPair<Money, QString>> stored;
+    while (q.next())
+        stored << qMakePair(Money::fromDb(q.value(0)), q.value(1).toString());
+    QCOMPARE(stored, (QList<QPair<Money, QString>>{{Money::parse("12.50"), "Ice"}, {Money::parse("3.00"), "Ice"}}));
 }
 
 void TestCashierDay::noticeMidSaleGivesTheCounterBack_data()
