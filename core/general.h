@@ -7,9 +7,15 @@ class QWidget;
 namespace pos {
 // True when the path names an existing file (or, with allowFolders, a folder).
 bool FileExists(const QString &path, bool allowFolders = false);
-// Centres a window on the screen it is on.
+// Places a window that is about to open: centred on its opener's window
+// (on the screen when there is no opener shown) and inside the screen's
+// free area, its frame included; a window larger than that area is made
+// smaller to fit. Every window that places itself does it through here.
+void PlaceOver(QWidget *window, const QWidget *opener);
+// Centres a window on the screen it is on, inside it (PlaceOver).
 void CenterFormOnScreen(QWidget *form);
-// Centres a window on its screen, or a control in its parent, in one move.
+// Centres a window on its screen (as CenterFormOnScreen), or a control in
+// its parent, in one move.
 void CenterObject(QWidget *object);
 // The program's folder without a trailing slash.
 QString AppFolder();

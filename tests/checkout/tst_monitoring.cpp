@@ -20,6 +20,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "shelltest.h"
 #include "timefmt.h"
 
 #include <QDateEdit>
@@ -162,6 +163,7 @@ private slots:
     void invoiceLookup();
     void liveLog();
     void monitoringMenu();
+    void monitoringOpensOverTheMenu();
     void sendMessages();
     void immediatePoll_data();
     void immediatePoll();
@@ -450,6 +452,27 @@ void TestMonitoring::monitoringMenu()
     QCOMPARE(data->txtName->text(), QString("Maria"));
     QCOMPARE(data->rtfInfo->toPlainText(), QString(" ******** Invoice #61 ********\n"));
     QTRY_VERIFY(!frmLiveCashierMenu::instance());
+}
+
+// From the main menu's "Cashier Monitoring" button: the chooser, then the
+// monitoring menu, each centred on the main window.
+void TestMonitoring::monitoringOpensOverTheMenu()
+{
+    Fixture f;
+    setUpStore();
+    session().gSupervisor = true;
+    mdiPrincipal *main = mdiPrincipal::load();
+    main->RebuildMenu();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTest::mouseClick(main->menu()->findChild<QPushButton *>("cmdSendMessage"), Qt::LeftButton);
+    frmCashMonSendMessa *chooser = main->findChild<frmCashMonSendMessa *>("frmCashMonSendMessa");
+    QVERIFY(chooser && chooser->isVisible());
+    checkOpensOver(chooser, main);
+    chooser->cmdCashierMonitoring->click();
+    QVERIFY(frmLiveCashierMenu::instance());
+    checkOpensOver(frmLiveCashierMenu::instance(), main);
+    delete main;
 }
 
 void TestMonitoring::sendMessages()

@@ -11,11 +11,13 @@
 #include "signon.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 #include <QtTest>
+#include <algorithm>
 #include <sodium.h>
 
 namespace pos::test {
@@ -95,5 +97,32 @@ inline void typeLogin(const QString &password, bool touch = false)
 }
 
 inline bool loginUp() { return frmPassLogin::instance() && frmPassLogin::instance()->isVisible(); }
+
+// A window opened where the cashier can read it: its frame inside the
+// screen's free area, centred on its opener's window as far as the screen
+// lets it (a few pixels apart: the frame is guessed until it is shown).
+inline void checkOpensOver(QWidget *window, QWidget *opener)
+{
+    QVERIFY(window && opener);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect area = opener->window()->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 is not inside the screen's %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
+    const QPoint centre = opener->window()->frameGeometry().center();
+    const QPoint fits(std::clamp(centre.x(), area.left() + frame.width() / 2, area.right() - frame.width() / 2),
+                      std::clamp(centre.y(), area.top() + frame.height() / 2, area.bottom() - frame.height() / 2));
+    QVERIFY2((frame.center() - fits).manhattanLength() <= 24,
+             qPrintable(QStringLiteral("centred at %1,%2, not on its opener at %3,%4")
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())
+                            .arg(fits.x())
+                            .arg(fits.y())));
+}
 
 } // namespace pos::test
