@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTableView>
 #include <QtTest>
 #include <algorithm>
 #include <sodium.h>
@@ -97,6 +98,21 @@ inline void typeLogin(const QString &password, bool touch = false)
 }
 
 inline bool loginUp() { return frmPassLogin::instance() && frmPassLogin::instance()->isVisible(); }
+
+// A grid whose columns share its width as given (percent of the visible
+// width, rounded down), as it shows them.
+inline void checkColumnShares(QTableView *grid, const QList<int> &percents)
+{
+    QVERIFY(grid && grid->isVisible());
+    const int width = grid->viewport()->width();
+    QVERIFY2(width > 200, qPrintable(QString::number(width)));
+    for (int c = 0; c < percents.size(); ++c)
+        QVERIFY2(qAbs(grid->columnWidth(c) - width * percents[c] / 100) <= 1,
+                 qPrintable(QStringLiteral("column %1 is %2 pixels wide in a grid of %3")
+                                .arg(c)
+                                .arg(grid->columnWidth(c))
+                                .arg(width)));
+}
 
 // A window opened where the cashier can read it: its frame inside the
 // screen's free area, centred on its opener's window as far as the screen
