@@ -27,6 +27,11 @@ void SetTopMost(QWidget *window, bool topMost);
 int TitleWidth(const QWidget *window);
 // Keeps a window at least TitleWidth wide: whenever it is shown and
 // whenever its title changes (callers that set the title later need not
-// call again). A window shown for the first time keeps its centre.
+// call again). A window shown for the first time keeps its centre. As it
+// is shown, a window wider than the screen is made narrower as far as it
+// can be (its title first), its grids' columns are made as wide as their
+// headers' texts at least, and the window wide enough to show them all,
+// as far as the screen lets it (on a narrower screen the columns give up
+// their room beyond their headers).
 void FitTitle(QWidget *window);
 }

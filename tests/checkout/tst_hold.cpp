@@ -317,6 +317,7 @@ void TestHold::listOpensOverTheCounter()
     frmRecall *list = openRecallList(c);
     QVERIFY(list);
     checkOpensOver(list, c);
+    checkColumnsWhole(list);
 }
 
 void TestHold::recallShowsTodaysRate()

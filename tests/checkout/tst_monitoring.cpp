@@ -164,6 +164,7 @@ private slots:
     void liveLog();
     void monitoringMenu();
     void monitoringOpensOverTheMenu();
+    void messageListsShowTheirHeaders();
     void sendMessages();
     void immediatePoll_data();
     void immediatePoll();
@@ -473,6 +474,20 @@ void TestMonitoring::monitoringOpensOverTheMenu()
     QVERIFY(frmLiveCashierMenu::instance());
     checkOpensOver(frmLiveCashierMenu::instance(), main);
     delete main;
+}
+
+// The message screen's lists show every header whole ("Cashier Receiving").
+void TestMonitoring::messageListsShowTheirHeaders()
+{
+    Fixture f;
+    setUpStore();
+    gConn().insert("Messages", {{"CashierID", "7"}, {"Message", "Count your drawer"}, {"Inmediate", true}});
+    onModal([](QWidget *w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        checkColumnsWhole(w);
+        QTest::keyClick(w, Qt::Key_F11);
+    });
+    Screens::open("frmSendMessage");
 }
 
 void TestMonitoring::sendMessages()

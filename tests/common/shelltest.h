@@ -11,12 +11,14 @@
 #include "signon.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 #include <algorithm>
 #include <sodium.h>
@@ -112,6 +114,35 @@ inline void checkColumnShares(QTableView *grid, const QList<int> &percents)
                                 .arg(c)
                                 .arg(grid->columnWidth(c))
                                 .arg(width)));
+}
+
+// Every grid of a window shows its columns whole: each at least as wide
+// as its header's text, all of them in view without scrolling sideways.
+inline void checkColumnsWhole(QWidget *window)
+{
+    for (QAbstractItemView *grid : window->findChildren<QAbstractItemView *>()) {
+        QHeaderView *h = nullptr;
+        if (auto *table = qobject_cast<QTableView *>(grid))
+            h = table->horizontalHeader();
+        else if (auto *tree = qobject_cast<QTreeView *>(grid))
+            h = tree->header();
+        if (!grid->isVisible() || !h || h->isHidden())
+            continue;
+        const QString name = grid->objectName();
+        for (int c = 0; c < h->count(); ++c) {
+            const QString header = h->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(h->isSectionHidden(c) || h->sectionSize(c) >= h->sectionSizeHint(c),
+                     qPrintable(QStringLiteral("%1: \"%2\" is cut (%3 < %4)")
+                                    .arg(name, header)
+                                    .arg(h->sectionSize(c))
+                                    .arg(h->sectionSizeHint(c))));
+        }
+        QVERIFY2(h->length() <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: its columns need %2 pixels, it shows %3")
+                                .arg(name)
+                                .arg(h->length())
+                                .arg(grid->viewport()->width())));
+    }
 }
 
 // A window opened where the cashier can read it: its frame inside the
