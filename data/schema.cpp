@@ -394,6 +394,17 @@ void addInvoiceDateIndex(Database &db)
     db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
 }
 
+// Version 10: each row of the report menu's catalogue names the version of
+// the shipped catalogue it came with (empty for a row the store added
+// itself), so that a newer catalogue replaces the rows it shipped and
+// keeps the store's own (reporting's catalogue.h).
+void addCatalogueVersionColumns(Database &db)
+{
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote(table), columnSql(cols("CatalogueVersion:int").front(), db.dialect())));
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -409,6 +420,7 @@ constexpr Step kSteps[] = {
     {7, addProductCodeKey},
     {8, addDeletedCustomerColumns},
     {9, addInvoiceDateIndex},
+    {10, addCatalogueVersionColumns},
 };
 
 constexpr bool stepsNumbered()

@@ -231,6 +231,8 @@ private slots:
     void upgradesVersionSevenStore();
     void upgradesVersionEightStore_data();
     void upgradesVersionEightStore();
+    void upgradesVersionNineStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionNineStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -512,6 +514,31 @@ void TestSchema::upgradesVersionEightStore()
             steps += plan.value(3).toString() + '\n';
     }
     QVERIFY2(steps.contains("ix_Invoices_OrderDate"), qPrintable(steps));
+}
+
+// Version 10: the catalogue rows name the shipped catalogue's version. A
+// version-9 store keeps its rows, each without a version (the rows of a
+// catalogue from before the mark), and a row takes one from now on.
+void TestSchema::upgradesVersionNineStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    test::backToVersion(9);
+    gConn().insert("~ReportPopup", {{"FormID", 301}, {"FormTitle", "All Transactions"}});
+    gConn().insert("~ReportFiles", {{"FormID", 301}, {"ReportName", "AllTransactions.rpt"}});
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    for (const char *table : {"~ReportPopup", "~ReportFiles"}) {
+        const QString t = Database::quote(table);
+        QCOMPARE(test::count(table, R"("FormID" = 301 AND "CatalogueVersion" IS NULL)"), 1);
+        gConn().exec(QStringLiteral(R"(UPDATE %1 SET "CatalogueVersion" = 2)").arg(t));
+        QCOMPARE(test::one(QStringLiteral(R"(SELECT "CatalogueVersion" FROM %1)").arg(t)).toInt(), 2);
+    }
 }
 
 // Two stations open the same old server database: the second waits for the
