@@ -1,9 +1,9 @@
 #include "fixture.h"
 
+#include "demomonth.h"
 #include "frmRestricted.h"
 #include "process.h"
 #include "schema.h"
-#include "seed.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -88,7 +88,7 @@ Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
     if (!gConn().create(dbPath_, QString(), &why))
         throw std::runtime_error(why.toStdString());
     if (demo)
-        loadDemoData(gConn());
+        loadDemoStore();
     Settings::set(kDbSection, kDbPathKey, dbPath_);
 }
 

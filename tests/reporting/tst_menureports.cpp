@@ -124,7 +124,7 @@ void TestMenuReports::everyReport()
     o.first = kFirst.addDays(-1);
     o.days = 6;
     o.salesPerDay = 30;
-    GenerateDemoMonth(gConn(), o);
+    GenerateDemoMonth(o);
     QCOMPARE(EnsureReportCatalogue(), QString());
 
     // Every row, with "All" and with sample choices, composes to a query that
