@@ -1,6 +1,8 @@
 // The report menu's 29 reports over a generated stretch of sales: every
 // catalogue row composes to a query that runs, every report file renders,
-// and the totals agree with direct sums of the stored rows.
+// and the totals agree with direct sums of the stored rows and with the
+// shift reports the days' closes stored. (The money figures of one day
+// worked out by hand are tst_ledger's.)
 #include "catalogue.h"
 #include "demomonth.h"
 #include "frmReportParameter.h"
@@ -168,15 +170,24 @@ void TestMenuReports::everyReport()
     auto withRow = [&](int form, bool specific) { return choicesFor(*ReadReportPopup(form), specific); };
     auto shows = [](const QString &text, Money m) { return text.contains(m.toCurrency()); };
 
-    // 301: every document's total but the held sales' (in the demo month,
-    // the sales not finished).
-    const Money all301 = sumOf(R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE "OnHold" = FALSE AND )" + dates());
-    QVERIFY(!all301.isZero());
-    QVERIFY(shows(render(301, "AllTransactions.rpt", withRow(301, false)), all301));
+    // The shift reports of the closed days, as the engine counted them.
+    auto shifts = [](const char *figures) {
+        return sumOf(QStringLiteral(R"(SELECT SUM(%1) FROM "ShiftReport_1" WHERE "Date" BETWEEN ? AND ?)").arg(figures),
+                     {dateToDb(kFirst), dateToDb(kLast)});
+    };
+    // 301: the cash the drawers kept, what the shift reports counted.
+    const Money drawers = shifts(R"("Cash")");
+    QVERIFY(!drawers.isZero());
+    QVERIFY(shows(render(301, "AllTransactions.rpt", withRow(301, false)), drawers));
     // 103 and 104: the tax of the sales.
     const Money tax = sumOf(R"(SELECT SUM("OrderTax") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates());
     QVERIFY(shows(render(103, "TaxReport.rpt", allChoices), tax));
     QVERIFY(shows(render(104, "TaxSummary.rpt", allChoices), tax));
+    // ... and the tax collected, less what food stamps had forgiven.
+    const Money collected = shifts(R"("TaxesCollected" + "TaxExempt")");
+    QVERIFY(collected < tax);
+    QVERIFY(shows(render(103, "TaxReport.rpt", allChoices), collected));
+    QVERIFY(shows(render(104, "TaxSummary.rpt", allChoices), collected));
     // The stored sale totals agree with their lines.
     QCOMPARE(lineAmounts("i." + dates()),
              sumOf(R"(SELECT SUM("OrderSubTotal") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates()));
@@ -209,7 +220,8 @@ void TestMenuReports::everyReport()
     const QString allText = render(5, "SalesByCustomer.rpt", choicesFor(five, false));
     const QString twoText = render(5, "SalesByCustomer.rpt", two);
     const QString salesOf = R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates();
-    QVERIFY(shows(allText, sumOf(salesOf)));
+    // All: what the sales were paid, the shift reports' goods, tax and exemptions.
+    QVERIFY(shows(allText, shifts(R"("TaxableSales" + "NonTaxableSales" + "TaxesCollected" + "TaxExempt")")));
     Money both;
     for (const QVariant &c : std::as_const(customers)) {
         const Money one = sumOf(salesOf + R"( AND "CustomerID" = ?)", {c});
