@@ -57,17 +57,8 @@ ComposeChoices choicesFor(const ReportPopupRow &row, bool specific)
 // The report of a form and file, filled as Generate fills it; its text.
 QString render(int form, const QString &file, const ComposeChoices &c, QString *error = nullptr)
 {
-    const ReportPopupRow row = *ReadReportPopup(form);
-    ReadReportFileSettings(form, file);
-    const QueryComposer qc(c);
-    PrintRequest r;
-    r.main = qc.reportQuery(row.PrintButtonSQL);
-    if (row.RequiredSubReport)
-        r.sub = qc.fill(row.SubReportSQL);
-    r.reportFileName = file;
-    r.subHeading = qc.subHeading(row.ParaNumeric1_PrintCriteriaInReport, row.ParaNumeric1_Caption);
     QString why;
-    std::optional<Report> report = PrepareReport(r, &why);
+    std::optional<Report> report = menuReport(form, file, c, &why);
     QString text = report ? report->text() : QString();
     if (report && text.isEmpty())
         why = report->error();
