@@ -216,7 +216,7 @@ StoredCatalogue storedCatalogue(Database &db)
 {
     const QSqlRecord r = db.firstRow(QStringLiteral(R"(SELECT COUNT(*), MAX(v) FROM (
                                        SELECT "%1" AS v FROM "~ReportPopup" UNION ALL
-                                       SELECT "%1" FROM "~ReportFiles") AS rows)")
+                                       SELECT "%1" FROM "~ReportFiles") AS catalogue)")
                                          .arg(kVersionColumn));
     return {r.value(0).toLongLong() == 0, r.value(1).toInt()};
 }
