@@ -128,17 +128,10 @@ private slots:
     void initTestCase() { registerScreens(); }
     void cleanup() { closeScreens({frmTenderROA::instance(), frmAdjAmount::instance(), frmPaidOut::instance()}); }
 
-    void day_data();
+    void day_data() { engines(); }
     void day();
     void departmentsWithoutRegardToCase();
 };
-
-void TestLedger::day_data()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("SQLite") << false;
-    QTest::newRow("PostgreSQL") << true;
-}
 
 void TestLedger::day()
 {
