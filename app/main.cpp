@@ -1,5 +1,5 @@
 #include "db.h"
-#include "frmPassLogin.h"
+#include "general.h"
 #include "schema.h"
 #include "seed.h"
 #include "settings.h"

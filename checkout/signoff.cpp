@@ -4,9 +4,9 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "devicehost.h"
-#include "frmPassLogin.h"
 #include "heldsales.h"
 #include "mdiPrincipal.h"
+#include "screens.h"
 #include "session.h"
 #include "signon.h"
 
@@ -61,7 +61,7 @@ void SignOffStation(QWidget *spare)
     } else {
         SignOn::markSignedOff(session().gCashierID);
         SignOn::leaveSession();
-        ShowLogin();
+        Screens::open(Screens::kPassLogin);
     }
 }
 

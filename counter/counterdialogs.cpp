@@ -4,7 +4,6 @@
 #include "countershell.h"
 #include "db.h"
 #include "dialogs.h"
-#include "frmBigKeyBoard.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
 #include "mdiPrincipal.h"
@@ -178,7 +177,7 @@ void frmNotFound::AddItem()
     QWidget *owner = parentWidget();
     accept();
     if (AccessAllowed("Insert/add products"))
-        Screens::open("frmInsert", owner);
+        Screens::open(Screens::kInsert, owner);
 }
 
 // --- Price check -----------------------------------------------------------
@@ -400,15 +399,15 @@ void frmCheckDates::OK()
 
 void registerCounterDialogs()
 {
-    Screens::provide("frmCheckPrices", [](QWidget *caller) {
+    Screens::provide(Screens::kCheckPrices, [](QWidget *caller) {
         DisableCounters();
         auto *w = new frmCheckPrices;
         Q_UNUSED(caller);
         w->show();
         w->activateWindow();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500});
     });
-    Screens::provide("frmPaused", [](QWidget *) {
+    Screens::provide(Screens::kPaused, [](QWidget *) {
         auto *w = new frmPaused;
         w->lblString->setText(session().gCashierID);
         DisableCounters();
@@ -416,13 +415,13 @@ void registerCounterDialogs()
         w->showMaximized();
         w->activateWindow();
         w->txtPassword->setFocus();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::Paused, w->txtPassword);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::Paused, w->txtPassword});
     });
-    Screens::provide("frmNotFound", [](QWidget *caller) {
+    Screens::provide(Screens::kNotFound, [](QWidget *caller) {
         frmNotFound dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmQty", [](QWidget *caller) { frmQty::open(caller); });
+    Screens::provide(Screens::kQty, [](QWidget *caller) { frmQty::open(caller); });
 }
 
 } // namespace pos

@@ -3,8 +3,8 @@
 
 #include "counterworkspace.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
+#include "screens.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -55,7 +55,8 @@ frmItemPrice *frmItemPrice::open(QWidget *caller)
     gItemPrice->raise();
     gItemPrice->activateWindow();
     gItemPrice->txtDollarAmount->setFocus();
-    frmSmallKeyBoard::showFor(gItemPrice, KeyboardTarget::ItemPrice, gItemPrice->txtDollarAmount);
+    Screens::tryOpen(Screens::kSmallKeyBoard, gItemPrice,
+                     KeyboardFor{KeyboardTarget::ItemPrice, gItemPrice->txtDollarAmount});
     DisableCounters();
     return gItemPrice;
 }

@@ -4,9 +4,9 @@
 #include "countershell.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
 #include "salerecords.h"
+#include "screens.h"
 #include "session.h"
 #include "stationsettings.h"
 
@@ -91,7 +91,7 @@ frmQty *frmQty::open(QWidget *caller)
     gQty->txtQty->setFocus();
     gQty->txtQty->selectAll();
     // The keypad finds its box by Label1, "Qty" or "Price".
-    frmSmallKeyBoard::showFor(gQty, KeyboardTarget::ItemQty);
+    Screens::tryOpen(Screens::kSmallKeyBoard, gQty, KeyboardFor{KeyboardTarget::ItemQty});
     DisableCounters();
     return gQty;
 }

@@ -287,7 +287,7 @@ void frmQuickService::closeEvent(QCloseEvent *event)
 
 void registerTouchDesigner()
 {
-    Screens::provide("frmQuickService", [](QWidget *) {
+    Screens::provide(Screens::kQuickService, [](QWidget *) {
         if (!gQuickService)
             gQuickService = new frmQuickService;
         gQuickService->show();

@@ -1,14 +1,10 @@
 #include "supervisor.h"
 
 #include "db.h"
-#include "dialogs.h"
-#include "frmRestricted.h"
+#include "screencontracts.h"
+#include "screens.h"
 #include "security.h"
 #include "session.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace pos {
 
@@ -28,21 +24,10 @@ bool SupervisorApproves(QWidget *parent)
 {
     if (session().gSupervisor || IsSupervisor(session().gCashierID))
         return true;
-    frmRestricted dlg(parent);
-    dlg.setRequired(QStringLiteral("Supervisor"));
     bool approved = false;
-    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
-    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
-        if (IsSupervisor(CashierIdByPassword(dlg.txtPassword->text()))) {
-            approved = true;
-            dlg.accept();
-            return;
-        }
-        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
-        dlg.txtPassword->clear();
-        dlg.txtPassword->setFocus();
-    });
-    dlg.exec();
+    Screens::open(Screens::kRestricted, parent,
+                  SupervisorApproval{[](const QString &password) { return IsSupervisor(CashierIdByPassword(password)); },
+                                     &approved});
     return approved;
 }
 

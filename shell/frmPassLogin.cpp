@@ -24,10 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 
-#ifndef POS_VERSION
-#define POS_VERSION "0.1.0"
-#endif
-
 namespace pos {
 
 namespace {
@@ -44,17 +40,9 @@ QPointer<QWidget> &hiddenCounter()
 }
 const char *counterScreen(int which)
 {
-    return which == kTouchInvoiceEntry ? "frmTouchInvoiceEntry" : "frmInvoiceEntry";
+    return which == kTouchInvoiceEntry ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry;
 }
 } // namespace
-
-QString ProgramVersion()
-{
-    QStringList parts = QString(POS_VERSION).split('.');
-    while (parts.size() < 3)
-        parts << "0";
-    return parts.mid(0, 3).join('.');
-}
 
 frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
 

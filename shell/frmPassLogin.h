@@ -58,7 +58,4 @@ void ReloginAfterSale(QWidget *counter, int returnCounter);
 // window's unload, for callers that end a shift without ending the program).
 void SignOffCashier();
 
-// The program's version: "major.minor.revision".
-QString ProgramVersion();
-
 } // namespace pos

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "general.h"
 #include "mdiPrincipal.h"
+#include "screens.h"
 #include "security.h"
 
 #include <QApplication>
@@ -106,6 +107,27 @@ void frmRestricted::OK()
 
 void frmRestricted::Cancel() { reject(); }
 
+void ApproveBySupervisor(QWidget *parent, const SupervisorApproval &approval)
+{
+    frmRestricted dlg(parent);
+    dlg.setRequired(QStringLiteral("Supervisor"));
+    bool approved = false;
+    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
+        if (approval.grants && approval.grants(dlg.txtPassword->text())) {
+            approved = true;
+            dlg.accept();
+            return;
+        }
+        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
+        dlg.txtPassword->clear();
+        dlg.txtPassword->setFocus();
+    });
+    dlg.exec();
+    if (approval.approved)
+        *approval.approved = approved;
+}
+
 void installAccessOverride()
 {
     setOverrideDialog([](const std::array<bool, 4> &allowed, QWidget *parent, std::function<void()> done) {
@@ -114,6 +136,10 @@ void installAccessOverride()
         dlg->setRequired(LevelListText(allowed));
         QObject::connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
         dlg->show();
+    });
+    Screens::provideWith(Screens::kRestricted, [](QWidget *caller, const std::any &argument) {
+        if (const auto *approval = std::any_cast<SupervisorApproval>(&argument))
+            ApproveBySupervisor(caller, *approval);
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "db.h"
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "general.h"
 #include "printers.h"
 #include "programstate.h"

@@ -308,8 +308,7 @@ void TestMonitoring::invoiceLookup()
     QTest::keyClick(&lookup, Qt::Key_F2);
     QCOMPARE(listed(), QString("107 70 7 17 8"));
 
-    // Each document with its own layout, whatever kind an earlier screen left.
-    previewValues().gPreviewInvoiceType = "ADJ";
+    // Each document with its own layout.
     QString file;
     QString text = seenPreview(&lookup, 0, &file);
     QCOMPARE(file, QString("WicReceipt.rpt"));

@@ -61,16 +61,20 @@ void selectInvoice(frmElectronicJournal &j, qint64 id)
             j.mshInvoices->selectRow(r);
 }
 
-// Previews the current row with F2; the viewer's file and text.
-std::pair<QString, QString> preview(frmElectronicJournal &j)
+// Previews the current row with F2; the viewer's file and text, and the
+// receipt kind the journal asked for.
+struct Seen {
+    QString file, text, kind;
+};
+Seen preview(frmElectronicJournal &j)
 {
-    std::pair<QString, QString> seen;
+    Seen seen;
     onModal([&](QWidget *w) {
         const auto guard = closing(w);
         auto *v = qobject_cast<frmPreviewReport *>(w);
         QVERIFY(v);
         QTRY_VERIFY_WITH_TIMEOUT(v->hasReport(), 5000);
-        seen = {v->reportFile(), v->shownText()};
+        seen = {v->reportFile(), v->shownText(), v->request().kind};
     });
     QTest::keyClick(j.mshInvoices, Qt::Key_F2);
     return seen;
@@ -190,23 +194,24 @@ void TestJournal::previews()
     j.dtpSpecific->setDate(kDay);
     j.cmdApplyFilter->click();
 
-    const auto [saleFile, saleText] = preview(j); // the first row is current
+    const auto [saleFile, saleText, saleKind] = preview(j); // the first row is current
     QCOMPARE(saleFile, QString("CashReceipt.rpt"));
     QVERIFY(saleText.contains("Whole Milk 1 Gal"));
-    QCOMPARE(previewValues().gPreviewInvoiceType, QString("Sales"));
+    QCOMPARE(saleKind, QString("Sales"));
 
     selectInvoice(j, d.wic);
-    const auto [wicFile, wicText] = preview(j);
+    const auto [wicFile, wicText, wicKind] = preview(j);
     QCOMPARE(wicFile, QString("WicReceipt.rpt"));
     QVERIFY(wicText.contains("W-778"));
 
     for (qint64 id : {d.roa, d.roaUpper}) {
         selectInvoice(j, id);
-        QCOMPARE(preview(j).first, QString("ROA.rpt"));
-        QCOMPARE(previewValues().gPreviewInvoiceType, QString("ROA"));
+        const Seen roa = preview(j);
+        QCOMPARE(roa.file, QString("ROA.rpt"));
+        QCOMPARE(roa.kind, QString("ROA"));
     }
     selectInvoice(j, d.adj);
-    QCOMPARE(preview(j).first, QString("Adjustment.rpt"));
+    QCOMPARE(preview(j).file, QString("Adjustment.rpt"));
 
     // A double-click previews too.
     selectInvoice(j, d.sale);

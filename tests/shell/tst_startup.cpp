@@ -1,5 +1,6 @@
 #include "fixture.h"
 #include "frmPassLogin.h"
+#include "general.h"
 #include "programstate.h"
 #include "frmDBLocation.h"
 #include "frmSplash.h"
