@@ -10,6 +10,7 @@
 #include "receiving.h"
 #include "salesfigures.h"
 #include "screens.h"
+#include "shellscreens.h"
 #include "timefmt.h"
 
 #include <QComboBox>
@@ -106,7 +107,11 @@ void viewerText(const std::function<void()> &action, bool modal, QString &text)
 class TestReceiving : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerBackofficeScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the viewer and the keypad
+        registerBackofficeScreens();
+    }
     void cleanup()
     {
         closeAllScreens();

@@ -18,6 +18,7 @@
 #include "programstate.h"
 #include "salerecords.h"
 #include "screens.h"
+#include "shellscreens.h"
 #include "security.h"
 #include "session.h"
 #include "timefmt.h"
@@ -148,7 +149,11 @@ int takeImmediate(OtherStation &other, const QString &cashier)
 class TestMonitoring : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the viewer
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())

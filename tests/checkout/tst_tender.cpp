@@ -8,6 +8,7 @@
 #include "pty.h"
 #include "report.h"
 #include "salemodel.h"
+#include "shellscreens.h"
 #include "stationsettings.h"
 #include "tender.h"
 #include "finishsale.h"
@@ -32,7 +33,11 @@ QString text(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(na
 class TestTender : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the login after each sale
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         delete frmTenderIt::instance();

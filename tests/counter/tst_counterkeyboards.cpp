@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "session.h"
 #include "settings.h"
+#include "shellscreens.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +66,7 @@ constexpr int k0 = 45, k1 = 41, k2 = 42, k5 = 38;
 class TestCounterKeyboards : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerShellScreens(); } // the keyboards
     void init() { registerCounterDialogs(); }
     void cleanup()
     {

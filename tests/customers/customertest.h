@@ -4,6 +4,7 @@
 // customers with every column of their record.
 #include "checkouttest.h"
 #include "customerscreens.h"
+#include "shellscreens.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
 #include "programstate.h"
@@ -75,6 +76,7 @@ inline void signOnManager()
 // What each test program of the customer screens starts from and leaves.
 inline void registerScreens()
 {
+    registerShellScreens(); // the viewer, the keyboards and the login
     registerCheckoutScreens();
     registerCustomerScreens();
 }

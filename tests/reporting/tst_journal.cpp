@@ -9,6 +9,7 @@
 #include "reportingtest.h"
 #include "screens.h"
 #include "reportingscreens.h"
+#include "shellscreens.h"
 #include "stationsettings.h"
 
 #include <QDateEdit>
@@ -87,6 +88,7 @@ class TestJournal : public QObject {
 private slots:
     void initTestCase()
     {
+        registerShellScreens(); // the viewer
         registerReportingScreens();
         useTestPrintServer();
     }

@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "selectionlist.h"
 #include "settings.h"
+#include "shellscreens.h"
 #include "storeinfo.h"
 #include "wicexport.h"
 
@@ -105,6 +106,7 @@ sum: OrderTotal
 class TestReportMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerShellScreens(); } // the viewer
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
