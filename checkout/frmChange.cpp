@@ -65,7 +65,7 @@ frmChange::frmChange(QWidget *parent, const ChangeDue &due) : QDialog(parent), d
     root->addWidget(Picture2);
     connect(chameleonButton1, &QPushButton::clicked, this, [this] { OK(); });
 
-    // "Label1": no payment on account is being closed.
+    // The payment's invoice, for whoever looks ("Label1" after a sale).
     Label1 = new QLabel("Label1");
     Label1->setObjectName("Label1");
     Label1->hide();
