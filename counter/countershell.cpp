@@ -429,7 +429,11 @@ void CounterBase::buildUi()
         focusCode();
     });
     // The box shows the sale's WIC mode; only the cashier's click asks.
-    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { sale_.wic = on; });
+    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) {
+        sale_.wic = on;
+        if (on)
+            DisableQuickTenders();
+    });
     connect(chkWicMode, &QCheckBox::clicked, this, [this](bool on) { wicModeClicked(on); });
 }
 
@@ -456,6 +460,8 @@ void CounterBase::setWicMode(bool on)
 {
     sale_.wic = on;
     chkWicMode->setChecked(on);
+    if (on)
+        DisableQuickTenders();
 }
 
 void CounterBase::setWicModeEnabled(bool on) { chkWicMode->setEnabled(on); }
@@ -564,10 +570,12 @@ void CounterBase::gridDoubleClick()
     openAfterCheck("Qty Change", Screens::kQty, false);
 }
 
+// A WIC sale is paid by its WIC check alone: its quick tenders stay off,
+// whatever road turns them on (a line rung, a recall, a tender removed).
 void CounterBase::EnableQuickTenders()
 {
     for (auto &[type, b] : quickTenders_)
-        b->setEnabled(true);
+        b->setEnabled(!sale_.wic);
 }
 
 void CounterBase::DisableQuickTenders()
@@ -579,7 +587,7 @@ void CounterBase::DisableQuickTenders()
 void CounterBase::setQuickTenderEnabled(const QString &tenderType, bool on)
 {
     if (auto it = quickTenders_.find(tenderType); it != quickTenders_.end())
-        it->second->setEnabled(on);
+        it->second->setEnabled(on && !sale_.wic);
 }
 
 bool CounterBase::quickTenderEnabled(const QString &tenderType) const

@@ -1,4 +1,5 @@
 #include "frmQty.h"
+
 #include "general.h"
 
 #include "countershell.h"
@@ -9,6 +10,7 @@
 #include "screens.h"
 #include "session.h"
 #include "stationsettings.h"
+#include "tender.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +147,15 @@ void frmQty::OK()
     const Money price = Money::parse(txtPrice->text());
     const bool changed = *qty != line.qty || price != line.unitPrice;
     if (changed) {
+        Sale after = c->sale();
+        after.lines[size_t(row_)] = SaleLine::item(line.detailId, line.code, qty->toString(), line.description, price,
+                                                   line.taxRate, line.dept, line.foodStamp, line.linked);
+        if (const std::optional<Refusal> r = refuseHouseAccountAboveItems(after)) {
+            Ui::msgBox(r->text, Ui::Buttons::Ok, Ui::Icon::Information, r->title, this);
+            txtQty->setFocus();
+            txtQty->selectAll();
+            return;
+        }
         LineChange change;
         change.detailId = line.detailId;
         change.invoiceId = c->invoiceNumber().trimmed().toLongLong();

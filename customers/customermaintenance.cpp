@@ -1,5 +1,6 @@
 #include "customermaintenance.h"
 
+#include "countries.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomersInvoice.h"
@@ -8,7 +9,6 @@
 #include "screens.h"
 #include "security.h"
 #include "timefmt.h"
-#include "vendors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -812,15 +812,18 @@ void CustomerModeScreen::Save()
                 params << id.toLongLong();
                 if (gConn().execCount(R"(UPDATE "Customers" SET )" + sets.join(", ") + R"( WHERE "CustomerID" = ?)",
                                       params) != 1)
-                    throw DbError(RecordSet::kRowChanged);
+                    throw RowChanged();
                 // Read the row again: the boxes show what is stored now.
                 rs_.open();
                 rs_.moveTo(rs_.find(id));
             }
             showCurrent();
         }
+    } catch (const RowChanged &) {
+        tellRowChanged();
+        return;
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
+        saveFailed(e);
         return;
     }
     addCardType(cardType);

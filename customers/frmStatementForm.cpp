@@ -440,7 +440,7 @@ void frmPrintStatement::Yes()
     if (print_.showBuilding)
         print_.showBuilding();
     try {
-        runId_ = writeRun(print_.options, print_.customers);
+        runId_ = startRun(print_.options, print_.customers);
     } catch (const DbError &e) {
         ShowDbFailure("The statement run could not be stored.", e, this);
         reject();
@@ -472,13 +472,12 @@ void frmPrintStatement::printAndClose()
                             "Printed?", this)
                  == Ui::Answer::Yes;
     try {
+        settleRun(runId_, billed);
         if (!billed) {
-            removeRun(runId_);
             Ui::msgBox("No Customer data was modified.\r\nYou can rerun statements once you have fixed your printer "
                        "problems.",
                        Ui::Buttons::Ok, Ui::Icon::None, "Updated...", this);
         } else {
-            markRunBilled(runId_);
             if (Ui::msgBox("Do you want to update the last statement dates and totals to continue closing out the "
                            "billing period?",
                            Ui::Buttons::YesNo, Ui::Icon::None, "Billing...", this)

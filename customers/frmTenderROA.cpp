@@ -225,8 +225,11 @@ void frmTenderROA::OK()
         close();
         return;
     }
-    if (r.outcome == PaymentResult::AlreadyPaid) {
-        Ui::msgBox(QStringLiteral("Invoice # %1 is already paid. The payment was not stored.").arg(due_.invoiceId),
+    if (r.outcome == PaymentResult::AlreadyPaid || r.outcome == PaymentResult::NotCharged) {
+        Ui::msgBox(QString::fromLatin1(r.outcome == PaymentResult::AlreadyPaid
+                                      ? "Invoice # %1 is already paid. The payment was not stored."
+                                      : "Invoice # %1 is no finished sale on this account. The payment was not stored.")
+                       .arg(due_.invoiceId),
                    Ui::Buttons::Ok, Ui::Icon::Information, "Payment...", this);
         close();
         return;

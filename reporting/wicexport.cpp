@@ -1,6 +1,7 @@
 #include "wicexport.h"
 
 #include "db.h"
+#include "finishedsale.h"
 #include "reportingcommon.h"
 #include "timefmt.h"
 
@@ -28,9 +29,10 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
             return out;
         }
         data = "MVWIX\r\nH" + store.value(0).toString().toLatin1() + "\r\n";
-        QSqlQuery q = gConn().exec(R"(SELECT "WicSerial" FROM "Invoices"
-                                      WHERE "WicSerial" IS NOT NULL AND "WicSerial" <> ''
-                                        AND "OrderDate" BETWEEN ? AND ? ORDER BY "InvoiceID")",
+        QSqlQuery q = gConn().exec(QStringLiteral(R"(SELECT "WicSerial" FROM "Invoices"
+                                                     WHERE "WicSerial" IS NOT NULL AND "WicSerial" <> ''
+                                                     AND "OrderDate" BETWEEN ? AND ? AND %1 ORDER BY "InvoiceID")")
+                                       .arg(finishedSaleSql()),
                                    {dateToDb(from), dateToDb(to)});
         while (q.next()) {
             data += 'D' + q.value(0).toString().toLatin1() + "\r\n";

@@ -5,8 +5,12 @@
 #include "frmAdjAmount.h"
 #include "frmManagementForm.h"
 #include "frmPreviewReport.h"
+#include "frmOnHold.h"
+#include "frmRecall.h"
 #include "frmTenderROA.h"
 #include "houseaccount.h"
+#include "salemodel.h"
+#include "statements.h"
 #include "invoicedocs.h"
 #include "programstate.h"
 #include "shelltest.h"
@@ -14,6 +18,8 @@
 #include "timefmt.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -22,13 +28,13 @@ using namespace pos::test;
 
 namespace {
 
-// A sale of the customer charged to the house account, in the day's copy too.
+// A finished sale of the customer charged to the house account, in the day's copy too.
 qint64 houseSale(qint64 customer, const QString &amount)
 {
     const qint64 id = gConn().insert("Invoices",
                                      {{"Type", "Sales"}, {"CustomerID", customer}, {"OrderDate", dateToDb(QDate::currentDate())},
                                       {"OrderTime", "10:00 AM"}, {"HouseAccount", Money::parse(amount).toDb()},
-                                      {"OrderTotal", Money::parse(amount).toDb()}},
+                                      {"OrderTotal", Money::parse(amount).toDb()}, {"TenderC", Money::parse(amount).toDb()}},
                                      "InvoiceID");
     InvoiceDocs::copyToOpenShift(id);
     return id;
@@ -86,6 +92,29 @@ struct ChangeScreen {
     }
 };
 
+// F8 on the counter, the On Hold dialog answered with an empty note.
+void holdSale(CounterBase *c)
+{
+    onModal([](QWidget *w) { child<QPushButton>(w, "cmdPutOnHold")->click(); });
+    QTest::keyClick(plu(c), Qt::Key_F8);
+}
+
+// Shift+F4 on the counter, the held sale chosen and recalled.
+void recallHeld(CounterBase *c, qint64 id)
+{
+    QTest::keyClick(plu(c), Qt::Key_F4, Qt::ShiftModifier);
+    frmRecall *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *l = qobject_cast<frmRecall *>(w); l && l->isVisible())
+            list = l;
+    QVERIFY(list);
+    for (int r = 0; r < list->mshInvoices->rowCount(); ++r)
+        if (list->mshInvoices->item(r, 1)->text() == QString::number(id))
+            list->mshInvoices->selectRow(r);
+    list->cmdRecall->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 class TestHouseAccount : public QObject {
@@ -96,6 +125,7 @@ private slots:
 
     void payment_data() { engines(); }
     void payment();
+    void heldSaleIsNoCharge();
     void paymentRefusals();
     void tenderPaysWhatItWasGiven();
     void adjustments();
@@ -191,6 +221,67 @@ void TestHouseAccount::payment()
         QVERIFY(doc.value("HouseAccount").isNull() || Money::fromDb(doc.value("HouseAccount")).isZero());
         QVERIFY(one(QStringLiteral(R"(SELECT "RoaTendered" FROM "%1" WHERE "InvoiceID" = ?)").arg(table), {sale}).toBool());
     }
+}
+
+void TestHouseAccount::heldSaleIsNoCharge()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money().toDb()}});
+    CounterBase *c = openCounter(false);
+    ring(c, "1001");
+    ring(c, "1002");
+    attachCustomer(*c, id, "C9");
+    const qint64 sale = c->invoiceNumber().toLongLong();
+    tenderTyped(c, "500", Qt::Key_F5); // $5.00 of $12.34 on account
+    QCOMPARE(c->totals().total, Money::parse("7.34"));
+    holdSale(c);
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    QCOMPARE(invoiceMoney(sale, "HouseAccount"), Money::dollars(5)); // kept for the recall
+
+    // While held it is no charge: not offered for a payment, not billed, no
+    // payment taken against it, the balance untouched.
+    QVERIFY(openHouseInvoices(id).isEmpty());
+    const qint64 early = startRun({}, {id});
+    settleRun(early, true);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(early)}), 0);
+    const PaymentResult refused = recordPayment(id, sale, Money::dollars(5), {Money::dollars(5), Money(), Money(), Money()}, "7");
+    QCOMPARE(refused.outcome, PaymentResult::NotCharged);
+    QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 0);
+    QCOMPARE(customerMoney(id, "Balance"), Money());
+
+    // Recalled, the $5.00 line removed and all $12.34 put on account.
+    recallHeld(c, sale);
+    QCOMPARE(c->sale().lines.size(), size_t(3));
+    auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+    grid->setCurrentIndex(grid->model()->index(2, SaleTableModel::ColDescription));
+    QTest::keyClick(plu(c), Qt::Key_F7);
+    QCOMPARE(c->totals().total, Money::parse("12.34"));
+    ChangeSeen seen;
+    seen.arm();
+    tenderTyped(c, "1234", Qt::Key_F5);
+    QVERIFY(seen.shown);
+    QCOMPARE(invoiceMoney(sale, "HouseAccount"), Money::parse("12.34"));
+    QCOMPARE(customerMoney(id, "Balance"), Money::parse("12.34"));
+    QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    QVERIFY(!one(R"(SELECT "StatementRun" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+
+    // Now it is owed: offered for $12.34, billed once, paid once.
+    const QList<OpenInvoice> open = openHouseInvoices(id);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open[0].invoiceId, sale);
+    QCOMPARE(open[0].houseAccount, Money::parse("12.34"));
+    const qint64 run = startRun({}, {id});
+    settleRun(run, true);
+    QCOMPARE(Money::fromDb(one(R"(SELECT "InvoiceTotal" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
+                               {QString::number(run), sale})),
+             Money::parse("12.34"));
+    QVERIFY(one(R"(SELECT "StatementRun" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    const PaymentResult paid = recordPayment(id, sale, Money::parse("12.34"), {Money::dollars(20), Money(), Money(), Money()}, "7");
+    QCOMPARE(paid.outcome, PaymentResult::Stored);
+    QCOMPARE(paid.change, Money::parse("7.66"));
+    QCOMPARE(customerMoney(id, "Balance"), Money());
 }
 
 void TestHouseAccount::paymentRefusals()
