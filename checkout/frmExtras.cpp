@@ -28,8 +28,8 @@ namespace {
 // A sale is in progress when either counter has lines or a number.
 bool saleInProgress()
 {
-    for (QWidget *w : CounterWindows())
-        if (CounterWorkspace *ws = asWorkspace(w); ws && (ws->saleOpen() || !ws->invoiceNumber().trimmed().isEmpty()))
+    for (CounterWorkspace *ws : loadedCounters())
+        if (ws->saleOpen() || !ws->invoiceNumber().trimmed().isEmpty())
             return true;
     return false;
 }

@@ -4,24 +4,18 @@
 #include "general.h"
 #include "mdiPrincipal.h"
 #include "messages.h"
-#include "programstate.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos {
 
 namespace {
-QPointer<frmMessaging> &theWindow()
-{
-    static QPointer<frmMessaging> w;
-    return w;
-}
-const ResetStep kResetMessaging("message window", [] { delete theWindow().data(); });
+SingleWindow<frmMessaging> theWindow("message window", OnReset::Delete);
 } // namespace
 
 frmMessaging::frmMessaging(QWidget *parent) : QDialog(parent)
@@ -44,7 +38,7 @@ frmMessaging::frmMessaging(QWidget *parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-frmMessaging *frmMessaging::current() { return theWindow().data(); }
+frmMessaging *frmMessaging::current() { return theWindow.get(); }
 
 frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &text)
 {
@@ -53,7 +47,7 @@ frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &t
     FitTitle(w);
     w->lblMessage->setText(text);
     w->setModal(true);
-    theWindow() = w;
+    theWindow.set(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -30,11 +30,8 @@ bool openAndUnpaid(CounterWorkspace &ws)
 
 void SignOffStation(QWidget *spare)
 {
-    const QList<QWidget *> counters = CounterWindows();
-    for (QWidget *w : counters) {
-        CounterWorkspace *ws = asWorkspace(w);
-        if (!ws)
-            continue;
+    const QList<CounterWorkspace *> counters = loadedCounters();
+    for (CounterWorkspace *ws : counters) {
         try {
             if (openAndUnpaid(*ws))
                 holdSale(*ws, heldSaleNote(ws->invoiceNumber().trimmed().toLongLong()));
@@ -52,9 +49,9 @@ void SignOffStation(QWidget *spare)
     DeviceHost::stopDevices();
     // A counter may be below on the stack (its button opened the screen
     // that ends here): it goes once that work has returned.
-    for (QWidget *w : counters) {
-        w->hide();
-        w->deleteLater();
+    for (CounterWorkspace *ws : counters) {
+        ws->counterWindow()->hide();
+        ws->counterWindow()->deleteLater();
     }
     if (mdiPrincipal *m = mdiPrincipal::instance()) {
         m->LogOff();

@@ -1,5 +1,6 @@
 #include "countershell.h"
 
+#include "counterwindows.h"
 #include "dialogs.h"
 #include "itempricing.h"
 #include "mdiPrincipal.h"
@@ -150,7 +151,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     connect(model_.get(), &SaleTableModel::modelReset, this, [this] { showTotals(); });
 
     // Load.
-    registerCounter(this);
+    addCounterWindow(this);
     if (StationSettings::isOn(StationSettings::kUseScanner))
         DeviceHost::startScanner();
     txtPLU->setFocus();
@@ -173,7 +174,7 @@ CounterBase::~CounterBase()
     flxgInvoiceList->setModel(nullptr); // the model goes before the child widgets
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
-    unregisterCounter(this);
+    removeCounterWindow(this);
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     // Unloaded: the main menu takes over again.
     SetMainMenuEnabled(true);

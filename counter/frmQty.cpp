@@ -9,6 +9,7 @@
 #include "salerecords.h"
 #include "screens.h"
 #include "session.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 #include "tender.h"
 
@@ -22,7 +23,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmQty> gQty;
+SingleWindow<frmQty> gQty("quantity dialog", OnReset::Delete);
 }
 
 frmQty::frmQty(CounterBase *counter) : QWidget(nullptr), counter_(counter)
@@ -80,25 +81,24 @@ frmQty *frmQty::open(QWidget *caller)
         refuseChangeAfterFoodStamps(*counter);
         return nullptr;
     }
-    if (!gQty)
-        gQty = new frmQty(counter);
-    gQty->counter_ = counter;
-    gQty->row_ = row;
-    gQty->entry_.clear();
+    frmQty *d = gQty.load([counter] { return new frmQty(counter); });
+    d->counter_ = counter;
+    d->row_ = row;
+    d->entry_.clear();
     const SaleLine &l = counter->sale().lines[size_t(row)];
-    gQty->txtQty->setText(l.qtyText);
-    gQty->txtPrice->setText(l.unitPrice.toDollars());
-    gQty->show();
-    gQty->activateWindow();
-    gQty->txtQty->setFocus();
-    gQty->txtQty->selectAll();
+    d->txtQty->setText(l.qtyText);
+    d->txtPrice->setText(l.unitPrice.toDollars());
+    d->show();
+    d->activateWindow();
+    d->txtQty->setFocus();
+    d->txtQty->selectAll();
     // The keypad finds its box by Label1, "Qty" or "Price".
-    Screens::tryOpen(Screens::kSmallKeyBoard, gQty, KeyboardFor{KeyboardTarget::ItemQty});
+    Screens::tryOpen(Screens::kSmallKeyBoard, d, KeyboardFor{KeyboardTarget::ItemQty});
     DisableCounters();
-    return gQty;
+    return d;
 }
 
-frmQty *frmQty::instance() { return gQty; }
+frmQty *frmQty::instance() { return gQty.get(); }
 
 void frmQty::txtPrice_KeyPress(QChar key, bool backspace)
 {
@@ -189,8 +189,7 @@ void frmQty::Cancel() { finish(); }
 
 void frmQty::finish()
 {
-    if (gQty == this)
-        gQty = nullptr;
+    gQty.forget(this);
     close();
     EnableVisibleCounters();
 }

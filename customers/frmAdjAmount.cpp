@@ -8,6 +8,7 @@
 #include "general.h"
 #include "screens.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,11 +20,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmAdjAmount> &loaded()
-{
-    static QPointer<frmAdjAmount> p;
-    return p;
-}
+SingleWindow<frmAdjAmount> loaded("adjustment amount entry");
 
 std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 {
@@ -41,7 +38,7 @@ std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 }
 } // namespace
 
-frmAdjAmount *frmAdjAmount::instance() { return loaded().data(); }
+frmAdjAmount *frmAdjAmount::instance() { return loaded.get(); }
 
 frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
 {
@@ -54,7 +51,7 @@ frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
 
 frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmAdjAmount");
     setWindowTitle("Enter $$ Amount");
     FitTitle(this);
@@ -71,8 +68,7 @@ frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(
 
 frmAdjAmount::~frmAdjAmount()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmAdjAmount::showEvent(QShowEvent *event)

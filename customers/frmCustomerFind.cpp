@@ -8,6 +8,7 @@
 #include "frmCustomersInvoice.h"
 #include "general.h"
 #include "screens.h"
+#include "singlewindow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,16 +24,12 @@
 namespace pos {
 
 namespace {
-QPointer<frmCustomerFind> &loaded()
-{
-    static QPointer<frmCustomerFind> p;
-    return p;
-}
+SingleWindow<frmCustomerFind> loaded("customer search");
 // Twips at the screen's 96 dots an inch.
 int twips(int t) { return t * 96 / 1440; }
 } // namespace
 
-frmCustomerFind *frmCustomerFind::instance() { return loaded().data(); }
+frmCustomerFind *frmCustomerFind::instance() { return loaded.get(); }
 
 void frmCustomerFind::openFor(QWidget *caller)
 {
@@ -50,7 +47,7 @@ void frmCustomerFind::openFor(QWidget *caller)
 frmCustomerFind::frmCustomerFind(QWidget *caller)
     : QDialog(caller), caller_(caller), model_(new CustomerSearchModel(this))
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmCustomerFind");
     setWindowTitle("Customer search...");
     FitTitle(this);
@@ -122,8 +119,7 @@ frmCustomerFind::frmCustomerFind(QWidget *caller)
 
 frmCustomerFind::~frmCustomerFind()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmCustomerFind::showEvent(QShowEvent *event)

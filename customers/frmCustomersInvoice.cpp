@@ -10,6 +10,7 @@
 #include "frmInvoicePayment.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -28,18 +29,14 @@
 namespace pos {
 
 namespace {
-QPointer<frmCustomersInvoice> &loaded()
-{
-    static QPointer<frmCustomersInvoice> p;
-    return p;
-}
+SingleWindow<frmCustomersInvoice> loaded("customer account panel");
 
 const QDate kNoDate(1900, 1, 1);
 
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
-frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded().data(); }
+frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded.get(); }
 
 void frmCustomersInvoice::openFor(QWidget *caller)
 {
@@ -73,7 +70,7 @@ void frmCustomersInvoice::openFor(QWidget *caller)
 
 frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), caller_(caller)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmCustomersInvoice");
     setWindowTitle(QString());
     auto *root = new QVBoxLayout(this);
@@ -196,8 +193,7 @@ frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), cal
 
 frmCustomersInvoice::~frmCustomersInvoice()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 CounterWorkspace *frmCustomersInvoice::counter() const { return asWorkspace(caller_.data()); }

@@ -6,10 +6,10 @@
 #include "frmManagementForm.h"
 #include "general.h"
 #include "printers.h"
-#include "programstate.h"
 #include "resultgrid.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "statements.h"
 #include "timefmt.h"
 
@@ -33,8 +33,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmMessageStatementForm> gNotice;
-const ResetStep kResetNotice("statements notice", [] { delete gNotice.data(); });
+SingleWindow<frmMessageStatementForm> gNotice("statements notice", OnReset::Delete);
 
 const QString kNoCustomers = QStringLiteral("There are no customers in the system. You can't print statements.");
 
@@ -54,13 +53,11 @@ QString dateText(const QVariant &v) { return v.isNull() ? QString() : shortDate(
 
 // ---------------------------------------------------------------- notice
 
-frmMessageStatementForm *frmMessageStatementForm::instance() { return gNotice.data(); }
+frmMessageStatementForm *frmMessageStatementForm::instance() { return gNotice.get(); }
 
 void frmMessageStatementForm::showNotice()
 {
-    if (!gNotice)
-        gNotice = new frmMessageStatementForm;
-    gNotice->show();
+    gNotice.load([] { return new frmMessageStatementForm; })->show();
 }
 
 frmMessageStatementForm::frmMessageStatementForm()

@@ -9,6 +9,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,15 +21,11 @@
 namespace pos {
 
 namespace {
-QPointer<frmTenderROA> &loaded()
-{
-    static QPointer<frmTenderROA> p;
-    return p;
-}
+SingleWindow<frmTenderROA> loaded("payment on account tender");
 const char *const kBoxNames[] = {"Check", "Cash", "DebitCard", "CreditCard"};
 } // namespace
 
-frmTenderROA *frmTenderROA::instance() { return loaded().data(); }
+frmTenderROA *frmTenderROA::instance() { return loaded.get(); }
 
 frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const RoaPaymentDue &due)
 {
@@ -46,7 +43,7 @@ frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const RoaPayment
 frmTenderROA::frmTenderROA(frmCustomersInvoice *panel, const RoaPaymentDue &due)
     : QDialog(panel), panel_(panel), due_(due)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmTenderROA");
     setWindowTitle("Tender ROA");
     FitTitle(this);
@@ -109,8 +106,7 @@ frmTenderROA::frmTenderROA(frmCustomersInvoice *panel, const RoaPaymentDue &due)
 
 frmTenderROA::~frmTenderROA()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmTenderROA::showEvent(QShowEvent *event)

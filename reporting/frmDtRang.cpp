@@ -1,32 +1,24 @@
 #include "frmDtRang.h"
 
-#include "programstate.h"
 #include "reportingcommon.h"
+#include "singlewindow.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace pos {
 
 namespace {
-QPointer<frmDtRang> &theDialog()
-{
-    static QPointer<frmDtRang> d;
-    return d;
-}
-const ResetStep kResetDtRang("date-range dialog", [] { delete theDialog().data(); });
+SingleWindow<frmDtRang> theDialog("date-range dialog", OnReset::Delete);
 } // namespace
 
 frmDtRang *frmDtRang::instance()
 {
-    if (!theDialog())
-        theDialog() = new frmDtRang;
-    return theDialog();
+    return theDialog.load([] { return new frmDtRang; });
 }
 
 frmDtRang::frmDtRang() : QDialog(nullptr)

@@ -45,7 +45,7 @@ QString plain(const QVariant &v) { return v.isNull() ? QString() : Quantity::fro
 
 class DbFail {
 public:
-    explicit DbFail(QString why) : why(std::move(why)) {}
+    explicit DbFail(QString reason) : why(std::move(reason)) {}
     QString why;
 };
 

@@ -5,6 +5,7 @@
 #include "process.h"
 #include "programstate.h"
 #include "settings.h"
+#include "singlewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -31,11 +31,7 @@ ReportingContext &reporting()
 }
 
 namespace {
-QPointer<QWidget> &theWait()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
+SingleWindow<QWidget> theWait("wait window", OnReset::Delete);
 QStringList &waitLog()
 {
     static QStringList l;
@@ -48,7 +44,6 @@ std::function<bool(const QString &)> &editorLauncher()
 }
 const ResetStep kResetReporting("reporting context", [] {
     reporting() = ReportingContext();
-    delete theWait().data();
     waitLog().clear();
     editorLauncher() = nullptr;
 });
@@ -132,7 +127,7 @@ void ShowWait(const QString &message)
 {
     const QString text = message.trimmed().isEmpty() ? QStringLiteral("Please wait while processing...") : message;
     waitLog() << text;
-    QWidget *w = theWait();
+    QWidget *w = theWait.get();
     if (!w) {
         w = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
         w->setObjectName("fWait");
@@ -147,7 +142,7 @@ void ShowWait(const QString &message)
         lay->addWidget(label);
         w->setMinimumWidth(303); // the designed width; a longer message widens it
         w->setStyleSheet("background-color: white;");
-        theWait() = w;
+        theWait.set(w);
     }
     w->findChild<QLabel *>("Label1")->setText(text);
     w->setWindowTitle(QString());
@@ -162,12 +157,12 @@ void ShowWait(const QString &message)
 
 void CloseWait()
 {
-    if (QWidget *w = theWait())
+    if (QWidget *w = theWait.get())
         w->close();
-    theWait() = nullptr;
+    theWait.clear();
 }
 
-QWidget *waitWindow() { return theWait(); }
+QWidget *waitWindow() { return theWait.get(); }
 const QStringList &waitMessages() { return waitLog(); }
 
 void ClearForm(QWidget *window)

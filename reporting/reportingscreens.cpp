@@ -6,12 +6,17 @@
 #include "frmStart.h"
 #include "reportingcommon.h"
 #include "screens.h"
+#include "singlewindow.h"
 #include "startup.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace pos {
+
+namespace {
+// The journal opened from the main menu.
+SingleWindow<frmElectronicJournal> theJournal("electronic journal", OnReset::Delete);
+} // namespace
 
 void registerReportingScreens()
 {
@@ -39,11 +44,11 @@ void registerReportingScreens()
             journal.exec();
             return;
         }
-        static QPointer<frmElectronicJournal> open;
-        if (!open) {
-            open = new frmElectronicJournal(caller);
-            open->setAttribute(Qt::WA_DeleteOnClose);
-        }
+        frmElectronicJournal *open = theJournal.load([caller] {
+            auto *journal = new frmElectronicJournal(caller);
+            journal->setAttribute(Qt::WA_DeleteOnClose);
+            return journal;
+        });
         open->show();
         open->raise();
         open->activateWindow();

@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "stationsettings.h"
 #include "signon.h"
+#include "singlewindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,41 +22,31 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace pos {
 
 namespace {
-QPointer<frmPassLogin> &theLogin()
-{
-    static QPointer<frmPassLogin> w;
-    return w;
-}
+SingleWindow<frmPassLogin> theLogin("login", OnReset::Delete);
 // The counter that the login per sale hid, to be shown again.
-QPointer<QWidget> &hiddenCounter()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
+SingleWindow<QWidget> hiddenCounter("counter hidden by the login per sale");
 const char *counterScreen(int which)
 {
     return which == kTouchInvoiceEntry ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry;
 }
 } // namespace
 
-frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
+frmPassLogin *frmPassLogin::instance() { return theLogin.get(); }
 
 frmPassLogin *frmPassLogin::load()
 {
     // Once the main window is there, the login is a window of its own: the
     // window system keeps an owned window in front of its owner.
     mdiPrincipal *owner = mdiPrincipal::instance();
-    if (!theLogin())
-        theLogin() = new frmPassLogin(owner);
-    else if (owner && theLogin()->parentWidget() != owner && !theLogin()->isVisible())
-        theLogin()->setParent(owner, theLogin()->windowFlags());
-    return theLogin().data();
+    frmPassLogin *l = theLogin.load([owner] { return new frmPassLogin(owner); });
+    if (owner && l->parentWidget() != owner && !l->isVisible())
+        l->setParent(owner, l->windowFlags());
+    return l;
 }
 
 frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
@@ -170,7 +161,7 @@ void frmPassLogin::TouchOK() { signOn(true); }
 
 void frmPassLogin::Exit()
 {
-    theLogin().clear();
+    theLogin.clear();
     hide();
     EndProgram();
     deleteLater();
@@ -235,8 +226,7 @@ void frmPassLogin::signOn(bool touch)
 
     // The login is done with: the rest happens on the main window.
     hide();
-    if (theLogin() == this)
-        theLogin().clear();
+    theLogin.forget(this);
     const bool relogin = session().gReloginAfterSale;
     session().gReloginAfterSale = false;
 
@@ -253,16 +243,15 @@ void frmPassLogin::signOn(bool touch)
     }
     // The login per sale: the counter that waited is shown again, unless
     // the new cashier may not use it.
-    if (relogin && hiddenCounter() && (counterShown || !salesStation)) {
-        hiddenCounter()->show();
-        hiddenCounter()->raise();
+    if (relogin && hiddenCounter && (counterShown || !salesStation)) {
+        hiddenCounter->show();
+        hiddenCounter->raise();
     }
-    hiddenCounter().clear();
+    hiddenCounter.clear();
     if (counterShown)
         SetMainMenuEnabled(false);
     // Unloaded: the next showing is a fresh login.
-    if (theLogin() == this)
-        theLogin().clear();
+    theLogin.forget(this);
     deleteLater();
 }
 
@@ -272,11 +261,11 @@ void frmPassLogin::afterTouchSignOn()
     if (!s.gReloginAfterSale)
         return;
     s.gReloginAfterSale = false;
-    if (QWidget *c = hiddenCounter())
+    if (QWidget *c = hiddenCounter.get())
         c->show();
     else
         Screens::open(counterScreen(s.gLoginReturnCounter));
-    hiddenCounter().clear();
+    hiddenCounter.clear();
     SetMainMenuEnabled(true);
 }
 
@@ -311,7 +300,7 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     Session &s = session();
     s.gLoginReturnCounter = returnCounter;
     SetMainMenuEnabled(false);
-    hiddenCounter() = counter;
+    hiddenCounter.set(counter);
     if (counter)
         counter->hide();
     s.gReloginAfterSale = true;

@@ -1,8 +1,8 @@
 #include "frmRestricted.h"
 
+#include "counterwindows.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
 #include "screens.h"
 #include "security.h"
 

@@ -1,5 +1,6 @@
 #include "mdiPrincipal.h"
 
+#include "counterwindows.h"
 #include "db.h"
 #include "dialogs.h"
 #include "frmDBLocation.h"
@@ -9,6 +10,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 #include "signon.h"
 #include "startup.h"
@@ -26,11 +28,7 @@
 namespace pos {
 
 namespace {
-QPointer<mdiPrincipal> &theWindow()
-{
-    static QPointer<mdiPrincipal> w;
-    return w;
-}
+SingleWindow<mdiPrincipal> theWindow("main window", OnReset::Delete);
 std::function<void()> &closeDayHandler()
 {
     static std::function<void()> f;
@@ -68,13 +66,11 @@ void end()
 }
 } // namespace
 
-mdiPrincipal *mdiPrincipal::instance() { return theWindow().data(); }
+mdiPrincipal *mdiPrincipal::instance() { return theWindow.get(); }
 
 mdiPrincipal *mdiPrincipal::load()
 {
-    if (!theWindow())
-        theWindow() = new mdiPrincipal;
-    return theWindow().data();
+    return theWindow.load([] { return new mdiPrincipal; });
 }
 
 void mdiPrincipal::setCloseDayPoll(std::function<void()> h) { closeDayHandler() = std::move(h); }
@@ -215,7 +211,7 @@ void mdiPrincipal::Activate()
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
     // The touch counter stays in front of the menu.
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : CounterWindows())
         if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
             w->raise();
 }
@@ -246,33 +242,20 @@ void mdiPrincipal::ShowSignOnMessage()
     showMessageWindow("Sign On Message...", text);
 }
 
+// Checkout reads the lock and the messages and acts on them; without its
+// handlers there is nothing to act on, so nothing is read.
 void mdiPrincipal::closeDayPoll()
 {
     ++closeDayPolls_;
-    if (closeDayHandler()) {
+    if (closeDayHandler())
         closeDayHandler()();
-        return;
-    }
-    // Checkout acts on the lock; until then it is only read.
-    try {
-        gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::messagePoll()
 {
     ++messagePolls_;
-    if (messageHandler()) {
+    if (messageHandler())
         messageHandler()();
-        return;
-    }
-    try {
-        gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
-                        ORDER BY "MessageID")",
-                     {session().gCashierID});
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::setUnlocked(bool on)
@@ -352,15 +335,6 @@ void EndProgram()
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
-}
-
-QList<QWidget *> CounterWindows()
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
-            out << w;
-    return out;
 }
 
 void SetMainMenuEnabled(bool on)

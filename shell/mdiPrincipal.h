@@ -57,8 +57,7 @@ public:
 
     // Hooks of the subsystems that own the work.
     // The handlers of the 8000 ms close-day poll and the 1000 ms immediate
-    // message poll (checkout). Until set, they read the tables and act on
-    // nothing.
+    // message poll (checkout). Until set, the polls do nothing.
     static void setCloseDayPoll(std::function<void()> handler);
     static void setImmediateMessagePoll(std::function<void()> handler);
     // Shows a message to the cashier (checkout's message window); until
@@ -96,9 +95,6 @@ private:
 // Ends the program the way the login's Exit does: through the main window's
 // unload when it is loaded, else every screen closed and the connection shut.
 void EndProgram();
-// The counters' windows ("frmInvoiceEntry", "frmTouchInvoiceEntry") that
-// are loaded, whether shown or not.
-QList<QWidget *> CounterWindows();
 // Enables or disables the main menu (the counters, around their own work).
 void SetMainMenuEnabled(bool on);
 

@@ -4,14 +4,17 @@
 #include "cashierday.h"
 #include "checkouttest.h"
 #include "closeday.h"
+#include "counterwindows.h"
 #include "frmCloseDayLogOff.h"
 #include "frmExtras.h"
+#include "frmInvoiceEntry.h"
 #include "frmLogOff.h"
 #include "frmPaidOut.h"
 #include "otherstation.h"
 #include "printtest.h"
 #include "programstate.h"
 #include "shelltest.h"
+#include "signoff.h"
 #include "signon.h"
 #include "stationsettings.h"
 #include "timefmt.h"
@@ -163,6 +166,7 @@ private slots:
     void failedMoveKeepsTheDay();
     void closeDayAcrossStations_data();
     void closeDayAcrossStations();
+    void loadedCountersInOneList();
 };
 
 void TestCashierDay::specialOperations()
@@ -686,6 +690,53 @@ void TestCashierDay::closeDayAcrossStations()
     QVERIFY(!lock.value("CloseDay").toBool());
     QCOMPARE(lock.value("MachineKey").toString(), QString("2"));
     QVERIFY(!gCloseDayRunning());
+}
+
+// The loaded counters are one list: the shell's view (the windows) and the
+// checkout's (the workspaces) follow every load and unload.
+void TestCashierDay::loadedCountersInOneList()
+{
+    Fixture f;
+    setUpDay();
+    addCashier("3", "Ann Smith", "3", "3333");
+    signOn("3333");
+    auto checkoutSees = [] {
+        QList<QWidget *> windows;
+        for (CounterWorkspace *ws : loadedCounters())
+            windows << ws->counterWindow();
+        return windows;
+    };
+    QVERIFY(CounterWindows().isEmpty() && checkoutSees().isEmpty());
+
+    CounterBase *keyboard = openCounter(false);
+    CounterBase *touch = openCounter(true);
+    const QList<QWidget *> both{keyboard, touch};
+    QCOMPARE(CounterWindows(), both);
+    QCOMPARE(checkoutSees(), both);
+    // Closed is hidden, still loaded; unloaded is gone from both views.
+    touch->hide();
+    QCOMPARE(CounterWindows(), both);
+    delete touch;
+    QCOMPARE(CounterWindows(), QList<QWidget *>{keyboard});
+    QCOMPARE(checkoutSees(), QList<QWidget *>{keyboard});
+
+    // The shell's log-off hides every loaded counter and leaves it loaded.
+    ring(keyboard, "1001");
+    const qint64 open = keyboard->invoiceNumber().toLongLong();
+    mdiPrincipal::instance()->LogOff();
+    QVERIFY(keyboard->isHidden());
+    QCOMPARE(CounterWindows(), QList<QWidget *>{keyboard});
+    // The checkout's sign-off holds the sale on it and unloads it.
+    SignOffStation(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {open}).toBool());
+    QVERIFY(CounterWindows().isEmpty() && checkoutSees().isEmpty());
+
+    // A reset unloads a counter that is still loaded, and the list is empty.
+    QPointer<CounterBase> again = openCounter(false);
+    QCOMPARE(CounterWindows(), QList<QWidget *>{again.data()});
+    resetProgramState();
+    QVERIFY(again.isNull() && CounterWindows().isEmpty() && !frmInvoiceEntry::instance());
 }
 
 QTEST_MAIN(TestCashierDay)

@@ -338,7 +338,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         QCOMPARE(menu->findChild<QAction *>("mnuShift_Report01")->text(), QString("Shift  Report"));
         QVERIFY(menu->findChild<QAction *>("mnuLastExecutedCommand")->text().startsWith(QString(26, ' ') + "<Last"));
         onModal([](QWidget *form) {
-            const auto guard = closing(form);
+            const auto formGuard = closing(form);
             auto *p = qobject_cast<frmReportParameter *>(form);
             QVERIFY(p);
             // Form 901: the date panel with "Date Range", from the catalogue row.
