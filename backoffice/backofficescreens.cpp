@@ -5,8 +5,8 @@
 #include "frmReceiving.h"
 #include "keybox.h"
 #include "products.h"
-#include "vendors.h"
 #include "screens.h"
+#include "vendors.h"
 
 #include <QApplication>
 
@@ -45,7 +45,8 @@ void registerBackofficeScreens()
         chooser.exec();
     });
     Screens::provide(Screens::kDeptsMain, [](QWidget *caller) { OpenKeyBoxBrowse(departmentFamily(), caller, false); });
-    Screens::provide(Screens::kCategoryMain, [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
+    Screens::provide(Screens::kCategoryMain,
+                     [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
     Screens::provide(Screens::kItemMessagesMain,
                      [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
     Screens::provide(Screens::kCashierMain, [](QWidget *caller) { OpenKeyBoxBrowse(cashierFamily(), caller, false); });

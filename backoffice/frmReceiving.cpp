@@ -254,7 +254,8 @@ void frmReceiving::report()
 {
     tmrReport->stop();
     if (!previewPending_) {
-        Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "ReceivedHistory", .receivedId = reportId_});
+        Screens::open(Screens::kPreviewReport, this,
+                      PreviewRequest{.mode = "ReceivedHistory", .receivedId = reportId_});
         return;
     }
     previewPending_ = false;

@@ -412,7 +412,8 @@ void CounterBase::buildUi()
         connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
             [this] { openAfterCheck("Customer Search", Screens::kCustomerFind, true); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, Screens::kPaused, true); });
+    connect(cmdPause, &QPushButton::clicked, this,
+            [this] { openAfterCheck(flavour_.pauseName, Screens::kPaused, true); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] {
         if (removeHandler())
             removeHandler()(*this);

@@ -24,10 +24,9 @@ bool SupervisorApproves(QWidget *parent)
 {
     if (session().gSupervisor || IsSupervisor(session().gCashierID))
         return true;
+    const auto grants = [](const QString &password) { return IsSupervisor(CashierIdByPassword(password)); };
     bool approved = false;
-    Screens::open(Screens::kRestricted, parent,
-                  SupervisorApproval{[](const QString &password) { return IsSupervisor(CashierIdByPassword(password)); },
-                                     &approved});
+    Screens::open(Screens::kRestricted, parent, SupervisorApproval{grants, &approved});
     return approved;
 }
 

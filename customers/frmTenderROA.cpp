@@ -222,9 +222,10 @@ void frmTenderROA::OK()
         return;
     }
     if (r.outcome == PaymentResult::AlreadyPaid || r.outcome == PaymentResult::NotCharged) {
-        Ui::msgBox(QString::fromLatin1(r.outcome == PaymentResult::AlreadyPaid
-                                      ? "Invoice # %1 is already paid. The payment was not stored."
-                                      : "Invoice # %1 is no finished sale on this account. The payment was not stored.")
+        Ui::msgBox(QString::fromLatin1(
+                       r.outcome == PaymentResult::AlreadyPaid
+                           ? "Invoice # %1 is already paid. The payment was not stored."
+                           : "Invoice # %1 is no finished sale on this account. The payment was not stored.")
                        .arg(due_.invoiceId),
                    Ui::Buttons::Ok, Ui::Icon::Information, "Payment...", this);
         close();

@@ -4,4 +4,4 @@ namespace pos {
 // kLocationInfo, kTax, kDBBackup, kCashierCombo); the program's wiring
 // calls it.
 void registerDevicesScreens();
-}
+} // namespace pos

@@ -248,9 +248,9 @@ void frmElectronicJournal::Preview()
                    Ui::Icon::Information, kTitle, this);
         return;
     }
-    Screens::open(Screens::kPreviewReport, this,
-                  PreviewRequest{.mode = "ElectronicJournal", .invoice = e->invoice.trimmed(), .kind = kind,
-                                 .wic = wic});
+    Screens::open(
+        Screens::kPreviewReport, this,
+        PreviewRequest{.mode = "ElectronicJournal", .invoice = e->invoice.trimmed(), .kind = kind, .wic = wic});
 }
 
 void frmElectronicJournal::Print()

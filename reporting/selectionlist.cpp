@@ -360,7 +360,10 @@ ListResult openList(const LookupRequest &request, bool multi, QWidget *parent)
 } // namespace
 
 ListResult ShowLookupList(const LookupRequest &request, QWidget *parent) { return openList(request, false, parent); }
-ListResult ShowMultiLookupList(const LookupRequest &request, QWidget *parent) { return openList(request, true, parent); }
+ListResult ShowMultiLookupList(const LookupRequest &request, QWidget *parent)
+{
+    return openList(request, true, parent);
+}
 
 QString JoinMultiSelection(const ListResult &result, int column, bool quote, bool noQuote)
 {

@@ -33,7 +33,7 @@ QString receiptByKind(const QString &kind)
     return {};
 }
 
-}
+} // namespace
 
 frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &request)
     : QDialog(caller), printer_(QPrinter::HighResolution)

@@ -47,7 +47,8 @@ void registerShellScreens()
         if (const auto *request = std::any_cast<PreviewRequest>(&argument)) {
             frmPreviewReport::Preview(caller, *request);
         } else if (const auto *prepared = std::any_cast<ReportPreview>(&argument); prepared && prepared->report) {
-            frmPreviewReport *viewer = frmPreviewReport::ShowReport(std::move(*prepared->report), prepared->title, caller);
+            frmPreviewReport *viewer = frmPreviewReport::ShowReport(std::move(*prepared->report), prepared->title,
+                                                                    caller);
             if (viewer && prepared->shown)
                 prepared->shown(viewer);
         }

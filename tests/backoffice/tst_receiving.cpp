@@ -1,11 +1,11 @@
 // Receiving goods without a purchase order, the quantity dialog and the
 // vendor's receiving history.
-#include "otherstation.h"
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "frmHistoryVendor.h"
 #include "frmPreviewReport.h"
 #include "frmReceiving.h"
+#include "otherstation.h"
 #include "programstate.h"
 #include "receiving.h"
 #include "salesfigures.h"

@@ -18,9 +18,9 @@
 #include "programstate.h"
 #include "salerecords.h"
 #include "screens.h"
-#include "shellscreens.h"
 #include "security.h"
 #include "session.h"
+#include "shellscreens.h"
 #include "timefmt.h"
 
 #include <QDateEdit>

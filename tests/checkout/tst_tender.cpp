@@ -2,17 +2,17 @@
 // change screen, the drawers and the pole display checked.
 #include "cashierday.h"
 #include "checkouttest.h"
-#include "programstate.h"
 #include "counterdialogs.h"
+#include "finishsale.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
+#include "programstate.h"
 #include "pty.h"
 #include "report.h"
 #include "salemodel.h"
 #include "shellscreens.h"
 #include "stationsettings.h"
 #include "tender.h"
-#include "finishsale.h"
 
 #include <QCheckBox>
 #include <QFrame>

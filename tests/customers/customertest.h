@@ -4,10 +4,10 @@
 // customers with every column of their record.
 #include "checkouttest.h"
 #include "customerscreens.h"
-#include "shellscreens.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
 #include "programstate.h"
+#include "shellscreens.h"
 
 #include <QDateEdit>
 

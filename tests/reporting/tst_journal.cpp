@@ -6,9 +6,9 @@
 #include "frmPreviewReport.h"
 #include "printtest.h"
 #include "programstate.h"
+#include "reportingscreens.h"
 #include "reportingtest.h"
 #include "screens.h"
-#include "reportingscreens.h"
 #include "shellscreens.h"
 #include "stationsettings.h"
 
