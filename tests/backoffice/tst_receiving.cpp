@@ -280,7 +280,7 @@ void TestReceiving::dialogLines()
     QCOMPARE(s->txtMargin->text(), QString("42.6934"));
     // "Add &Item" opens the product browse after its check.
     int opened = 0;
-    Screens::provide("frmMain", [&](QWidget *) { ++opened; });
+    Screens::provide(Screens::kMain, [&](QWidget *) { ++opened; });
     s->cmdAddItem->click();
     QCOMPARE(opened, 1);
     registerBackofficeScreens();

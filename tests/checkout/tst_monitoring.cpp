@@ -516,7 +516,7 @@ void TestMonitoring::sendMessages()
         QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
         closed = true;
     });
-    Screens::open("frmSendMessage");
+    Screens::open(Screens::kSendMessage);
     QVERIFY(closed);
     QCOMPARE(f.lastText(), QString("Your message was sent to the selected Cashier(s)."));
     QCOMPARE(f.shown.back().title, QString("Immediate Message..."));

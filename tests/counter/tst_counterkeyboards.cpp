@@ -150,7 +150,7 @@ void TestCounterKeyboards::quantityAndPriceOfALine()
     auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
     grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
     const qint64 detail = c->sale().lines[0].detailId;
-    QVERIFY(Screens::open("frmQty", c));
+    QVERIFY(Screens::open(Screens::kQty, c));
     frmQty *dlg = frmQty::instance();
     frmSmallKeyBoard *k = frmSmallKeyBoard::instance();
     QVERIFY(k && k->isVisible() && k->parentWidget() == dlg);

@@ -288,7 +288,7 @@ void TestJournal::openedFromTheMenu()
     // Modeless from the main menu (one window), modal from another screen.
     QWidget menu, counter;
     menu.setObjectName("frmSelection");
-    QVERIFY(Screens::open("frmElectronicJournal", &menu));
+    QVERIFY(Screens::open(Screens::kElectronicJournal, &menu));
     frmElectronicJournal *shown = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *j = qobject_cast<frmElectronicJournal *>(w); j && j->isVisible())
@@ -300,7 +300,7 @@ void TestJournal::openedFromTheMenu()
         const auto guard = closing(w);
         QCOMPARE(w->objectName(), QString("frmElectronicJournal"));
     });
-    Screens::open("frmElectronicJournal", &counter);
+    Screens::open(Screens::kElectronicJournal, &counter);
 }
 
 QTEST_MAIN(TestJournal)

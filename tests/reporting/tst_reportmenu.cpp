@@ -326,7 +326,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
 {
     Fixture fx;
     ReportFolders folders;
-    Screens::provide("frmStart", [](QWidget *caller) {
+    Screens::provide(Screens::kStart, [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
     });
@@ -349,7 +349,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         menu->findChild<QAction *>("mnuWIC_Report01")->trigger();
         menu->findChild<QAction *>("menuExit")->trigger();
     });
-    Screens::open("frmStart");
+    Screens::open(Screens::kStart);
     QCOMPARE(GetLastExecution(), QString("901"));
     QCOMPARE(int(reporting().gFormID), 901);
     // The catalogue went into the empty database when the menu opened.
