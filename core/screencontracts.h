@@ -164,7 +164,8 @@ struct KeyboardFor {
 
 // kRestricted: a supervisor's approval of a counter action, modal. grants
 // answers whether a typed password is a supervisor's; a refused one is
-// told and may be typed again. *approved is true once one granted.
+// told and may be typed again, and so is a DbError that grants throws (the
+// cashiers could not be read). *approved is true once one granted.
 struct SupervisorApproval {
     std::function<bool(const QString &password)> grants;
     bool *approved = nullptr;

@@ -1,7 +1,7 @@
 #include "supervisor.h"
 
 #include "db.h"
-#include "screencontracts.h"
+#include "dbfailure.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"
@@ -15,7 +15,9 @@ bool IsSupervisor(const QString &cashierId)
     try {
         const QVariant v = gConn().scalar(R"(SELECT "Supervisor" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
         return v.isValid() && !v.isNull() && v.toBool();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Refusing is the safe answer; the failure is kept in the log.
+        LogDbFailure("the supervisor flag of a cashier could not be read, so it refused", e);
         return false;
     }
 }

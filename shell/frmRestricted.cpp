@@ -1,6 +1,7 @@
 #include "frmRestricted.h"
 
 #include "counterwindows.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
 #include "screens.h"
@@ -90,7 +91,16 @@ void frmRestricted::showEvent(QShowEvent *e)
 void frmRestricted::OK()
 {
     AccessFlags &a = access();
-    const QString id = CashierIdByPassword(txtPassword->text());
+    QString id;
+    try {
+        id = CashierIdByPassword(txtPassword->text());
+    } catch (const DbError &e) {
+        // Not a wrong password: the dialog stays up for another try.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
     if (!id.isEmpty() && LevelAllows(id, a.gRestrictedName)) {
         a.gAccessGranted = true;
         a.gAccessDenied = false;
@@ -114,7 +124,15 @@ void ApproveBySupervisor(QWidget *parent, const SupervisorApproval &approval)
     bool approved = false;
     QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
     QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
-        if (approval.grants && approval.grants(dlg.txtPassword->text())) {
+        bool grants = false;
+        try {
+            grants = approval.grants && approval.grants(dlg.txtPassword->text());
+        } catch (const DbError &e) {
+            ShowDbFailure(kCashiersUnread, e, &dlg, "Failed...", Ui::Icon::Critical);
+            dlg.txtPassword->setFocus();
+            return;
+        }
+        if (grants) {
             approved = true;
             dlg.accept();
             return;

@@ -10,6 +10,7 @@
 #include "frmSmallKeyBoard.h"
 #include "mdiPrincipal.h"
 #include "screens.h"
+#include "signon.h"
 #include "startup.h"
 
 namespace pos {
@@ -23,6 +24,8 @@ void registerShellScreens()
             w->mobjTmr->stop();
             w->mobjTmrTwoMdi->stop();
         }
+        // The station leaves this database whatever happens: a sign-off
+        // that cannot be saved is told, and the restart goes on.
         SignOffCashier();
     });
     // The login; after a sale, the login per sale for the counter that asks.
