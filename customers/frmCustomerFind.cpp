@@ -5,9 +5,9 @@
 #include "customerrecords.h"
 #include "customersearch.h"
 #include "dbfailure.h"
-#include "frmBigKeyBoard.h"
 #include "frmCustomersInvoice.h"
 #include "general.h"
+#include "screens.h"
 #include "singlewindow.h"
 
 #include <QApplication>
@@ -114,6 +114,8 @@ frmCustomerFind::frmCustomerFind(QWidget *caller)
             model_->search(column, t);
             mshResults->setCurrentIndex(model_->index(0, CustomerSearchModel::ColFirstName));
         });
+    // A page that cannot be read is told: the list is not all the customers found.
+    model_->onReadFailure(TellDbFailureLater("The customers could not be read; please search again.", this));
     resize(twips(13500), twips(6500));
 }
 
@@ -133,7 +135,7 @@ void frmCustomerFind::showEvent(QShowEvent *event)
         panel->setEnabled(false);
     setEnabled(true);
     ShowAllCustomers();
-    frmBigKeyBoard::showFor(this, KeyboardTarget::Customers, nullptr, 500);
+    Screens::tryOpen(Screens::kBigKeyBoard, this, KeyboardFor{KeyboardTarget::Customers, nullptr, 500});
 }
 
 void frmCustomerFind::ShowAllCustomers()

@@ -24,10 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#ifndef POS_VERSION
-#define POS_VERSION "0.1.0"
-#endif
-
 namespace pos {
 
 namespace {
@@ -36,17 +32,9 @@ SingleWindow<frmPassLogin> theLogin("login", OnReset::Delete);
 SingleWindow<QWidget> hiddenCounter("counter hidden by the login per sale");
 const char *counterScreen(int which)
 {
-    return which == kTouchInvoiceEntry ? "frmTouchInvoiceEntry" : "frmInvoiceEntry";
+    return which == kTouchInvoiceEntry ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry;
 }
 } // namespace
-
-QString ProgramVersion()
-{
-    QStringList parts = QString(POS_VERSION).split('.');
-    while (parts.size() < 3)
-        parts << "0";
-    return parts.mid(0, 3).join('.');
-}
 
 frmPassLogin *frmPassLogin::instance() { return theLogin.get(); }
 
@@ -175,7 +163,13 @@ void frmPassLogin::Exit()
 {
     theLogin.clear();
     hide();
-    EndProgram();
+    if (!EndProgram()) {
+        // The cashier could not be signed off: the program goes on.
+        theLogin.set(this);
+        show();
+        txtPassword->setFocus();
+        return;
+    }
     deleteLater();
 }
 
@@ -193,18 +187,23 @@ void frmPassLogin::wrongPassword(bool touch)
 
 void frmPassLogin::signOn(bool touch)
 {
-    const CashierLookup::Result found = CashierLookup::find(txtPassword->text());
+    CashierLookup::Result found;
+    std::optional<SignOn::Cashier> cashier;
+    try {
+        found = CashierLookup::find(txtPassword->text());
+        if (!found.id.isEmpty())
+            cashier = SignOn::readCashier(found.id);
+    } catch (const DbError &e) {
+        // Not a wrong password: nobody is signed on, and the cashier tries again.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
     if (found.tableEmpty) {
         if (touch)
             afterTouchSignOn();
         return;
-    }
-    std::optional<SignOn::Cashier> cashier;
-    if (!found.id.isEmpty()) {
-        try {
-            cashier = SignOn::readCashier(found.id);
-        } catch (const DbError &) {
-        }
     }
     if (!cashier) {
         wrongPassword(touch);
@@ -320,7 +319,5 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     ShowLogin();
     l->txtPassword->setFocus();
 }
-
-void SignOffCashier() { SignOn::markSignedOff(session().gCashierID); }
 
 } // namespace pos

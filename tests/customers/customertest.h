@@ -7,8 +7,10 @@
 #include "frmAdjAmount.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
+#include "frmPreviewReport.h"
 #include "frmTenderROA.h"
 #include "programstate.h"
+#include "shellscreens.h"
 
 #include <QDateEdit>
 #include <QTableWidget>
@@ -79,6 +81,7 @@ inline void signOnManager()
 // What each test program of the customer screens starts from and leaves.
 inline void registerScreens()
 {
+    registerShellScreens(); // the viewer, the keyboards and the login
     registerCheckoutScreens();
     registerCustomerScreens();
 }
@@ -141,16 +144,19 @@ inline void keyIn(QLineEdit *box, const QString &keys)
             QTest::keyClicks(box, QString(k));
 }
 
-// What the change screen showed; its OK previews the receipt, which is closed.
+// What the change screen showed; its OK previews the receipt (of the
+// invoice previewed), which is closed.
 struct ChangeScreen {
-    QString money, payment, receipt;
+    QString money, payment, receipt, previewed;
     void arm()
     {
         onModal([this](QWidget *w) {
             money = child<QLabel>(w, "lblMoney")->text();
             payment = child<QLabel>(w, "Label1")->text();
             onModal([this](QWidget *viewer) {
-                receipt = viewer->property("reportFile").toString();
+                auto *v = qobject_cast<frmPreviewReport *>(viewer);
+                receipt = v ? v->reportFile() : QString();
+                previewed = v ? v->request().invoice : QString();
                 viewer->close();
             });
             child<QPushButton>(w, "chameleonButton1")->click();
