@@ -227,10 +227,12 @@ void TestLedger::day()
     tenderTyped(c, "2000", Qt::Key_F1);
     holdSale(c);
     QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {h}).toBool());
-    // X: $3.51 rung and cancelled.
+    // X: $3.51 rung for C100 and cancelled.
+    attachCustomer(*c, customer, "C100");
     const qint64 x = rung({"1002", "2002"});
     QTest::keyClick(plu(c), Qt::Key_F9);
     QCOMPARE(count("CanceledInvoices", R"("InvoiceID" = ?)", {x}), 1);
+    QVERIFY(c->walkIn());
     // W: two of 4001 paid by a WIC check.
     c->setWicMode(true);
     const qint64 w = rung({"4001", "4001"});
@@ -382,6 +384,10 @@ void TestLedger::day()
     QCOMPARE(rowOf(combined, "Total DAIRY (1)"), QStringList({"Total DAIRY (1)", "", "2", "$8.00"}));
     QCOMPARE(rowOf(combined, "Grand total"), QStringList({"Grand total", "", "10", "$54.53"}));
     QVERIFY(rowsOf(combined, "5001").isEmpty());
+
+    // 306: the cancelled sale, its customer by the number people know.
+    const QStringList voided = rowOf(menuHtml(306, "VoidedInvoices.rpt"), today);
+    QCOMPARE(voided.mid(2), QStringList({id.arg(x), "7", "C100", "2", "$3.51", "$0.00", "$3.51"}));
 
     // The shift report of cashier 7 and the day's close count the same
     // documents: what the drawer and its slips hold.

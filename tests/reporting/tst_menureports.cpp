@@ -94,6 +94,7 @@ private slots:
     void cleanup() { resetProgramState(); }
     void everyReport_data();
     void everyReport();
+    void demoMonthIsTheCountersRows();
 };
 
 void TestMenuReports::everyReport_data()
@@ -243,6 +244,49 @@ void TestMenuReports::everyReport()
     const QString levels = render(205, "PriceListLevels.rpt", withRow(205, false));
     QVERIFY(levels.contains("Level 10"));
     QVERIFY(!render(205, "PriceList.rpt", withRow(205, false)).contains("Level 10"));
+}
+
+// The generated month's rows are the counters' rows: a cancelled sale
+// leaves its copy and no invoice, a cash sale keeps the cash handed over
+// and the change given, food stamps pay taxed goods too (the tax of their
+// share forgiven) and come back as change, a payment on account gives
+// change, and a day is closed with its held sales back and finished. The
+// same options write the same rows.
+void TestMenuReports::demoMonthIsTheCountersRows()
+{
+    // The month's figures into `seen`.
+    auto month = [](QVariantList &seen) {
+        Fixture fx;
+        gConn().exec(R"(UPDATE "TaxInfo" SET "Percentage" = ?)", {Quantity::parse("8.25").toDb()});
+        DemoMonthOptions o;
+        o.first = kFirst;
+        o.days = 4;
+        o.salesPerDay = 60;
+        const DemoMonthCounts counts = GenerateDemoMonth(o);
+        QVERIFY(count("CanceledInvoices") > 0);
+        QCOMPARE(count("Invoices", R"("InvoiceID" IN (SELECT "InvoiceID" FROM "CanceledInvoices"))"), 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "Change" > 0 AND "Cash" = "TenderC" AND "Cash" > "OrderTotal")") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "TaxExempt" < 0 AND "OrderTax" > 0)") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "FSChange" > 0)") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Roa' AND "Change" > 0)") > 0);
+        QVERIFY(count("DeletedItems") > 0);
+        // Three days closed, each with its three shift reports; the fourth goes on.
+        const QVariant last = dateToDb(kFirst.addDays(3));
+        QCOMPARE(count("ShiftReport_1"), 9);
+        QCOMPARE(count("Closeday_report"), 3);
+        QCOMPARE(count("Invoices", R"("OnHold" = TRUE AND "OrderDate" < ?)", {last}), 0);
+        QCOMPARE(count("Open_Shift", R"("OrderDate" < ?)", {last}), 0);
+        QVERIFY(count("Open_Shift") > 0);
+        seen = {counts.invoices, counts.sales, counts.lines,
+                one(R"(SELECT SUM("OrderTotal") + SUM("Cash") + SUM("Change") FROM "Invoices")"),
+                one(R"(SELECT SUM("Cash") FROM "Closeday_report")")};
+    };
+    QVariantList first, again;
+    month(first);
+    if (QTest::currentTestFailed())
+        return;
+    month(again);
+    QCOMPARE(again, first);
 }
 
 QTEST_MAIN(TestMenuReports)
