@@ -138,7 +138,7 @@ private slots:
     void generateToPreview();
     void parameterListFailureReturnsToForm();
     void catalogueFile();
-    void catalogueUpgrade_data();
+    void catalogueUpgrade_data() { generateToPreview_data(); }
     void catalogueUpgrade();
     void wicExport();
     void wicExportFromTheForm();
@@ -815,13 +815,6 @@ void TestReportMenu::catalogueFile()
     f.close();
     QVERIFY(LoadReportCatalogue(path, gConn()).contains("maybe"));
     QCOMPARE(count("~ReportPopup", R"("FormID" = 77)"), 0);
-}
-
-void TestReportMenu::catalogueUpgrade_data()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("SQLite") << false;
-    QTest::newRow("PostgreSQL") << true;
 }
 
 // A store made before the catalogue had a version, holding the catalogue's
