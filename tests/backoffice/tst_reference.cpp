@@ -77,6 +77,7 @@ private slots:
     void cashierLevelAndDates();
     void cashierDeleteRefusals();
     void cashierPasswordTakenMeanwhile();
+    void cashierPasswordGoesToTheRowSaved();
     void rowChangedMeanwhile_data() { engines(); }
     void rowChangedMeanwhile();
     void cashierBrowseFillFails();
@@ -450,6 +451,26 @@ void TestReference::cashierPasswordTakenMeanwhile()
 
 // A row that another station changed or deleted after the screen read it
 // is neither deleted nor written over, and the person is told so.
+// Outside its new row (after F9) the insert screen saves the cashier it
+// shows: the typed password is that cashier's, whatever number the key
+// box holds.
+void TestReference::cashierPasswordGoesToTheRowSaved()
+{
+    Fixture f;
+    gConn().insert("Checkers", {{"IDNumber", "1"}, {"Name", "Ann"}, {"Level", "3"}});
+    gConn().insert("Checkers", {{"IDNumber", "2"}, {"Name", "Bob"}, {"Level", "3"}});
+    QCOMPARE(CashierLookup::setPassword("1", "ann-pw"), CashierLookup::PasswordChange::Stored);
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    QTest::keyClick(s, Qt::Key_F9);
+    QCOMPARE(s->txtFields[0]->text(), QString("Bob"));
+    type(s->keyBox, "1");
+    type(edit(s, "txtFields_7"), "bob-pw");
+    QTest::keyClick(s, Qt::Key_F2);
+    QVERIFY(passwordOf("2").startsWith("$storekey$"));
+    QCOMPARE(CashierLookup::find("bob-pw").id, QString("2"));
+    QCOMPARE(CashierLookup::find("ann-pw").id, QString("1"));
+}
+
 void TestReference::rowChangedMeanwhile()
 {
     POS_ENGINE_FIXTURE(f);
