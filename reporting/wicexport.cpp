@@ -2,6 +2,7 @@
 
 #include "db.h"
 #include "finishedsale.h"
+#include "frmDtRang.h"
 #include "reportingcommon.h"
 #include "timefmt.h"
 
@@ -20,6 +21,10 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
     ExportOutcome out;
     const QString folder = ExportFolder(QStringLiteral("WicReports"));
     out.path = QDir(folder).filePath(WicFileName(from, to));
+    if (to < from) {
+        out.error = kSecondDateLower;
+        return out;
+    }
     QByteArray data;
     try {
         const QSqlRecord store = gConn().firstRow(R"(SELECT "VendorID" FROM "LocationInfo")");
