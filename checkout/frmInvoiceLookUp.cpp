@@ -89,7 +89,7 @@ void frmInvoiceLookUp::fetchMore()
     try {
         page = invoicesContaining(txtInvoiceNumber->text(), fetched_, kPage);
     } catch (const DbError &e) {
-        LogDbFailure("the invoice lookup failed", e);
+        ShowDbFailure("The invoices could not be read; please try again.", e, this);
         complete_ = true;
         return;
     }

@@ -168,7 +168,7 @@ void frmWicSearch::Search()
         found = findWicInvoice(txtWicSerial->text(),
                                optSerial->isChecked() ? WicSearchBy::Serial : WicSearchBy::InvoiceNumber);
     } catch (const DbError &e) {
-        LogDbFailure("the WIC search failed", e);
+        ShowDbFailure("The WIC invoices could not be read; please try again.", e, this);
         return; // the screen keeps what it showed
     }
     if (!found)

@@ -56,8 +56,10 @@ void SignOffStation(QWidget *spare)
     if (mdiPrincipal *m = mdiPrincipal::instance()) {
         m->LogOff();
     } else {
-        SignOn::markSignedOff(session().gCashierID);
-        SignOn::leaveSession();
+        // As the main window's log-off: a sign-off that cannot be saved is
+        // tried again by the next sign-on.
+        if (SignOffCashier())
+            SignOn::leaveSession();
         ShowLogin();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "countershell.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmBigKeyBoard.h"
 #include "frmItemPrice.h"
@@ -231,7 +232,13 @@ void frmCheckPrices::LookUp()
     std::optional<Product> p;
     try {
         p = findProduct(txtPriceCheck->text().trimmed());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Not "not found": the code stays in its box for another try.
+        for (QLineEdit *box : {txtPlu, txtDescription, txtPrice})
+            box->clear();
+        ShowDbFailure("The products could not be read; please try again.", e, this, "Failed...");
+        txtPriceCheck->setFocus();
+        return;
     }
     if (!p) {
         Ui::msgBox("Item was not found.", Ui::Buttons::Ok, Ui::Icon::Information, "Not Found...", this);
@@ -314,16 +321,17 @@ void frmPaused::OK()
     const QString cashier = lblString->text();
     const QString typed = txtPassword->text();
     bool rowExists = false;
+    QString who;
     try {
         rowExists = gConn().scalar(R"(SELECT 1 FROM "Checkers" WHERE "IDNumber" = ?)", {cashier}).isValid();
-    } catch (const DbError &) {
-    }
-    QString who;
-    if (!typed.isEmpty()) {
-        try {
+        if (!typed.isEmpty())
             who = CashierIdByPassword(typed);
-        } catch (const DbError &) {
-        }
+    } catch (const DbError &e) {
+        // Not a wrong password: the counter stays locked for another try.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
     }
     // Only the paused cashier unlocks; a cashier whose row is gone needs a
     // supervisor.

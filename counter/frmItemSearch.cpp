@@ -78,8 +78,11 @@ void ItemSearchResults::fetchMore(const QModelIndex &parent)
     try {
         page = FindProducts(field_, part_, kPageRows, int(hits_.size()));
     } catch (const DbError &e) {
-        LogDbFailure("item search, further rows", e);
         more_ = false;
+        if (failed_)
+            failed_(e);
+        else
+            LogDbFailure("item search, further rows", e);
         return;
     }
     more_ = page.size() == size_t(kPageRows);
@@ -115,6 +118,7 @@ frmItemSearch::frmItemSearch(QWidget *parent) : QDialog(parent)
     vsResults = new QTableView;
     vsResults->setObjectName("vsResults");
     vsResults->setModel(&results_);
+    results_.onReadFailure(TellDbFailureLater("The products could not be read; please search again.", this));
     vsResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsResults->setSelectionMode(QAbstractItemView::SingleSelection);
     vsResults->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -23,6 +23,8 @@ class QTableView;
 
 namespace pos {
 
+class DbError;
+
 struct ItemSearchPick {
     std::function<void(const QString &code, const QString &description)> deliver;
 };
@@ -42,12 +44,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // What a page of further rows that cannot be read does (logged when
+    // nothing is given); the paging waits for the next search.
+    void onReadFailure(std::function<void(const DbError &)> handler) { failed_ = std::move(handler); }
 
 private:
     ProductField field_ = ProductField::Code;
     QString part_;
     std::vector<ProductHit> hits_;
     bool more_ = false;
+    std::function<void(const DbError &)> failed_;
 };
 
 class frmItemSearch : public QDialog {

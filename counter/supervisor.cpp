@@ -1,6 +1,7 @@
 #include "supervisor.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmRestricted.h"
 #include "security.h"
@@ -19,7 +20,9 @@ bool IsSupervisor(const QString &cashierId)
     try {
         const QVariant v = gConn().scalar(R"(SELECT "Supervisor" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
         return v.isValid() && !v.isNull() && v.toBool();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Refusing is the safe answer; the failure is kept in the log.
+        LogDbFailure("the supervisor flag of a cashier could not be read, so it refused", e);
         return false;
     }
 }
@@ -33,7 +36,15 @@ bool SupervisorApproves(QWidget *parent)
     bool approved = false;
     QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
     QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
-        if (IsSupervisor(CashierIdByPassword(dlg.txtPassword->text()))) {
+        QString who;
+        try {
+            who = CashierIdByPassword(dlg.txtPassword->text());
+        } catch (const DbError &e) {
+            ShowDbFailure(kCashiersUnread, e, &dlg, "Failed...", Ui::Icon::Critical);
+            dlg.txtPassword->setFocus();
+            return;
+        }
+        if (IsSupervisor(who)) {
             approved = true;
             dlg.accept();
             return;

@@ -114,6 +114,8 @@ frmCustomerFind::frmCustomerFind(QWidget *caller)
             model_->search(column, t);
             mshResults->setCurrentIndex(model_->index(0, CustomerSearchModel::ColFirstName));
         });
+    // A page that cannot be read is told: the list is not all the customers found.
+    model_->onReadFailure(TellDbFailureLater("The customers could not be read; please search again.", this));
     resize(twips(13500), twips(6500));
 }
 

@@ -41,20 +41,24 @@ void frmCustomersInvoice::openFor(QWidget *caller)
 {
     CounterWorkspace *ws = asWorkspace(caller);
     const bool fromButton = counterContext().gCustomerPanelRoute == CustomerPanelRoute::CustomersButton;
+    QSqlRecord customer;
+    if (ws && !ws->walkIn()) {
+        try {
+            customer = customerById(ws->customerId().trimmed().toLongLong());
+        } catch (const DbError &e) {
+            // Not "no such customer": nothing opens, and the counter is
+            // the cashier's again.
+            ShowDbFailure("The customer could not be read; please try again.", e, caller);
+            ws->counterWindow()->setEnabled(true);
+            return;
+        }
+    }
     auto *panel = new frmCustomersInvoice(caller);
     if (ws) {
-        if (ws->walkIn()) {
+        if (ws->walkIn())
             panel->showWalkIn();
-        } else {
-            QSqlRecord customer;
-            try {
-                customer = customerById(ws->customerId().trimmed().toLongLong());
-            } catch (const DbError &e) {
-                LogDbFailure("the sale's customer was not read", e);
-            }
-            if (!customer.isEmpty())
-                panel->showCustomer(customer, fromButton ? Fill::Button : Fill::Every);
-        }
+        else if (!customer.isEmpty())
+            panel->showCustomer(customer, fromButton ? Fill::Button : Fill::Every);
     }
     panel->setEnabled(true); // a window of its own, though the counter is disabled
     if (fromButton) {

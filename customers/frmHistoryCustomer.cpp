@@ -154,7 +154,7 @@ void frmHistoryCustomer::fill(bool ranged)
                             q.value(13).toString()});
         }
     } catch (const DbError &e) {
-        LogDbFailure("the customer's documents were not listed", e);
+        ShowDbFailure("The customer's documents could not be read; please try again.", e, this);
         return;
     }
     if (rows.isEmpty())

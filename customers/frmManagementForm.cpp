@@ -57,7 +57,7 @@ frmManagementForm::frmManagementForm(QWidget *parent) : QDialog(parent)
             new QTreeWidgetItem(lstCustomers, cells);
         }
     } catch (const DbError &e) {
-        LogDbFailure("the open balances were not listed", e);
+        ShowDbFailure("The open balances could not be read; please try again.", e, this);
     }
     resize(760, 420);
 }

@@ -1,6 +1,7 @@
 #include "wicexport.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "finishedsale.h"
 #include "frmDtRang.h"
 #include "reportingcommon.h"
@@ -44,7 +45,8 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
             ++out.records;
         }
     } catch (const DbError &e) {
-        out.error = QStringLiteral("The WIC sales could not be read: %1").arg(e.text());
+        out.error = QStringLiteral("The WIC sales could not be read; please try again.");
+        LogDbFailure(out.error, e);
         return out;
     }
     data += 'T' + QByteArray::number(out.records).rightJustified(7, '0') + "\r\n";

@@ -175,7 +175,13 @@ void frmPassLogin::Exit()
 {
     theLogin.clear();
     hide();
-    EndProgram();
+    if (!EndProgram()) {
+        // The cashier could not be signed off: the program goes on.
+        theLogin.set(this);
+        show();
+        txtPassword->setFocus();
+        return;
+    }
     deleteLater();
 }
 
@@ -193,18 +199,23 @@ void frmPassLogin::wrongPassword(bool touch)
 
 void frmPassLogin::signOn(bool touch)
 {
-    const CashierLookup::Result found = CashierLookup::find(txtPassword->text());
+    CashierLookup::Result found;
+    std::optional<SignOn::Cashier> cashier;
+    try {
+        found = CashierLookup::find(txtPassword->text());
+        if (!found.id.isEmpty())
+            cashier = SignOn::readCashier(found.id);
+    } catch (const DbError &e) {
+        // Not a wrong password: nobody is signed on, and the cashier tries again.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
     if (found.tableEmpty) {
         if (touch)
             afterTouchSignOn();
         return;
-    }
-    std::optional<SignOn::Cashier> cashier;
-    if (!found.id.isEmpty()) {
-        try {
-            cashier = SignOn::readCashier(found.id);
-        } catch (const DbError &) {
-        }
     }
     if (!cashier) {
         wrongPassword(touch);
@@ -321,6 +332,16 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     l->txtPassword->setFocus();
 }
 
-void SignOffCashier() { SignOn::markSignedOff(session().gCashierID); }
+bool SignOffCashier(QWidget *parent)
+{
+    try {
+        SignOn::markSignedOff(session().gCashierID);
+        return true;
+    } catch (const DbError &e) {
+        ShowDbFailure("The sign-off could not be saved; the cashier is still signed on.", e, parent, "Failed...",
+                      Ui::Icon::Critical);
+        return false;
+    }
+}
 
 } // namespace pos

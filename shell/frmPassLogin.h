@@ -56,7 +56,9 @@ void ShowLoginModal();
 void ReloginAfterSale(QWidget *counter, int returnCounter);
 // Signs the session's cashier off in Checkers (the sign-off of the main
 // window's unload, for callers that end a shift without ending the program).
-void SignOffCashier();
+// When the write fails the person is told, and false is returned: the
+// cashier is still marked signed on.
+bool SignOffCashier(QWidget *parent = nullptr);
 
 // The program's version: "major.minor.revision".
 QString ProgramVersion();

@@ -1,6 +1,7 @@
 #include "frmRestricted.h"
 
 #include "counterwindows.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
 #include "security.h"
@@ -89,7 +90,16 @@ void frmRestricted::showEvent(QShowEvent *e)
 void frmRestricted::OK()
 {
     AccessFlags &a = access();
-    const QString id = CashierIdByPassword(txtPassword->text());
+    QString id;
+    try {
+        id = CashierIdByPassword(txtPassword->text());
+    } catch (const DbError &e) {
+        // Not a wrong password: the dialog stays up for another try.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
     if (!id.isEmpty() && LevelAllows(id, a.gRestrictedName)) {
         a.gAccessGranted = true;
         a.gAccessDenied = false;

@@ -1,6 +1,7 @@
 #include "frmSystemInfo.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmPassLogin.h"
 #include "general.h"
@@ -40,7 +41,8 @@ void addDatabase(SystemFacts &f)
         version = gConn()
                       .scalar(server ? "SELECT current_setting('server_version')" : "SELECT sqlite_version()")
                       .toString();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        LogDbFailure("the database's version was not read", e); // shown as "unknown"
     }
     f.lines.emplace_back(server ? "Database server version" : "Database engine version",
                          version.isEmpty() ? QStringLiteral("unknown") : version);

@@ -2,6 +2,7 @@
 
 #include "counterwindows.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmDBLocation.h"
 #include "frmPassLogin.h"
@@ -235,7 +236,10 @@ void mdiPrincipal::ShowSignOnMessage()
         text = q.value(1).toString();
         if (dateFromDb(q.value(2)) == today)
             gConn().exec(R"(DELETE FROM "Messages" WHERE "MessageID" = ?)", {q.value(0)});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A message read but not deleted is shown all the same (again at
+        // the next sign-on); one that cannot be read waits for the next.
+        LogDbFailure(text.isEmpty() ? "the sign-on message was not read" : "the sign-on message was not deleted", e);
         if (text.isEmpty())
             return;
     }
@@ -269,8 +273,11 @@ void mdiPrincipal::setUnlocked(bool on)
 
 void mdiPrincipal::LogOff()
 {
-    SignOn::markSignedOff(session().gCashierID);
-    SignOn::leaveSession();
+    // A sign-off that cannot be saved keeps the cashier in the session: the
+    // next sign-on signs them off in its own transaction, and the program's
+    // end tries again. The window is locked all the same.
+    if (SignOffCashier(this))
+        SignOn::leaveSession();
     setPanel(2, QString());
     setPanel(3, QString());
     setPanel(10, QString());
@@ -281,20 +288,25 @@ void mdiPrincipal::LogOff()
     ShowLogin();
 }
 
-void mdiPrincipal::Unload()
+bool mdiPrincipal::Unload()
 {
     if (unloading_)
-        return;
+        return true;
     unloading_ = true;
     QCoreApplication::processEvents();
+    // The program never ends with the cashier still marked signed on.
+    if (!SignOffCashier(this)) {
+        unloading_ = false;
+        return false;
+    }
     mobjTmr->stop();
     mobjTmrTwoMdi->stop();
     clock_.stop();
-    SignOn::markSignedOff(session().gCashierID);
     gConn().close();
     closeEveryOtherScreen(this);
     close();
     end();
+    return true;
 }
 
 void mdiPrincipal::closeEvent(QCloseEvent *e)
@@ -326,15 +338,14 @@ void mdiPrincipal::About()
 
 void mdiPrincipal::Tutorial() { Screens::open("frmBrisquelTutorial", this); }
 
-void EndProgram()
+bool EndProgram()
 {
-    if (mdiPrincipal *w = mdiPrincipal::instance()) {
-        w->Unload();
-        return;
-    }
+    if (mdiPrincipal *w = mdiPrincipal::instance())
+        return w->Unload();
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
+    return true;
 }
 
 void SetMainMenuEnabled(bool on)

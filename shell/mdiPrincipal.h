@@ -46,11 +46,16 @@ public:
     // The signed-on cashier's sign-on message of today, shown once after
     // each sign-on (the sign-on calls it once it has written the panels).
     void ShowSignOnMessage();
-    // Signs the cashier off, locks the window and shows the login.
+    // Signs the cashier off, locks the window and shows the login. When the
+    // sign-off cannot be saved (the person is told), the cashier stays in
+    // the session, so that the next sign-on or the program's end signs them
+    // off.
     void LogOff();
     // The window's unload: timers off, the cashier signed off, the
-    // connection closed, every screen closed, the program ended.
-    void Unload();
+    // connection closed, every screen closed, the program ended. False when
+    // the sign-off cannot be saved (the person is told): the program then
+    // goes on as it was, the cashier signed on.
+    bool Unload();
     // Locks (false) the window while nobody is signed on; the next sign-on
     // unlocks it.
     void setUnlocked(bool on);
@@ -94,7 +99,8 @@ private:
 
 // Ends the program the way the login's Exit does: through the main window's
 // unload when it is loaded, else every screen closed and the connection shut.
-void EndProgram();
+// False when the program goes on (the unload could not sign the cashier off).
+bool EndProgram();
 // Enables or disables the main menu (the counters, around their own work).
 void SetMainMenuEnabled(bool on);
 

@@ -20,6 +20,8 @@ void registerShellScreens()
             w->mobjTmr->stop();
             w->mobjTmrTwoMdi->stop();
         }
+        // The station leaves this database whatever happens: a sign-off
+        // that cannot be saved is told, and the restart goes on.
         SignOffCashier();
     });
     Screens::provide("frmPassLogin", [](QWidget *) { ShowLogin(); });

@@ -67,10 +67,7 @@ void markSignedOff(const QString &id)
 {
     if (id.isEmpty())
         return;
-    try {
-        gConn().exec(R"(UPDATE "Checkers" SET "SignedOn" = FALSE, "POSNumber" = '' WHERE "IDNumber" = ?)", {id});
-    } catch (const DbError &) {
-    }
+    gConn().exec(R"(UPDATE "Checkers" SET "SignedOn" = FALSE, "POSNumber" = '' WHERE "IDNumber" = ?)", {id});
 }
 
 void enterSession(const Cashier &c, const std::optional<ShiftCounters> &restored)

@@ -29,7 +29,8 @@ std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &regis
                                           const QString &replacing = {});
 
 // Marks the cashier signed off (SignedOn False, POSNumber empty). Nothing
-// is written for an unknown or empty identifier; failures are ignored.
+// is written for an unknown or empty identifier. Throws DbError when the
+// write fails: the cashier is then still marked signed on.
 void markSignedOff(const QString &id);
 
 // The session values of a completed sign-on.
