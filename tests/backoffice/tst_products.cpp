@@ -309,10 +309,12 @@ void TestProducts::codeCheckThatCannotRead()
     s->cmbFields[2]->setCurrentText("GROCERY");
     typeInto(s->txtFields[1], "JAM");
     refuseReadsOf("Inventory");
-    typeInto(s->txtFields[0], "777");
-    QTest::keyClick(s->txtFields[0], Qt::Key_Tab);
     const QString told = "The product codes could not be read, so this code could not be checked. The product is not "
                          "saved until it can be.";
+    expectLogged(told);
+    expectLogged(told);
+    typeInto(s->txtFields[0], "777");
+    QTest::keyClick(s->txtFields[0], Qt::Key_Tab);
     QTRY_COMPARE(f.lastText(), told);
     QCOMPARE(QApplication::focusWidget(), s->txtFields[0]);
     const size_t shown = f.shown.size();
