@@ -4,9 +4,9 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "devicehost.h"
-#include "frmPassLogin.h"
 #include "heldsales.h"
 #include "mdiPrincipal.h"
+#include "screens.h"
 #include "session.h"
 #include "signon.h"
 
@@ -60,7 +60,7 @@ void SignOffStation(QWidget *spare)
         // tried again by the next sign-on.
         if (SignOffCashier())
             SignOn::leaveSession();
-        ShowLogin();
+        Screens::open(Screens::kPassLogin);
     }
 }
 

@@ -394,25 +394,26 @@ void CounterBase::buildUi()
     connect(flxgInvoiceList, &QTableView::doubleClicked, this, [this] { gridDoubleClick(); });
     connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseCounter(); });
-    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", "frmExtras", false); });
-    auto priceCheck = [this] { openAfterCheck("Check Prices", "frmCheckPrices", true); };
+    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", Screens::kExtras, false); });
+    auto priceCheck = [this] { openAfterCheck("Check Prices", Screens::kCheckPrices, true); };
     connect(cmdPriceCheck, &QPushButton::clicked, this, priceCheck);
     if (PelmoraButton2)
         connect(PelmoraButton2, &QPushButton::clicked, this, priceCheck);
     connect(cmdProduct, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Item Search", "frmItemSearch", false); });
+            [this] { openAfterCheck("Item Search", Screens::kItemSearch, false); });
     connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
     connect(cmdCustomers, &QPushButton::clicked, this,
             [this] {
                 counterContext().gCustomerPanelRoute = CustomerPanelRoute::CustomersButton;
-                openAfterCheck("Customer Information", "frmCustomersInvoice", true);
+                openAfterCheck("Customer Information", Screens::kCustomersInvoice, true);
             });
     if (cmdCompanyName)
         connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Customer Search", "frmCustomerFind", true); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
+            [this] { openAfterCheck("Customer Search", Screens::kCustomerFind, true); });
+    connect(cmdPause, &QPushButton::clicked, this,
+            [this] { openAfterCheck(flavour_.pauseName, Screens::kPaused, true); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] {
         if (removeHandler())
             removeHandler()(*this);
@@ -423,7 +424,7 @@ void CounterBase::buildUi()
     connect(cmdWicSerial, &QPushButton::clicked, this, [this] {
         if (sale_.lines.empty() || !chkWicMode->isEnabled())
             return;
-        Screens::open("frmWicSerial", this);
+        Screens::open(Screens::kWicSerial, this);
     });
     connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
         txtQty->setText(on ? "-1" : "1");
@@ -568,7 +569,7 @@ void CounterBase::gridDoubleClick()
     const int row = currentRow();
     if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
         return;
-    openAfterCheck("Qty Change", "frmQty", false);
+    openAfterCheck("Qty Change", Screens::kQty, false);
 }
 
 // A WIC sale is paid by its WIC check alone: its quick tenders stay off,
@@ -625,7 +626,7 @@ void CounterBase::TenderIt()
     // Nothing is due on an open sale (an even exchange): it is finished
     // like any other, stored, copied into the day and printed.
     if (!readOnly_ && saleOpen() && totals_.total.isZero() && !sale_.invoiceNumber.isEmpty()) {
-        Screens::open("frmTenderIt", this, FinishAsPaid{});
+        Screens::open(Screens::kTenderIt, this, FinishAsPaid{});
         return;
     }
     readOnly_ = false;
@@ -690,7 +691,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         // The customer panel: the account screen of the sale's customer.
         if (keyboardPanel.contains(watched->objectName())) {
             counterContext().gCustomerPanelRoute = CustomerPanelRoute::DoubleClick;
-            openAfterCheck("Customer Information", "frmCustomersInvoice", false);
+            openAfterCheck("Customer Information", Screens::kCustomersInvoice, false);
             return true;
         }
         if (watched == lblCompanyName || watched->objectName() == "fraBack") {
@@ -699,7 +700,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
-        openAfterCheck("Maintenance of products", "frmMain", false);
+        openAfterCheck("Maintenance of products", Screens::kMain, false);
         return true;
     }
     if (event->type() != QEvent::KeyPress)
@@ -812,7 +813,7 @@ void CounterBase::quickTender(const QString &tenderType)
         txtPLU->clear();
     }
     setEnabled(false);
-    const bool opened = Screens::open("frmTenderIt", this, tender);
+    const bool opened = Screens::open(Screens::kTenderIt, this, tender);
     if (handsAmount || !opened)
         setEnabled(true);
 }
@@ -824,10 +825,10 @@ void CounterBase::onHold()
     if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
         Ui::Answer::Yes)
         return;
-    openAfterCheck("On Hold", "frmOnHold", false);
+    openAfterCheck("On Hold", Screens::kOnHold, false);
 }
 
-void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", "frmRecall", disable); }
+void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", Screens::kRecall, disable); }
 
 void CounterBase::recall()
 {

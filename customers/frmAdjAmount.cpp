@@ -5,9 +5,8 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomersInvoice.h"
-#include "frmPreviewReport.h"
-#include "frmSmallKeyBoard.h"
 #include "general.h"
+#include "screens.h"
 #include "session.h"
 #include "singlewindow.h"
 
@@ -75,7 +74,7 @@ frmAdjAmount::~frmAdjAmount()
 void frmAdjAmount::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    frmSmallKeyBoard::showFor(this, KeyboardTarget::Adjustment, txtDollarAmount);
+    Screens::tryOpen(Screens::kSmallKeyBoard, this, KeyboardFor{KeyboardTarget::Adjustment, txtDollarAmount});
     DisableCounters();
     if (panel_)
         panel_->setEnabled(false);
@@ -198,7 +197,8 @@ void frmPaymentFor::Save()
         return;
     }
     panel_->setCurrentBalance(r.newBalance.toCurrency());
-    frmPreviewReport::Preview(this, "ADJ", QString::number(r.adjustmentId));
+    Screens::open(Screens::kPreviewReport, this,
+                  PreviewRequest{.mode = "ADJ", .invoice = QString::number(r.adjustmentId)});
     accept();
 }
 

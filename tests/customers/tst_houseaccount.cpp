@@ -72,16 +72,19 @@ void type(QLineEdit *box, const QString &keys)
             QTest::keyClicks(box, QString(k));
 }
 
-// What the change screen showed; its OK previews the receipt, which is closed.
+// What the change screen showed; its OK previews the receipt (of the
+// invoice previewed), which is closed.
 struct ChangeScreen {
-    QString money, payment, receipt;
+    QString money, payment, receipt, previewed;
     void arm()
     {
         onModal([this](QWidget *w) {
             money = child<QLabel>(w, "lblMoney")->text();
             payment = child<QLabel>(w, "Label1")->text();
             onModal([this](QWidget *viewer) {
-                receipt = viewer->property("reportFile").toString();
+                auto *v = qobject_cast<frmPreviewReport *>(viewer);
+                receipt = v ? v->reportFile() : QString();
+                previewed = v ? v->request().invoice : QString();
                 viewer->close();
             });
             child<QPushButton>(w, "chameleonButton1")->click();
@@ -124,6 +127,7 @@ private slots:
     void payment();
     void heldSaleIsNoCharge();
     void paymentRefusals();
+    void tenderPaysWhatItWasGiven();
     void adjustments();
     void adjustmentEntry_data();
     void adjustmentEntry();
@@ -343,6 +347,45 @@ void TestHouseAccount::paymentRefusals()
              PaymentResult::NoCustomer);
     QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 2);
     QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {third}).toBool());
+}
+
+// The tender pays the customer, the sale and the amount that the list gave
+// it, whatever the account panel's boxes and its own labels show meanwhile;
+// the change screen previews the receipt of the payment it was given.
+void TestHouseAccount::tenderPaysWhatItWasGiven()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 ann = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    const qint64 bob = addFullCustomer("C8", "Bob", "Ray", 1, {{"Balance", Money::dollars(50).toDb()}});
+    const qint64 sale = houseSale(ann, "12.34");
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, bob, "C8");
+    frmCustomersInvoice *p = openPanel(c); // the panel shows Bob
+    QCOMPARE(p->txtCID->text(), QString::number(bob));
+    frmTenderROA *t = frmTenderROA::openFor(p, {ann, sale, Money::parse("12.34")});
+    activate(t);
+    QCOMPARE(t->lblInvoiceN->text(), QString::number(sale));
+    QCOMPARE(t->lblROAmount->text(), QString("$12.34"));
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    t->lblInvoiceN->setText("1"); // shown, never read back
+    t->lblROAmount->setText("$99.99");
+    type(t->txtCash, "2000");
+    QCOMPARE(t->txtBalance->text(), QString("$7.66"));
+    ChangeScreen change;
+    change.arm();
+    t->cmdOK->click();
+    settle();
+    QCOMPARE(change.money, QString("$7.66"));
+    QCOMPARE(customerMoney(ann, "Balance"), Money::parse("87.66"));
+    QCOMPARE(customerMoney(bob, "Balance"), Money::dollars(50));
+    QVERIFY(one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    const qint64 payment = one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "Type" = 'Roa')").toLongLong();
+    QCOMPARE(one(R"(SELECT "CustomerID" FROM "Invoices" WHERE "InvoiceID" = ?)", {payment}).toLongLong(), ann);
+    QCOMPARE(change.payment, QString::number(payment));
+    QCOMPARE(change.receipt, QString("ROA.rpt"));
+    QCOMPARE(change.previewed, QString::number(payment));
 }
 
 void TestHouseAccount::adjustments()
