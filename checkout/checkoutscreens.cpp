@@ -16,7 +16,7 @@
 #include "frmWicSearch.h"
 #include "frmWicSerial.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "signon.h"
 #include "screens.h"
 #include "session.h"
@@ -62,7 +62,7 @@ void registerCheckoutScreens()
     });
     Screens::provide(Screens::kExtras, [](QWidget *caller) { frmExtras::showFor(caller); });
     // Another station's close day: this one warns its cashier and logs off.
-    mdiPrincipal::setCloseDayPoll(&frmLogOff::poll);
+    SetCloseDayPoll(&frmLogOff::poll);
     Screens::provide(Screens::kOnHold, [](QWidget *caller) {
         frmOnHold dlg(caller);
         dlg.exec();
@@ -95,10 +95,10 @@ void registerCheckoutScreens()
     });
     // Messages to the signed-on cashier: the window they are shown in, and
     // the 1000 ms poll of the immediate ones.
-    mdiPrincipal::setMessageWindow([](const QString &caption, const QString &text) {
+    SetMessageWindow([](const QString &caption, const QString &text) {
         frmMessaging::ShowMessage(caption, text);
     });
-    mdiPrincipal::setImmediateMessagePoll(&frmMessaging::ImmediateMessagePoll);
+    SetImmediateMessagePoll(&frmMessaging::ImmediateMessagePoll);
     Screens::provideWith(Screens::kChange, [](QWidget *caller, const std::any &arg) {
         const auto *due = std::any_cast<ChangeDue>(&arg);
         frmChange::ShowChange(caller, due ? *due : ChangeDue());

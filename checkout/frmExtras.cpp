@@ -9,7 +9,7 @@
 #include "frmCloseDayLogOff.h"
 #include "frmPaidOut.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"

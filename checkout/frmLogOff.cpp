@@ -1,7 +1,7 @@
 #include "frmLogOff.h"
 
 #include "closeday.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
 #include "signoff.h"
 #include "singlewindow.h"
@@ -81,7 +81,7 @@ void frmLogOff::poll()
 {
     if (!session().signedOn() || !closeDayHeldElsewhere(registerNumber()))
         return;
-    frmLogOff *notice = shown.load([] { return new frmLogOff(mdiPrincipal::instance()); });
+    frmLogOff *notice = shown.load([] { return new frmLogOff(MainWindow()); });
     // A poll while the notice is up leaves it as it is.
     if (!notice->isVisible())
         notice->showAgain();

@@ -2,7 +2,7 @@
 
 #include "dbfailure.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "messages.h"
 #include "session.h"
 #include "singlewindow.h"
@@ -42,7 +42,7 @@ frmMessaging *frmMessaging::current() { return theWindow.get(); }
 
 frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &text)
 {
-    auto *w = new frmMessaging(mdiPrincipal::instance());
+    auto *w = new frmMessaging(MainWindow());
     w->setWindowTitle(caption);
     FitTitle(w);
     w->lblMessage->setText(text);

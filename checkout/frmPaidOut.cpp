@@ -4,7 +4,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
 #include "singlewindow.h"
 
@@ -99,7 +99,7 @@ frmPaidOut *frmPaidOut::instance() { return loaded.get(); }
 
 void frmPaidOut::showModal()
 {
-    loaded.load([] { return new frmPaidOut(mdiPrincipal::instance()); })->exec();
+    loaded.load([] { return new frmPaidOut(MainWindow()); })->exec();
 }
 
 void frmPaidOut::clearEntries()

@@ -5,7 +5,7 @@
 #include "dbfailure.h"
 #include "devicehost.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "screens.h"
 #include "session.h"
 #include "signon.h"
@@ -53,9 +53,7 @@ void SignOffStation(QWidget *spare)
         ws->counterWindow()->hide();
         ws->counterWindow()->deleteLater();
     }
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        m->LogOff();
-    } else {
+    if (!LogOffMainWindow()) {
         // As the main window's log-off: a sign-off that cannot be saved is
         // tried again by the next sign-on.
         if (SignOffCashier())

@@ -7,7 +7,7 @@
 #include "dialogs.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "moneyentry.h"
 #include "programstate.h"
 #include "salerecords.h"

@@ -3,7 +3,7 @@
 #include "counterwindows.h"
 #include "dialogs.h"
 #include "itempricing.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"
@@ -28,17 +28,6 @@
 namespace pos {
 
 namespace {
-// The main window's File > Exit and File > Database path, while a counter is in use.
-void setMainWindowEntries(bool exitOn, bool databasePathOn)
-{
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        if (m->mnuFileExit)
-            m->mnuFileExit->setEnabled(exitOn);
-        if (m->mnuFileDatabasePath)
-            m->mnuFileDatabasePath->setEnabled(databasePathOn);
-    }
-}
-
 CounterBase::RemoveHandler &removeHandler()
 {
     static CounterBase::RemoveHandler h;
@@ -178,7 +167,7 @@ CounterBase::~CounterBase()
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     // Unloaded: the main menu takes over again.
     SetMainMenuEnabled(true);
-    setMainWindowEntries(true, session().gSupervisor);
+    SetMainWindowFileEntries(true, session().gSupervisor);
 }
 
 void CounterBase::buildCustomerPanel(QVBoxLayout *root)
@@ -655,7 +644,7 @@ void CounterBase::activate()
     counterContext().gUseWic = StationSettings::useWic(counterContext().gUseWic);
     chkWicMode->setVisible(counterContext().gUseWic);
     cmdWicSerial->setVisible(counterContext().gUseWic);
-    setMainWindowEntries(false, false);
+    SetMainWindowFileEntries(false, false);
     DeviceHost::setScanTarget(this);
     // A poll that runs already keeps its port (and what waits on it); while
     // the scale is asked for a weight the port is the scale's.
@@ -873,8 +862,7 @@ void CounterBase::CloseCounter()
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     hide();
-    if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
-        m->mnuFileExit->setEnabled(true);
+    SetMainWindowExitEnabled(true);
     SetMainMenuEnabled(true);
     if (flavour_.closeResetsSale) {
         chkReturn->setChecked(false);

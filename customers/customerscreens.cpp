@@ -17,9 +17,11 @@ void registerCustomerScreens()
 {
     Screens::provide(Screens::kCustomersInvoice, [](QWidget *caller) { frmCustomersInvoice::openFor(caller); });
     Screens::provide(Screens::kCustomerFind, [](QWidget *caller) { frmCustomerFind::openFor(caller); });
-    Screens::provide(Screens::kAdjAmount, [](QWidget *caller) {
-        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller))
-            frmAdjAmount::openFor(panel);
+    Screens::provideWith(Screens::kAdjAmount, [](QWidget *caller, const std::any &argument) {
+        auto *panel = qobject_cast<frmCustomersInvoice *>(caller);
+        const auto *customer = std::any_cast<AdjustmentFor>(&argument);
+        if (panel && customer)
+            frmAdjAmount::openFor(panel, *customer);
     });
     Screens::provideWith(Screens::kInvoicePayment, [](QWidget *caller, const std::any &argument) {
         auto *panel = qobject_cast<frmCustomersInvoice *>(caller);

@@ -40,16 +40,17 @@ std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 
 frmAdjAmount *frmAdjAmount::instance() { return loaded.get(); }
 
-frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
+frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel, const AdjustmentFor &customer)
 {
-    auto *dlg = new frmAdjAmount(panel);
+    auto *dlg = new frmAdjAmount(panel, customer);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->show();
     dlg->activateWindow();
     return dlg;
 }
 
-frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
+frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel, const AdjustmentFor &customer)
+    : QDialog(panel), panel_(panel), customer_(customer)
 {
     loaded.set(this);
     setObjectName("frmAdjAmount");
@@ -131,12 +132,13 @@ void frmAdjAmount::Accept()
     if (panel)
         panel->setEnabled(true);
     hide();
-    frmPaymentFor note(panel, *amount);
+    frmPaymentFor note(panel, customer_, *amount);
     note.exec();
     close();
 }
 
-frmPaymentFor::frmPaymentFor(frmCustomersInvoice *panel, Money amount) : QDialog(panel), panel_(panel), amount_(amount)
+frmPaymentFor::frmPaymentFor(frmCustomersInvoice *panel, const AdjustmentFor &customer, Money amount)
+    : QDialog(panel), panel_(panel), customer_(customer), amount_(amount)
 {
     setObjectName("frmPaymentFor");
     setWindowTitle("ADJ");
@@ -184,7 +186,7 @@ void frmPaymentFor::Save()
     }
     AdjustmentResult r;
     try {
-        r = recordAdjustment(panel_->txtCID->text().trimmed().toLongLong(), amount_, txtPaymentFor->text(),
+        r = recordAdjustment(customer_.customerId, amount_, txtPaymentFor->text(),
                              session().gCashierID);
     } catch (const DbError &e) {
         ShowDbFailure("The adjustment could not be stored; nothing was changed.", e, this, QString(),

@@ -6,6 +6,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomerFind.h"
+#include "frmAdjAmount.h"
 #include "frmCustomerUndelete.h"
 #include "frmInvoicePayment.h"
 #include "screens.h"
@@ -377,7 +378,7 @@ void frmCustomersInvoice::Adj()
 {
     if (refuseAccountWork() || !AccessAllowed("Adjustment Amount"))
         return;
-    Screens::open(Screens::kAdjAmount, this);
+    Screens::open(Screens::kAdjAmount, this, AdjustmentFor{txtCID->text().trimmed().toLongLong()});
 }
 
 void frmCustomersInvoice::Roa()
