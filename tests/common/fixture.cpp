@@ -111,9 +111,13 @@ void backToVersion(int version)
     auto dropColumn = [&db](const char *table, const char *column) {
         db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
     };
-    if (version < 10)
+    if (version < 11)
         for (const char *table : {"~ReportPopup", "~ReportFiles"})
             dropColumn(table, "CatalogueVersion");
+    if (version < 10) {
+        db.exec(R"(DROP INDEX IF EXISTS "ux_Depts_IDNumber")");
+        db.exec(R"(DROP INDEX IF EXISTS "ix_Depts_IDNumber")");
+    }
     if (version < 9)
         db.exec(R"(DROP INDEX IF EXISTS "ix_Invoices_OrderDate")");
     if (version < 8)

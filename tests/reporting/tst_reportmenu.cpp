@@ -143,6 +143,7 @@ private slots:
     void wicExport();
     void wicExportFromTheForm();
     void wicExportFailures();
+    void reversedRangeTypedIntoTheForm();
 };
 
 void TestReportMenu::composer_data()
@@ -828,7 +829,7 @@ void TestReportMenu::catalogueUpgrade()
         POS_REQUIRE_POSTGRES();
     Fixture fx(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     ReportFolders folders;
-    test::backToVersion(9);
+    test::backToVersion(10);
     QCOMPARE(LoadReportCatalogue(QFINDTESTDATA("catalogue-unversioned.txt"), gConn()), QString());
     addPopup(950, {{"PrintButtonSQL", "SELECT 1 AS x"}});
     addReportFile(950, "Mine.rpt", 1, "Mine");
@@ -957,6 +958,45 @@ void TestReportMenu::wicExportFailures()
     // No location row.
     gConn().exec(R"(DELETE FROM "LocationInfo")");
     QVERIFY(WriteWicExport(QDate(2007, 6, 1), QDate(2007, 6, 30)).error.contains("location"));
+}
+
+// A range typed into the form's own date boxes with From after To:
+// Generate refuses it in the date-range dialog's words, for a report (no
+// preview) and for the WIC export (no file), and so does the export itself.
+void TestReportMenu::reversedRangeTypedIntoTheForm()
+{
+    Fixture fx;
+    ReportFolders folders;
+    folders.writeReport("Fixture.rpt", kFixtureReport);
+    addSalesByCustomer();
+    addInvoice(QDate(2007, 6, 15), 0, "10.00", {{"WicSerial", "S-1"}});
+    const QString refused = "Second Date Can't be Lower than First Date.";
+    auto typeDate = [](QDateEdit *box, const QString &digits) {
+        box->setFocus();
+        box->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(box, digits);
+    };
+    for (int form : {5, 901}) {
+        reporting().gFormID = form;
+        auto *f = new frmReportParameter;
+        f->show();
+        QApplication::setActiveWindow(f);
+        typeDate(f->msk1, "07012007");
+        typeDate(f->msk2, "06012007");
+        QCOMPARE(f->msk1->date(), QDate(2007, 7, 1));
+        QCOMPARE(f->msk2->date(), QDate(2007, 6, 1));
+        fx.answers = {Ui::Answer::No};
+        f->cmdPrint->click();
+        QCOMPARE(fx.lastText(), refused);
+        QCOMPARE(fx.shown.back().title, ReportingTitle());
+        QCOMPARE(QApplication::focusWidget(), f->msk2);
+        QVERIFY(!f->lastPreview());
+        delete f;
+    }
+    const ExportOutcome o = WriteWicExport(QDate(2007, 7, 1), QDate(2007, 6, 1));
+    QVERIFY(!o.ok);
+    QCOMPARE(o.error, refused);
+    QVERIFY(QDir(QDir(folders.exports()).filePath("WicReports")).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestReportMenu)
