@@ -88,7 +88,7 @@ void frmCashMonSendMessa::SendMessage()
     QWidget *owner = parentWidget();
     close();
     if (AccessAllowed("Send Message"))
-        Screens::open("frmSendMessage", owner);
+        Screens::open(Screens::kSendMessage, owner);
 }
 
 frmLiveCashierMenu::frmLiveCashierMenu(QWidget *parent) : QWidget(parent, Qt::Window)

@@ -2,7 +2,7 @@
 
 #include "closeday.h"
 #include "counterwindows.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
 #include "signoff.h"
 #include "singlewindow.h"
@@ -84,7 +84,7 @@ void frmLogOff::poll()
         return;
     // Over the counter in use, which has the keyboard again when OK hides it.
     QWidget *counter = CounterInUse();
-    QWidget *owner = counter ? counter : mdiPrincipal::instance();
+    QWidget *owner = counter ? counter : MainWindow();
     frmLogOff *notice = shown.load([owner] { return new frmLogOff(owner); });
     // A poll while the notice is up leaves it as it is.
     if (notice->isVisible())

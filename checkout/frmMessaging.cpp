@@ -3,7 +3,7 @@
 #include "counterwindows.h"
 #include "dbfailure.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "messages.h"
 #include "session.h"
 #include "singlewindow.h"
@@ -46,7 +46,7 @@ frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &t
 {
     // Over the counter in use, which has the keyboard again once it closes.
     QPointer<QWidget> counter = CounterInUse();
-    auto *w = new frmMessaging(counter ? counter.data() : mdiPrincipal::instance());
+    auto *w = new frmMessaging(counter ? counter.data() : MainWindow());
     connect(w, &QDialog::finished, w, [counter] { ReturnToCounter(counter.data()); });
     w->setWindowTitle(caption);
     FitTitle(w);

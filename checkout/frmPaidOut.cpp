@@ -6,7 +6,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
 #include "singlewindow.h"
 
@@ -105,7 +105,7 @@ void frmPaidOut::showModal(QWidget *caller)
 {
     CounterWorkspace *ws = asWorkspace(caller);
     QPointer<QWidget> counter = ws ? ws->counterWindow() : CounterInUse();
-    QWidget *owner = counter ? counter.data() : mdiPrincipal::instance();
+    QWidget *owner = counter ? counter.data() : MainWindow();
     frmPaidOut *d = loaded.load([owner] { return new frmPaidOut(owner); });
     if (d->parentWidget() != owner)
         d->setParent(owner, d->windowFlags());

@@ -369,7 +369,7 @@ void frmTenderIt::finish(CounterWorkspace &ws, const TenderCase &c, const Tender
                    Ui::Icon::Information, "Printing...", counter);
 
     if (AccessAllowed("Change")) {
-        Screens::open("frmChange", counter, ChangeDue{f.change, f.foodStampChange, QString()});
+        Screens::open(Screens::kChange, counter, ChangeDue{f.change, f.foodStampChange, QString()});
     }
     ws.resetToWalkIn();
     ws.DisableQuickTenders();

@@ -4,9 +4,9 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "devicehost.h"
-#include "frmPassLogin.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
+#include "screens.h"
 #include "session.h"
 #include "signon.h"
 
@@ -53,14 +53,12 @@ void SignOffStation(QWidget *spare)
         ws->counterWindow()->hide();
         ws->counterWindow()->deleteLater();
     }
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        m->LogOff();
-    } else {
+    if (!LogOffMainWindow()) {
         // As the main window's log-off: a sign-off that cannot be saved is
         // tried again by the next sign-on.
         if (SignOffCashier())
             SignOn::leaveSession();
-        ShowLogin();
+        Screens::open(Screens::kPassLogin);
     }
 }
 

@@ -34,4 +34,6 @@ int TitleWidth(const QWidget *window);
 // as far as the screen lets it (on a narrower screen the columns give up
 // their room beyond their headers).
 void FitTitle(QWidget *window);
+// The program's version: "major.minor.revision".
+QString ProgramVersion();
 }

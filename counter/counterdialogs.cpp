@@ -5,12 +5,11 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmBigKeyBoard.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
-#include "mdiPrincipal.h"
-#include "programstate.h"
+#include "mainwindow.h"
 #include "moneyentry.h"
+#include "programstate.h"
 #include "salerecords.h"
 #include "screens.h"
 #include "security.h"
@@ -179,7 +178,7 @@ void frmNotFound::AddItem()
     QWidget *owner = parentWidget();
     accept();
     if (AccessAllowed("Insert/add products"))
-        Screens::open("frmInsert", owner);
+        Screens::open(Screens::kInsert, owner);
 }
 
 // --- Price check -----------------------------------------------------------
@@ -408,15 +407,15 @@ void frmCheckDates::OK()
 
 void registerCounterDialogs()
 {
-    Screens::provide("frmCheckPrices", [](QWidget *caller) {
+    Screens::provide(Screens::kCheckPrices, [](QWidget *caller) {
         DisableCounters();
         auto *w = new frmCheckPrices;
         Q_UNUSED(caller);
         w->show();
         w->activateWindow();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500});
     });
-    Screens::provide("frmPaused", [](QWidget *) {
+    Screens::provide(Screens::kPaused, [](QWidget *) {
         auto *w = new frmPaused;
         w->lblString->setText(session().gCashierID);
         DisableCounters();
@@ -424,13 +423,13 @@ void registerCounterDialogs()
         w->showMaximized();
         w->activateWindow();
         w->txtPassword->setFocus();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::Paused, w->txtPassword);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::Paused, w->txtPassword});
     });
-    Screens::provide("frmNotFound", [](QWidget *caller) {
+    Screens::provide(Screens::kNotFound, [](QWidget *caller) {
         frmNotFound dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmQty", [](QWidget *caller) { frmQty::open(caller); });
+    Screens::provide(Screens::kQty, [](QWidget *caller) { frmQty::open(caller); });
 }
 
 } // namespace pos

@@ -3,7 +3,7 @@
 #include "counterwindows.h"
 #include "dialogs.h"
 #include "itempricing.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"
@@ -28,17 +28,6 @@
 namespace pos {
 
 namespace {
-// The main window's File > Exit and File > Database path, while a counter is in use.
-void setMainWindowEntries(bool exitOn, bool databasePathOn)
-{
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        if (m->mnuFileExit)
-            m->mnuFileExit->setEnabled(exitOn);
-        if (m->mnuFileDatabasePath)
-            m->mnuFileDatabasePath->setEnabled(databasePathOn);
-    }
-}
-
 CounterBase::RemoveHandler &removeHandler()
 {
     static CounterBase::RemoveHandler h;
@@ -178,7 +167,7 @@ CounterBase::~CounterBase()
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     // Unloaded: the main menu takes over again.
     SetMainMenuEnabled(true);
-    setMainWindowEntries(true, session().gSupervisor);
+    SetMainWindowFileEntries(true, session().gSupervisor);
 }
 
 void CounterBase::buildCustomerPanel(QVBoxLayout *root)
@@ -394,25 +383,26 @@ void CounterBase::buildUi()
     connect(flxgInvoiceList, &QTableView::doubleClicked, this, [this] { gridDoubleClick(); });
     connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseCounter(); });
-    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", "frmExtras", false); });
-    auto priceCheck = [this] { openAfterCheck("Check Prices", "frmCheckPrices", true); };
+    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", Screens::kExtras, false); });
+    auto priceCheck = [this] { openAfterCheck("Check Prices", Screens::kCheckPrices, true); };
     connect(cmdPriceCheck, &QPushButton::clicked, this, priceCheck);
     if (PelmoraButton2)
         connect(PelmoraButton2, &QPushButton::clicked, this, priceCheck);
     connect(cmdProduct, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Item Search", "frmItemSearch", false); });
+            [this] { openAfterCheck("Item Search", Screens::kItemSearch, false); });
     connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
     connect(cmdCustomers, &QPushButton::clicked, this,
             [this] {
                 counterContext().gCustomerPanelRoute = CustomerPanelRoute::CustomersButton;
-                openAfterCheck("Customer Information", "frmCustomersInvoice", true);
+                openAfterCheck("Customer Information", Screens::kCustomersInvoice, true);
             });
     if (cmdCompanyName)
         connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Customer Search", "frmCustomerFind", true); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
+            [this] { openAfterCheck("Customer Search", Screens::kCustomerFind, true); });
+    connect(cmdPause, &QPushButton::clicked, this,
+            [this] { openAfterCheck(flavour_.pauseName, Screens::kPaused, true); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] {
         if (removeHandler())
             removeHandler()(*this);
@@ -423,7 +413,7 @@ void CounterBase::buildUi()
     connect(cmdWicSerial, &QPushButton::clicked, this, [this] {
         if (sale_.lines.empty() || !chkWicMode->isEnabled())
             return;
-        Screens::open("frmWicSerial", this);
+        Screens::open(Screens::kWicSerial, this);
     });
     connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
         txtQty->setText(on ? "-1" : "1");
@@ -568,7 +558,7 @@ void CounterBase::gridDoubleClick()
     const int row = currentRow();
     if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
         return;
-    openAfterCheck("Qty Change", "frmQty", false);
+    openAfterCheck("Qty Change", Screens::kQty, false);
 }
 
 // A WIC sale is paid by its WIC check alone: its quick tenders stay off,
@@ -625,7 +615,7 @@ void CounterBase::TenderIt()
     // Nothing is due on an open sale (an even exchange): it is finished
     // like any other, stored, copied into the day and printed.
     if (!readOnly_ && saleOpen() && totals_.total.isZero() && !sale_.invoiceNumber.isEmpty()) {
-        Screens::open("frmTenderIt", this, FinishAsPaid{});
+        Screens::open(Screens::kTenderIt, this, FinishAsPaid{});
         return;
     }
     readOnly_ = false;
@@ -654,7 +644,7 @@ void CounterBase::activate()
     counterContext().gUseWic = StationSettings::useWic(counterContext().gUseWic);
     chkWicMode->setVisible(counterContext().gUseWic);
     cmdWicSerial->setVisible(counterContext().gUseWic);
-    setMainWindowEntries(false, false);
+    SetMainWindowFileEntries(false, false);
     DeviceHost::setScanTarget(this);
     // A poll that runs already keeps its port (and what waits on it); while
     // the scale is asked for a weight the port is the scale's.
@@ -690,7 +680,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         // The customer panel: the account screen of the sale's customer.
         if (keyboardPanel.contains(watched->objectName())) {
             counterContext().gCustomerPanelRoute = CustomerPanelRoute::DoubleClick;
-            openAfterCheck("Customer Information", "frmCustomersInvoice", false);
+            openAfterCheck("Customer Information", Screens::kCustomersInvoice, false);
             return true;
         }
         if (watched == lblCompanyName || watched->objectName() == "fraBack") {
@@ -699,7 +689,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
-        openAfterCheck("Maintenance of products", "frmMain", false);
+        openAfterCheck("Maintenance of products", Screens::kMain, false);
         return true;
     }
     if (event->type() != QEvent::KeyPress)
@@ -812,7 +802,7 @@ void CounterBase::quickTender(const QString &tenderType)
         txtPLU->clear();
     }
     setEnabled(false);
-    const bool opened = Screens::open("frmTenderIt", this, tender);
+    const bool opened = Screens::open(Screens::kTenderIt, this, tender);
     if (handsAmount || !opened)
         setEnabled(true);
 }
@@ -824,10 +814,10 @@ void CounterBase::onHold()
     if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
         Ui::Answer::Yes)
         return;
-    openAfterCheck("On Hold", "frmOnHold", false);
+    openAfterCheck("On Hold", Screens::kOnHold, false);
 }
 
-void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", "frmRecall", disable); }
+void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", Screens::kRecall, disable); }
 
 void CounterBase::recall()
 {
@@ -872,8 +862,7 @@ void CounterBase::CloseCounter()
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     hide();
-    if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
-        m->mnuFileExit->setEnabled(true);
+    SetMainWindowExitEnabled(true);
     SetMainMenuEnabled(true);
     if (flavour_.closeResetsSale) {
         chkReturn->setChecked(false);

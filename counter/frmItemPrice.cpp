@@ -3,8 +3,8 @@
 
 #include "counterworkspace.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
+#include "screens.h"
 #include "singlewindow.h"
 
 #include <QCloseEvent>
@@ -55,7 +55,7 @@ frmItemPrice *frmItemPrice::open(QWidget *caller)
     d->raise();
     d->activateWindow();
     d->txtDollarAmount->setFocus();
-    frmSmallKeyBoard::showFor(d, KeyboardTarget::ItemPrice, d->txtDollarAmount);
+    Screens::tryOpen(Screens::kSmallKeyBoard, d, KeyboardFor{KeyboardTarget::ItemPrice, d->txtDollarAmount});
     DisableCounters();
     return d;
 }

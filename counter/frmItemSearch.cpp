@@ -203,7 +203,7 @@ void frmItemSearch::OK()
 
 void registerItemSearch()
 {
-    Screens::provideWith("frmItemSearch", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kItemSearch, [](QWidget *caller, const std::any &argument) {
         ItemSearchPick pick;
         if (const auto *given = std::any_cast<ItemSearchPick>(&argument)) {
             pick = *given;

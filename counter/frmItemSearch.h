@@ -2,7 +2,7 @@
 // "Item Search": finds products by part of their code or description while
 // the person types, and hands the chosen one to the screen that opened it.
 //
-// Screens::open("frmItemSearch", caller, pick) after the access check
+// Screens::open(Screens::kItemSearch, caller, pick) after the access check
 // "Item Search". Where the pick goes is the opener's own: an ItemSearchPick
 // argument receives the code and description (the layout designer's button
 // editor, the new-product entry's linked-product box); a counter that opens
@@ -10,6 +10,7 @@
 // other opener gets nothing back. The pick is handed over after the dialog
 // has closed, once.
 #include "productsearch.h"
+#include "screencontracts.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -24,10 +25,6 @@ class QTableView;
 namespace pos {
 
 class DbError;
-
-struct ItemSearchPick {
-    std::function<void(const QString &code, const QString &description)> deliver;
-};
 
 // The result grid's rows: the products found, read a page at a time as the
 // grid scrolls. Column 0 is the fixed column, then code, description,

@@ -5,9 +5,9 @@
 #include "countershell.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
 #include "salerecords.h"
+#include "screens.h"
 #include "session.h"
 #include "singlewindow.h"
 #include "stationsettings.h"
@@ -93,7 +93,7 @@ frmQty *frmQty::open(QWidget *caller)
     d->txtQty->setFocus();
     d->txtQty->selectAll();
     // The keypad finds its box by Label1, "Qty" or "Price".
-    frmSmallKeyBoard::showFor(d, KeyboardTarget::ItemQty);
+    Screens::tryOpen(Screens::kSmallKeyBoard, d, KeyboardFor{KeyboardTarget::ItemQty});
     DisableCounters();
     return d;
 }

@@ -288,7 +288,7 @@ void frmQuickService::closeEvent(QCloseEvent *event)
 
 void registerTouchDesigner()
 {
-    Screens::provide("frmQuickService", [](QWidget *) {
+    Screens::provide(Screens::kQuickService, [](QWidget *) {
         frmQuickService *w = gQuickService.load([] { return new frmQuickService; });
         w->show();
         w->raise();

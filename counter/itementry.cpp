@@ -257,7 +257,7 @@ void ItemEntryEngine::runEntry()
     }
     if (!line.parsed.product) {
         Sound::play("badscan.wav");
-        if (!Screens::tryOpen("frmNotFound", ws_.counterWindow()))
+        if (!Screens::tryOpen(Screens::kNotFound, ws_.counterWindow()))
             info(ws_, "This PLU/UPC doesn't exist.", "Item Not Found...");
         ws_.setCodeText({});
         ws_.focusCode();

@@ -2,14 +2,9 @@
 
 #include "db.h"
 #include "dbfailure.h"
-#include "dialogs.h"
-#include "frmRestricted.h"
+#include "screens.h"
 #include "security.h"
 #include "session.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace pos {
 
@@ -31,29 +26,9 @@ bool SupervisorApproves(QWidget *parent)
 {
     if (session().gSupervisor || IsSupervisor(session().gCashierID))
         return true;
-    frmRestricted dlg(parent);
-    dlg.setRequired(QStringLiteral("Supervisor"));
+    const auto grants = [](const QString &password) { return IsSupervisor(CashierIdByPassword(password)); };
     bool approved = false;
-    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
-    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
-        QString who;
-        try {
-            who = CashierIdByPassword(dlg.txtPassword->text());
-        } catch (const DbError &e) {
-            ShowDbFailure(kCashiersUnread, e, &dlg, "Failed...", Ui::Icon::Critical);
-            dlg.txtPassword->setFocus();
-            return;
-        }
-        if (IsSupervisor(who)) {
-            approved = true;
-            dlg.accept();
-            return;
-        }
-        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
-        dlg.txtPassword->clear();
-        dlg.txtPassword->setFocus();
-    });
-    dlg.exec();
+    Screens::open(Screens::kRestricted, parent, SupervisorApproval{grants, &approved});
     return approved;
 }
 

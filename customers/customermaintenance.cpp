@@ -896,7 +896,7 @@ void CustomerModeScreen::History()
     const QDate paid = dateFromDb(r.value("LastPaymentDate"));
     v.txtLastPay = paid.isValid() ? paid.toString("MM/dd/yyyy") : QString();
     v.Text3 = r.isEmpty() ? QString() : Money::fromDb(r.value("LastStatementBalance")).toCurrency();
-    Screens::open("frmHistoryCustomer", this, v);
+    Screens::open(Screens::kHistoryCustomer, this, v);
 }
 
 bool CustomerModeScreen::eventFilter(QObject *watched, QEvent *event)

@@ -5,9 +5,9 @@
 #include "customerrecords.h"
 #include "customersearch.h"
 #include "dbfailure.h"
-#include "frmBigKeyBoard.h"
 #include "frmCustomersInvoice.h"
 #include "general.h"
+#include "screens.h"
 #include "singlewindow.h"
 
 #include <QApplication>
@@ -135,7 +135,7 @@ void frmCustomerFind::showEvent(QShowEvent *event)
         panel->setEnabled(false);
     setEnabled(true);
     ShowAllCustomers();
-    frmBigKeyBoard::showFor(this, KeyboardTarget::Customers, nullptr, 500);
+    Screens::tryOpen(Screens::kBigKeyBoard, this, KeyboardFor{KeyboardTarget::Customers, nullptr, 500});
 }
 
 void frmCustomerFind::ShowAllCustomers()

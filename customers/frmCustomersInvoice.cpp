@@ -6,7 +6,9 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomerFind.h"
+#include "frmAdjAmount.h"
 #include "frmCustomerUndelete.h"
+#include "frmInvoicePayment.h"
 #include "screens.h"
 #include "security.h"
 #include "singlewindow.h"
@@ -290,7 +292,7 @@ void frmCustomersInvoice::Select()
 void frmCustomersInvoice::New()
 {
     if (AccessAllowed("Customers"))
-        Screens::open("frmCustomerInsert", this);
+        Screens::open(Screens::kCustomerInsert, this);
 }
 
 void frmCustomersInvoice::Edit()
@@ -302,7 +304,7 @@ void frmCustomersInvoice::Edit()
     }
     if (!AccessAllowed("Customers"))
         return;
-    Screens::open("frmCustomerMain", this);
+    Screens::open(Screens::kCustomerMain, this);
     // Back from the maintenance: the Edit button takes the focus, and with
     // it the panel shows what was stored.
     if (cmdEdit->hasFocus())
@@ -376,14 +378,14 @@ void frmCustomersInvoice::Adj()
 {
     if (refuseAccountWork() || !AccessAllowed("Adjustment Amount"))
         return;
-    Screens::open("frmAdjAmount", this);
+    Screens::open(Screens::kAdjAmount, this, AdjustmentFor{txtCID->text().trimmed().toLongLong()});
 }
 
 void frmCustomersInvoice::Roa()
 {
     if (refuseAccountWork() || !AccessAllowed("Invoice Payment"))
         return;
-    Screens::open("frmInvoicePayment", this);
+    Screens::open(Screens::kInvoicePayment, this, InvoicePaymentFor{txtCID->text().trimmed().toLongLong()});
 }
 
 void frmCustomersInvoice::History()
@@ -399,7 +401,7 @@ void frmCustomersInvoice::History()
     v.txtCurBal = txtCurBalance->text();
     v.txtLastPay = dtpLastDate->date() == kNoDate ? QString() : dtpLastDate->date().toString("MM/dd/yyyy");
     v.Text3 = txtBalance->text();
-    Screens::open("frmHistoryCustomer", this, v);
+    Screens::open(Screens::kHistoryCustomer, this, v);
 }
 
 void frmCustomersInvoice::Search()

@@ -2,10 +2,10 @@
 
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "money.h"
 #include "resultgrid.h"
+#include "screens.h"
 #include "stationsettings.h"
 
 #include <QCheckBox>
@@ -62,7 +62,7 @@ frmManagementForm::frmManagementForm(QWidget *parent) : QDialog(parent)
     resize(760, 420);
 }
 
-void frmManagementForm::Print() { frmPreviewReport::Preview(this, "Management"); }
+void frmManagementForm::Print() { Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "Management"}); }
 
 void frmManagementForm::keyPressEvent(QKeyEvent *event)
 {

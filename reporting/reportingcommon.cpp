@@ -1,7 +1,6 @@
 #include "reportingcommon.h"
 
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "general.h"
 #include "process.h"
 #include "programstate.h"
@@ -78,20 +77,19 @@ void SaveLastExecution(const QString &formNumber)
     ReportingSettings::set("LastExecution", "LastExecution", formNumber.trimmed());
 }
 
-void LoadDateRange()
+DateSpan LoadDateRange()
 {
     auto read = [](const QString &key) {
         const QDate d = QDate::fromString(ReportingSettings::get("DateRange", key), Qt::ISODate);
         return d.isValid() ? d : QDate::currentDate();
     };
-    reporting().gFromDate = read("FromDate");
-    reporting().gToDate = read("ToDate");
+    return {read("FromDate"), read("ToDate")};
 }
 
-void SaveDateRange()
+void SaveDateRange(const DateSpan &range)
 {
-    ReportingSettings::set("DateRange", "FromDate", reporting().gFromDate.toString(Qt::ISODate));
-    ReportingSettings::set("DateRange", "ToDate", reporting().gToDate.toString(Qt::ISODate));
+    ReportingSettings::set("DateRange", "FromDate", range.from.toString(Qt::ISODate));
+    ReportingSettings::set("DateRange", "ToDate", range.to.toString(Qt::ISODate));
 }
 
 void genMsg(const QString &prompt, const QString &title, QWidget *parent)

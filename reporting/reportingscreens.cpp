@@ -25,18 +25,18 @@ void registerReportingScreens()
         if (!fault.isEmpty())
             qWarning().noquote() << fault;
     });
-    Screens::provide("frmStart", [](QWidget *caller) {
+    Screens::provide(Screens::kStart, [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
     });
-    Screens::provide("frmSmokeless", [](QWidget *caller) {
+    Screens::provide(Screens::kSmokeless, [](QWidget *caller) {
         frmSmokeless window(caller);
         window.exec();
     });
     // The journal: modeless from the main menu (one window, raised again when
     // it is up); modal from any other screen (the counters' special
     // operations), or when the caller passes true.
-    Screens::provideWith("frmElectronicJournal", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kElectronicJournal, [](QWidget *caller, const std::any &argument) {
         const bool *asked = std::any_cast<bool>(&argument);
         const bool fromMenu = !caller || caller->objectName() == QLatin1String("frmSelection");
         if ((asked && *asked) || !fromMenu) {

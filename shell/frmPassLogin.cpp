@@ -24,10 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#ifndef POS_VERSION
-#define POS_VERSION "0.1.0"
-#endif
-
 namespace pos {
 
 namespace {
@@ -36,17 +32,9 @@ SingleWindow<frmPassLogin> theLogin("login", OnReset::Delete);
 SingleWindow<QWidget> hiddenCounter("counter hidden by the login per sale");
 const char *counterScreen(int which)
 {
-    return which == kTouchInvoiceEntry ? "frmTouchInvoiceEntry" : "frmInvoiceEntry";
+    return which == kTouchInvoiceEntry ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry;
 }
 } // namespace
-
-QString ProgramVersion()
-{
-    QStringList parts = QString(POS_VERSION).split('.');
-    while (parts.size() < 3)
-        parts << "0";
-    return parts.mid(0, 3).join('.');
-}
 
 frmPassLogin *frmPassLogin::instance() { return theLogin.get(); }
 
@@ -330,18 +318,6 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     l->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     ShowLogin();
     l->txtPassword->setFocus();
-}
-
-bool SignOffCashier(QWidget *parent)
-{
-    try {
-        SignOn::markSignedOff(session().gCashierID);
-        return true;
-    } catch (const DbError &e) {
-        ShowDbFailure("The sign-off could not be saved; the cashier is still signed on.", e, parent, "Failed...",
-                      Ui::Icon::Critical);
-        return false;
-    }
 }
 
 } // namespace pos

@@ -4,6 +4,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
+#include "screens.h"
 #include "security.h"
 
 #include <QApplication>
@@ -113,6 +114,35 @@ void frmRestricted::OK()
 
 void frmRestricted::Cancel() { reject(); }
 
+void ApproveBySupervisor(QWidget *parent, const SupervisorApproval &approval)
+{
+    frmRestricted dlg(parent);
+    dlg.setRequired(QStringLiteral("Supervisor"));
+    bool approved = false;
+    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
+        bool grants = false;
+        try {
+            grants = approval.grants && approval.grants(dlg.txtPassword->text());
+        } catch (const DbError &e) {
+            ShowDbFailure(kCashiersUnread, e, &dlg, "Failed...", Ui::Icon::Critical);
+            dlg.txtPassword->setFocus();
+            return;
+        }
+        if (grants) {
+            approved = true;
+            dlg.accept();
+            return;
+        }
+        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
+        dlg.txtPassword->clear();
+        dlg.txtPassword->setFocus();
+    });
+    dlg.exec();
+    if (approval.approved)
+        *approval.approved = approved;
+}
+
 void installAccessOverride()
 {
     setOverrideDialog([](const std::array<bool, 4> &allowed, QWidget *parent, std::function<void()> done) {
@@ -121,6 +151,10 @@ void installAccessOverride()
         dlg->setRequired(LevelListText(allowed));
         QObject::connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
         dlg->show();
+    });
+    Screens::provideWith(Screens::kRestricted, [](QWidget *caller, const std::any &argument) {
+        if (const auto *approval = std::any_cast<SupervisorApproval>(&argument))
+            ApproveBySupervisor(caller, *approval);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "general.h"
 #include "printers.h"
 #include "programstate.h"

@@ -334,10 +334,10 @@ void mdiPrincipal::DatabasePath()
 void mdiPrincipal::About()
 {
     if (AccessAllowed("About"))
-        Screens::open("frmAbout", this);
+        Screens::open(Screens::kAbout, this);
 }
 
-void mdiPrincipal::Tutorial() { Screens::open("frmBrisquelTutorial", this); }
+void mdiPrincipal::Tutorial() { Screens::open(Screens::kBrisquelTutorial, this); }
 
 bool EndProgram()
 {

@@ -3,6 +3,7 @@
 // the first sign-on until the program ends, with the session in its status
 // bar and the station's two poll timers.
 #include "frmSelection.h"
+#include "mainwindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -97,11 +98,5 @@ private:
     int closeDayPolls_ = 0, messagePolls_ = 0;
 };
 
-// Ends the program the way the login's Exit does: through the main window's
-// unload when it is loaded, else every screen closed and the connection shut.
-// False when the program goes on (the unload could not sign the cashier off).
-bool EndProgram();
-// Enables or disables the main menu (the counters, around their own work).
-void SetMainMenuEnabled(bool on);
 
 } // namespace pos

@@ -2,16 +2,17 @@
 // change screen, the drawers and the pole display checked.
 #include "cashierday.h"
 #include "checkouttest.h"
-#include "programstate.h"
 #include "counterdialogs.h"
+#include "finishsale.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
+#include "programstate.h"
 #include "pty.h"
 #include "report.h"
 #include "salemodel.h"
+#include "shellscreens.h"
 #include "stationsettings.h"
 #include "tender.h"
-#include "finishsale.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -34,7 +35,11 @@ QString text(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(na
 class TestTender : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the login after each sale
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         delete frmTenderIt::instance();

@@ -614,7 +614,7 @@ void TestCounterOps::quantityChange()
         Settings::set("Registers", "Sales", "False");
 
         auto openDialog = [&] {
-            QVERIFY(Screens::open("frmQty", c));
+            QVERIFY(Screens::open(Screens::kQty, c));
             QVERIFY(frmQty::instance());
             QVERIFY(!c->isEnabled());
         };
@@ -1179,7 +1179,7 @@ void TestCounterOps::operationsOnPostgreSQL()
     QCOMPARE(c->sale().lines[0].unitPrice, Money::parse("3.25"));
     // Quantity change, removal and cancel write their rows on the server too.
     selectRow(c, 1);
-    QVERIFY(Screens::open("frmQty", c));
+    QVERIFY(Screens::open(Screens::kQty, c));
     QVERIFY(frmQty::instance());
     frmQty::instance()->txtQty->setText("4");
     frmQty::instance()->cmdOK->click();

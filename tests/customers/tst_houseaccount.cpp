@@ -45,57 +45,6 @@ Money customerMoney(qint64 id, const char *column)
     return Money::fromDb(one(QStringLiteral(R"(SELECT "%1" FROM "Customers" WHERE "CustomerID" = ?)").arg(column), {id}));
 }
 
-// F7 on the panel, the list answered: OK on its first row. The tender.
-frmTenderROA *openTender(frmCustomersInvoice *p, QStringList *listed = nullptr)
-{
-    onModal([listed](QWidget *w) {
-        auto *grid = child<QTableWidget>(w, "mshResults");
-        if (listed)
-            for (int r = 0; r < grid->rowCount(); ++r)
-                *listed << (grid->item(r, 2) ? grid->item(r, 2)->text() + " " + grid->item(r, 3)->text() : QString());
-        QTest::keyClick(w, Qt::Key_F2);
-    });
-    QTest::keyClick(p, Qt::Key_F7);
-    settle();
-    frmTenderROA *t = frmTenderROA::instance();
-    if (t)
-        activate(t);
-    return t;
-}
-
-void type(QLineEdit *box, const QString &keys)
-{
-    for (QChar k : keys)
-        if (k == '<')
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, QString(k));
-}
-
-// What the change screen showed; its OK previews the receipt, which is closed.
-struct ChangeScreen {
-    QString money, payment, receipt;
-    void arm()
-    {
-        onModal([this](QWidget *w) {
-            money = child<QLabel>(w, "lblMoney")->text();
-            payment = child<QLabel>(w, "Label1")->text();
-            onModal([this](QWidget *viewer) {
-                receipt = viewer->property("reportFile").toString();
-                viewer->close();
-            });
-            child<QPushButton>(w, "chameleonButton1")->click();
-        });
-    }
-};
-
-// F8 on the counter, the On Hold dialog answered with an empty note.
-void holdSale(CounterBase *c)
-{
-    onModal([](QWidget *w) { child<QPushButton>(w, "cmdPutOnHold")->click(); });
-    QTest::keyClick(plu(c), Qt::Key_F8);
-}
-
 // Shift+F4 on the counter, the held sale chosen and recalled.
 void recallHeld(CounterBase *c, qint64 id)
 {
@@ -124,6 +73,7 @@ private slots:
     void payment();
     void heldSaleIsNoCharge();
     void paymentRefusals();
+    void tenderPaysWhatItWasGiven();
     void adjustments();
     void adjustmentEntry_data();
     void adjustmentEntry();
@@ -171,23 +121,23 @@ void TestHouseAccount::payment()
     QTest::keyClick(t->txtDebitCard, Qt::Key_Up);
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
     // Backspace first changes nothing; $5.00 cash leaves $7.34 to pay.
-    type(t->txtCash, "<");
+    keyIn(t->txtCash, "<");
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
-    type(t->txtCash, "500");
+    keyIn(t->txtCash, "500");
     QCOMPARE(t->txtCash->text(), QString("$5.00"));
     QCOMPARE(t->lblBalance->text(), QString("Balance:"));
     QCOMPARE(t->txtBalance->text(), QString("$7.34"));
     QVERIFY(t->txtBalance->styleSheet().contains("red"));
     QVERIFY(!t->cmdOK->isEnabled());
-    type(t->txtCheck, "1000");
+    keyIn(t->txtCheck, "1000");
     QCOMPARE(t->lblBalance->text(), QString("Change:"));
     QCOMPARE(t->txtBalance->text(), QString("$2.66"));
     QVERIFY(t->txtBalance->styleSheet().contains("green"));
     QVERIFY(t->cmdOK->isEnabled());
     // Paid by a $20.00 check: 0 in cash, 2000 in the check box, Enter.
-    type(t->txtCash, "<<<0");
+    keyIn(t->txtCash, "<<<0");
     QCOMPARE(t->txtCash->text(), QString("$0.00"));
-    type(t->txtCheck, "<<<<2000");
+    keyIn(t->txtCheck, "<<<<2000");
     QCOMPARE(t->txtBalance->text(), QString("$7.66"));
     ChangeScreen change;
     change.arm();
@@ -345,6 +295,45 @@ void TestHouseAccount::paymentRefusals()
     QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {third}).toBool());
 }
 
+// The tender pays the customer, the sale and the amount that the list gave
+// it, whatever the account panel's boxes and its own labels show meanwhile;
+// the change screen previews the receipt of the payment it was given.
+void TestHouseAccount::tenderPaysWhatItWasGiven()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 ann = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    const qint64 bob = addFullCustomer("C8", "Bob", "Ray", 1, {{"Balance", Money::dollars(50).toDb()}});
+    const qint64 sale = houseSale(ann, "12.34");
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, bob, "C8");
+    frmCustomersInvoice *p = openPanel(c); // the panel shows Bob
+    QCOMPARE(p->txtCID->text(), QString::number(bob));
+    frmTenderROA *t = frmTenderROA::openFor(p, {ann, sale, Money::parse("12.34")});
+    activate(t);
+    QCOMPARE(t->lblInvoiceN->text(), QString::number(sale));
+    QCOMPARE(t->lblROAmount->text(), QString("$12.34"));
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    t->lblInvoiceN->setText("1"); // shown, never read back
+    t->lblROAmount->setText("$99.99");
+    keyIn(t->txtCash, "2000");
+    QCOMPARE(t->txtBalance->text(), QString("$7.66"));
+    ChangeScreen change;
+    change.arm();
+    t->cmdOK->click();
+    settle();
+    QCOMPARE(change.money, QString("$7.66"));
+    QCOMPARE(customerMoney(ann, "Balance"), Money::parse("87.66"));
+    QCOMPARE(customerMoney(bob, "Balance"), Money::dollars(50));
+    QVERIFY(one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    const qint64 payment = one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "Type" = 'Roa')").toLongLong();
+    QCOMPARE(one(R"(SELECT "CustomerID" FROM "Invoices" WHERE "InvoiceID" = ?)", {payment}).toLongLong(), ann);
+    QCOMPARE(change.payment, QString::number(payment));
+    QCOMPARE(change.receipt, QString("ROA.rpt"));
+    QCOMPARE(change.previewed, QString::number(payment));
+}
+
 void TestHouseAccount::adjustments()
 {
     Fixture f;
@@ -355,24 +344,11 @@ void TestHouseAccount::adjustments()
     attachCustomer(*c, id, "C9");
     frmCustomersInvoice *p = openPanel(c);
     auto adjust = [&](const QString &keys, const QString &note, QString *caption = nullptr) {
-        QTest::keyClick(p, Qt::Key_F6);
-        frmAdjAmount *a = frmAdjAmount::instance();
-        QVERIFY(a && a->isVisible());
-        QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
-        QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
-        QVERIFY(!p->isEnabled() && !c->isEnabled());
-        activate(a);
-        type(a->txtDollarAmount, keys);
-        onModal([&](QWidget *w) {
-            if (caption)
-                *caption = w->windowTitle();
-            QTest::keyClicks(child<QLineEdit>(w, "txtPaymentFor"), note);
-            onModal([](QWidget *viewer) { viewer->close(); });
-            QTest::keyClick(w, Qt::Key_F2);
+        adjustBalance(p, keys, note, caption, [&](frmAdjAmount *a) {
+            QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
+            QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
+            QVERIFY(!p->isEnabled() && !c->isEnabled());
         });
-        QTest::keyClick(a, Qt::Key_F2);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     QString caption;
     adjust("2500", "Returned goods", &caption);

@@ -474,7 +474,7 @@ void TestMaintenance::inquiry()
 
     // History hands over the customer's values.
     HistoryCustomerValues handed;
-    Screens::provideWith("frmHistoryCustomer", [&](QWidget *, const std::any &a) {
+    Screens::provideWith(Screens::kHistoryCustomer, [&](QWidget *, const std::any &a) {
         handed = std::any_cast<HistoryCustomerValues>(a);
     });
     QTest::mouseClick(s->cmdHistory, Qt::LeftButton);

@@ -268,7 +268,7 @@ void TestStatements::statementsScreen()
             QTest::keyClick(form, Qt::Key_F11);
         },
         8000);
-    QVERIFY(Screens::open("frmMessageStatementForm"));
+    QVERIFY(Screens::open(Screens::kMessageStatementForm));
     QVERIFY(frmMessageStatementForm::instance()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 8000);
     QVERIFY(!frmMessageStatementForm::instance()->isVisible());

@@ -661,7 +661,7 @@ void TestStation::wiringLoadsStoreIdentityAndOpensScreens()
         opened = w->objectName();
         QTest::keyClick(w, Qt::Key_F11);
     });
-    QVERIFY(Screens::open("frmTax"));
+    QVERIFY(Screens::open(Screens::kTax));
     QCOMPARE(opened, "frmTax");
 }
 

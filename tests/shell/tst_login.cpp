@@ -404,7 +404,7 @@ void TestLogin::reloginAfterSale()
     QWidget counter;
     counter.setObjectName("frmInvoiceEntry");
     int counterOpens = 0;
-    Screens::provide("frmInvoiceEntry", [&](QWidget *) {
+    Screens::provide(Screens::kInvoiceEntry, [&](QWidget *) {
         ++counterOpens;
         counter.show();
     });
@@ -431,7 +431,7 @@ void TestLogin::reloginAfterSale()
     QCOMPARE(mdiPrincipal::instance()->panel(2), QString("3"));
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
-    Screens::provide("frmInvoiceEntry", {});
+    Screens::provide(Screens::kInvoiceEntry, {});
 }
 
 void TestLogin::logOffSignsOffAndLocks()
