@@ -4,10 +4,12 @@
 #include "printers.h"
 
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -62,6 +64,13 @@ frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &reques
             report_.paintLastRun(p);
     });
     connect(crPreview, &QPrintPreviewWidget::previewChanged, this, &frmPreviewReport::updatePage);
+    // The preview opens at the head of page 1 and stays there while the
+    // window takes its size (the window manager maximizes it once it is
+    // up), until the user moves it.
+    if (auto *view = crPreview->findChild<QGraphicsView *>()) {
+        view->installEventFilter(this);
+        connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { opening_ = false; });
+    }
 
     auto *bar = new QToolBar(this);
     bar->setObjectName("tbPreview");
@@ -93,6 +102,7 @@ frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &reques
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(bar);
     lay->addWidget(crPreview, 1);
+    connect(bar, &QToolBar::actionTriggered, this, [this] { opening_ = false; });
     resize(900, 700);
 
     tmrIL = new QTimer(this);
@@ -239,7 +249,23 @@ void frmPreviewReport::present()
     crPreview->setEnabled(true);
     crPreview->updatePreview();
     crPreview->setCurrentPage(1);
+    opening_ = true;
+    showTop();
     updatePage();
+}
+
+void frmPreviewReport::showTop()
+{
+    if (auto *view = crPreview->findChild<QGraphicsView *>(); view && opening_)
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+}
+
+bool frmPreviewReport::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the view has fitted the page to its new width.
+    if (event->type() == QEvent::Resize && opening_)
+        QTimer::singleShot(0, this, &frmPreviewReport::showTop);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmPreviewReport::updatePage()

@@ -78,11 +78,15 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void prepare();
     void present();
     void updatePage();
+    // The view at the head of page 1 (while opening_: until the user moves it).
+    void showTop();
+    bool opening_ = false;
 
     QPrinter printer_;
     Report report_;

@@ -6,9 +6,11 @@
 #include "reportfixture.h"
 #include "settings.h"
 
+#include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ private slots:
     void failuresSayWhyAndShowNothing_data();
     void failuresSayWhyAndShowNothing();
     void preparedOncePerRequest();
+    void opensAtTheTopOfPageOne_data();
+    void opensAtTheTopOfPageOne();
     void reportOfTheProgramStaysOpenBeside();
 };
 
@@ -215,6 +219,40 @@ void TestPreview::preparedOncePerRequest()
     viewer.show();
     QCOMPARE(viewer.preparations(), 2);
     QCOMPARE(viewer.reportFile(), QString("Adjustment.rpt"));
+}
+
+void TestPreview::opensAtTheTopOfPageOne_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("shown at once") << "Management";
+    QTest::newRow("shown after half a second") << "ROA";
+}
+
+// The viewer opens on page 1 with the page's head in view, also once the
+// window manager has maximized it on a station's 1280 x 1024 screen (the
+// callers ask for that; the window manager does it once the window is up).
+void TestPreview::opensAtTheTopOfPageOne()
+{
+    QFETCH(QString, mode);
+    Fixture f;
+    test::SaleFixture sale;
+    frmPreviewReport viewer(nullptr, {.mode = mode, .invoice = QString::number(sale.invoiceId)});
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setGeometry(0, 0, 1280, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 3000);
+    auto *view = viewer.crPreview->findChild<QGraphicsView *>();
+    QVERIFY(view);
+    QScrollBar *down = view->verticalScrollBar();
+    QTRY_VERIFY2(down->maximum() > down->minimum(), "the page is taller than the window");
+    QTest::qWait(50);
+    QCOMPARE(viewer.crPreview->currentPage(), 1);
+    QCOMPARE(down->value(), down->minimum());
+    // Once the cashier has moved, a change of size leaves the view where it is.
+    down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    viewer.setGeometry(0, 0, 1280, 990);
+    QTest::qWait(50);
+    QVERIFY(down->value() > down->minimum());
 }
 
 // The report menu makes its own selection and shows the report in a viewer
