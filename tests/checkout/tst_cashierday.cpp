@@ -136,6 +136,18 @@ void signOn(const QString &password)
     QTRY_VERIFY(session().signedOn());
 }
 
+// A sales station as the cashier has it: Ann signed on, her counter up
+// over the greyed main menu.
+CounterBase *signedOnAtCounter(bool touch)
+{
+    setUpDay();
+    addCashier("3", "Ann Smith", "3", "3333");
+    StationSettings::set(StationSettings::kStationKind, "POS");
+    StationSettings::set(StationSettings::kTouchScreen, touch ? "True" : "False");
+    signOn("3333");
+    return qobject_cast<CounterBase *>(CounterInUse());
+}
+
 } // namespace
 
 class TestCashierDay : public QObject {
@@ -350,20 +362,14 @@ void TestCashierDay::paidOutGivesTheCounterBack_data()
     QTest::newRow("drop, touch counter") << true << true;
 }
 
-// A station as the cashier has it: signed on, the counter over the greyed
-// main menu; the paid-out goes through Special Operations and, once done,
-// the next code keyed rings on the counter.
+// The paid-out goes through Special Operations and, once done, the next
+// code keyed rings on the counter.
 void TestCashierDay::paidOutGivesTheCounterBack()
 {
     QFETCH(bool, touch);
     QFETCH(bool, drop);
     Fixture f;
-    setUpDay();
-    addCashier("3", "Ann Smith", "3", "3333");
-    StationSettings::set(StationSettings::kStationKind, "POS");
-    StationSettings::set(StationSettings::kTouchScreen, touch ? "True" : "False");
-    signOn("3333");
-    auto *c = qobject_cast<CounterBase *>(CounterInUse());
+    CounterBase *c = signedOnAtCounter(touch);
     QVERIFY(c && c->kind() == (touch ? CounterKind::Touch : CounterKind::Keyboard));
     QTRY_COMPARE(keyboardTarget(), plu(c));
 
@@ -438,12 +444,7 @@ void TestCashierDay::noticeMidSaleGivesTheCounterBack()
     QFETCH(bool, closeDay);
     QFETCH(bool, touch);
     Fixture f;
-    setUpDay();
-    addCashier("3", "Ann Smith", "3", "3333");
-    StationSettings::set(StationSettings::kStationKind, "POS");
-    StationSettings::set(StationSettings::kTouchScreen, touch ? "True" : "False");
-    signOn("3333");
-    auto *c = qobject_cast<CounterBase *>(CounterInUse());
+    CounterBase *c = signedOnAtCounter(touch);
     QVERIFY(c);
     ring(c, "1001");
     QCOMPARE(c->totals().total, Money::parse("10.83"));
