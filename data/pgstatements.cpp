@@ -21,7 +21,7 @@ namespace pos {
 namespace {
 
 // Type identifiers of the server's built-in types (pg_type.oid).
-enum Oid_ : Oid {
+enum TypeOid : Oid {
     kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kRegproc = 24, kOid = 26, kXid = 28, kCid = 29,
     kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184,
     kTimetz = 1266, kNumeric = 1700,
