@@ -105,14 +105,7 @@ void lookUpWholeNumbers(benchmark::State &state, const QString &target)
     {
         Database &db = gConn();
         Transaction tx(db);
-        const QString day = db.dialect() == Dialect::PostgreSQL
-                                ? QStringLiteral("DATE '2020-01-01' + i / 300")
-                                : QStringLiteral("DATE('2020-01-01', '+' || CAST(i / 300 AS TEXT) || ' days')");
-        db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
-                                  "RoaTendered", "StatementRun", "OrderDate", "OrderTotal")
-                                  SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE, %1, 324800 FROM )")
-                    .arg(day) +
-                numbersUpTo(invoices));
+        fillDatedInvoices(db, invoices);
         tx.commit();
         if (db.dialect() == Dialect::PostgreSQL)
             db.exec("ANALYZE");

@@ -36,7 +36,7 @@ private slots:
         POS_REQUIRE_POSTGRES();
         moneyRoundTrip(Fixture::Engine::PostgreSQL);
     }
-    void nestedReads_data();
+    void nestedReads_data() { engines(); }
     void nestedReads();
     void transactionRollsBack();
     void caseInsensitiveLookup();
@@ -211,13 +211,6 @@ void TestData::caseInsensitiveLookup()
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"abc123"}), 1);
     // A typed value never changes what the statement does.
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"' OR '1'='1"}), 0);
-}
-
-void TestData::nestedReads_data()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
 }
 
 void TestData::nestedReads()
