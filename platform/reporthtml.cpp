@@ -354,39 +354,67 @@ bool readListTable(ListTable &t)
     int cellBegin = -1;
     const HtmlTag *cellTag = nullptr;
     int col = 0;
+    // What a cell's tag says, read once for each tag (the rows of a list
+    // from the layout share the layout's tags).
+    struct CellTag {
+        bool ok = false, th = false, sized = false;
+        int span = 1, valign = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+        QColor background; // its own
+    };
+    QHash<const HtmlTag *, CellTag> cellTags;
+    auto readCellTag = [](const HtmlTag &tag) {
+        CellTag out;
+        if (!onlyAttrs(tag, {"align", "valign", "colspan", "rowspan", "width", "bgcolor", "style"}))
+            return out;
+        bool ok = false;
+        out.span = tag.attrs.value(QStringLiteral("colspan"), QStringLiteral("1")).toInt(&ok);
+        if (!ok || out.span < 1 || tag.attrs.value(QStringLiteral("rowspan"), QStringLiteral("1")).toInt() != 1)
+            return out;
+        out.th = tag.name == QLatin1String("th");
+        const QString align = tag.attrs.value(QStringLiteral("align"), out.th ? "center" : "left").toLower();
+        if (align == QLatin1String("left"))
+            out.align = Qt::AlignLeft;
+        else if (align == QLatin1String("right"))
+            out.align = Qt::AlignRight;
+        else if (align == QLatin1String("center"))
+            out.align = Qt::AlignHCenter;
+        else
+            return out;
+        const QString valign = tag.attrs.value(QStringLiteral("valign"), QStringLiteral("top")).toLower();
+        if (valign == QLatin1String("top"))
+            out.valign = 0;
+        else if (valign == QLatin1String("middle"))
+            out.valign = 1;
+        else if (valign == QLatin1String("bottom"))
+            out.valign = 2;
+        else
+            return out;
+        if (!backgroundOf(tag, out.background))
+            return out;
+        out.sized = tag.attrs.contains(QStringLiteral("width"));
+        out.ok = true;
+        return out;
+    };
+    QHash<const HtmlTag *, std::pair<bool, QColor>> rowTags;
     auto closeCell = [&](int at) {
         if (cellBegin < 0)
             return true;
+        auto known = cellTags.find(cellTag);
+        if (known == cellTags.end())
+            known = cellTags.insert(cellTag, readCellTag(*cellTag));
+        const CellTag &ct = *known;
+        if (!ct.ok)
+            return false;
         ListCell c;
         c.col = col;
-        bool ok = false;
-        c.span = cellTag->attrs.value(QStringLiteral("colspan"), QStringLiteral("1")).toInt(&ok);
-        if (!ok || c.span < 1 || cellTag->attrs.value(QStringLiteral("rowspan"), QStringLiteral("1")).toInt() != 1)
-            return false;
+        c.span = ct.span;
         col += c.span;
-        const bool th = cellTag->name == QLatin1String("th");
-        const QString align = cellTag->attrs.value(QStringLiteral("align"), th ? "center" : "left").toLower();
-        if (align == QLatin1String("left"))
-            c.align = Qt::AlignLeft;
-        else if (align == QLatin1String("right"))
-            c.align = Qt::AlignRight;
-        else if (align == QLatin1String("center"))
-            c.align = Qt::AlignHCenter;
-        else
-            return false;
-        const QString valign = cellTag->attrs.value(QStringLiteral("valign"), QStringLiteral("top")).toLower();
-        if (valign == QLatin1String("top"))
-            c.valign = 0;
-        else if (valign == QLatin1String("middle"))
-            c.valign = 1;
-        else if (valign == QLatin1String("bottom"))
-            c.valign = 2;
-        else
-            return false;
-        c.background = rowBg;
-        if (!backgroundOf(*cellTag, c.background))
-            return false;
-        if (cellTag->attrs.contains(QStringLiteral("width")))
+        const bool th = ct.th;
+        c.align = ct.align;
+        c.valign = ct.valign;
+        c.background = ct.background.isValid() ? ct.background : rowBg;
+        if (ct.sized)
             row->sized = true;
         QString text;
         QList<QTextLayout::FormatRange> formats;
@@ -458,7 +486,7 @@ bool readListTable(ListTable &t)
                 return false;
             if (tag.closing)
                 continue;
-            if (!row || !onlyAttrs(tag, {"align", "valign", "colspan", "rowspan", "width", "bgcolor", "style"}))
+            if (!row)
                 return false;
             cellTag = &tag;
             cellBegin = lt + 1;
@@ -480,11 +508,15 @@ bool readListTable(ListTable &t)
         // tr
         if (tag.closing)
             continue;
-        if (!onlyAttrs(tag, {"bgcolor", "style"}))
+        auto rowTag = rowTags.find(&tag);
+        if (rowTag == rowTags.end()) {
+            QColor bg;
+            const bool ok = onlyAttrs(tag, {"bgcolor", "style"}) && backgroundOf(tag, bg);
+            rowTag = rowTags.insert(&tag, {ok, bg});
+        }
+        if (!rowTag->first)
             return false;
-        rowBg = QColor();
-        if (!backgroundOf(tag, rowBg))
-            return false;
+        rowBg = rowTag->second;
         t.rows.emplace_back();
         row = &t.rows.back();
         row->begin = lt;

@@ -345,7 +345,23 @@ struct LaidOutReport::Impl {
 
     // Where the stages are.
     size_t table = 0, row = 0;
-    QHash<QString, std::shared_ptr<CellText>> same; // the plain texts measured
+    QHash<QString, std::shared_ptr<CellText>> same; // the texts measured, by formatsKey() and text
+    std::vector<QTextCharFormat> charFormats;        // those of the cells, each once
+    // The formats of a cell as a text that tells them apart ("" for none).
+    QString formatsKey(const ListCell &c)
+    {
+        QString key;
+        for (const QTextLayout::FormatRange &f : c.formats) {
+            size_t i = 0;
+            while (i < charFormats.size() && !(charFormats[i] == f.format))
+                ++i;
+            if (i == charFormats.size())
+                charFormats.push_back(f.format);
+            key += QString::number(f.start) + QChar(u',') + QString::number(f.length) + QChar(u',') + QString::number(i)
+                + QChar(u';');
+        }
+        return key + QChar(u'\x1f');
+    }
     // Placing: the piece of text or the table k, the page and where on it.
     size_t k = 0;
     bool inRows = false;
@@ -420,16 +436,14 @@ bool LaidOutReport::Impl::measure(const QDeadlineTimer &until)
             if ((row & 255) == 0 && until.hasExpired())
                 return false;
             for (ListCell &c : t.rows[row].cells) {
-                const bool plain = c.formats.isEmpty() && !c.header;
-                if (plain)
-                    if (auto it = same.constFind(c.text); it != same.cend()) {
-                        c.laid = *it;
-                        continue;
-                    }
+                const QString key = c.formats.isEmpty() ? c.text : formatsKey(c) + c.text;
+                if (auto it = same.constFind(key); it != same.cend()) {
+                    c.laid = *it;
+                    continue;
+                }
                 c.laid = std::make_shared<CellText>();
                 measureCell(*c.laid, c.text, c.formats, deviceFont);
-                if (plain)
-                    same.insert(c.text, c.laid);
+                same.insert(key, c.laid);
             }
             ++rowsMeasured;
         }

@@ -5,7 +5,9 @@
 #include "fixture.h"
 #include "programstate.h"
 #include "report.h"
+#include "reportfile.h"
 #include "reportfixture.h"
+#include "reportlayout.h"
 #include "settings.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -141,6 +143,8 @@ private slots:
     void longListBreaksBetweenRows();
     void tallRowMovesToTheNextPageWhole();
     void listLooksAsTheDocumentLaysItOut();
+    void rowsFromTheQueryLookAsTheirHtml_data();
+    void rowsFromTheQueryLookAsTheirHtml();
     void receiptIsOnePageAsLongAsItsContent();
 };
 
@@ -285,6 +289,79 @@ void TestPagedReports::listLooksAsTheDocumentLaysItOut()
         QVERIFY2(words[i].text == expected[i].text && qAbs(words[i].x - expected[i].x) < 0.2
                      && qAbs(words[i].y - expected[i].y) < 0.2,
                  qPrintable(at));
+    }
+}
+
+// The lines of the Detailed Sales report's shape: groups of seven, a key
+// with runs of blanks, texts with markup characters and one long enough to
+// break its cell into lines.
+const char *kDetailedLines = R"(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+SELECT 'Invoice ' || ((i - 1) / 7 + 1) || '  2026-06-01  10:00 AM   cashier 7' AS "Invoice", 'P' || i AS "ProductID",
+       CASE WHEN i % 50 = 0 THEN 'Joe''s Bread & Milk <fresh>, a description long enough to break its cell into two lines or more'
+            ELSE 'Item ' || i END AS "ItemDescription",
+       (i % 3 + 1) * 10000 AS "Qty", (99 + i) * 100 AS "UnitPrice", CASE WHEN i % 4 = 0 THEN 36000 ELSE 0 END AS "tax",
+       (i % 3 + 1) * (99 + i) * 100 AS "Extension", CASE WHEN i % 4 = 0 THEN 3600 ELSE 0 END AS "LineTax"
+FROM n ORDER BY i)";
+
+void TestPagedReports::rowsFromTheQueryLookAsTheirHtml_data()
+{
+    QTest::addColumn<QString>("report"); // "" = the listing
+    QTest::newRow("a table of each group") << QString();
+    QTest::newRow("one table with the groups in it") << QString("Reports/DetailedSales.rpt");
+}
+
+// The rows of the lists, laid out from the query's rows, give the pages
+// that the filled layout's HTML gives: the same lines on the same pages.
+void TestPagedReports::rowsFromTheQueryLookAsTheirHtml()
+{
+    QFETCH(QString, report);
+    REQUIRE_POPPLER();
+    Fixture f;
+    QString path = report.isEmpty() ? test::writeReportFile(f.dir(), "listing.rpt", listingFile(true)) : ReportFiles::locate(report);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    Report r;
+    QVERIFY2(r.open(path), qPrintable(r.error()));
+    if (report.isEmpty()) {
+        QVERIFY(r.setParameter("Rows", 200));
+        QVERIFY(r.setParameter("Tall", 75));
+    } else {
+        QVERIFY(r.setQuery("main", kDetailedLines));
+        QVERIFY(r.setField("xcp", "Joe's Bread & Milk"));
+    }
+    const QString ours = f.dir() + "/rows.pdf", theirs = f.dir() + "/html.pdf";
+    QVERIFY2(r.writePdf(ours), qPrintable(r.error()));
+    {
+        reportengine::FileDef def;
+        QCOMPARE(reportengine::parseFile(text, def), QString());
+        reportengine::FilledReport html;
+        html.html = r.html();
+        QPdfWriter w(theirs);
+        w.setResolution(300);
+        reportengine::LaidOutReport laid(def, def.paper, def.orientation, std::move(html), &w);
+        QVERIFY(laid.layOutSome(-1));
+        QPainter p(&w);
+        for (int i = 0; i < laid.pageCount(); ++i) {
+            if (i > 0)
+                w.newPage();
+            laid.paintPage(p, i);
+        }
+    }
+    QList<QStringList> a = pdfPages(ours), b = pdfPages(theirs);
+    QVERIFY(a.size() >= 2);
+    QCOMPARE(a.size(), b.size());
+    for (int p = 0; p < a.size(); ++p) {
+        a[p] = a[p].filter(QRegularExpression("^(?!Printed )"));
+        b[p] = b[p].filter(QRegularExpression("^(?!Printed )"));
+        QCOMPARE(a[p], b[p]);
+    }
+    if (!report.isEmpty()) {
+        QVERIFY(a[0].contains("Invoice 1 2026-06-01 10:00 AM cashier 7"));
+        QVERIFY(std::any_of(a.begin(), a.end(), [](const QStringList &page) {
+            return !page.filter("P50 Joe's Bread & Milk <fresh>, a description").isEmpty();
+        }));
     }
 }
 
