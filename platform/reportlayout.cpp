@@ -368,6 +368,7 @@ struct LaidOutReport::Impl {
     int page = 0;
     double y = 0, lastTop = -1, at = 0;
     int onPage = 0;
+    bool firstShown = false;
 
     void find();
     bool measure(const QDeadlineTimer &until);
@@ -568,14 +569,24 @@ void LaidOutReport::Impl::headers(ListTable &t)
 
 bool LaidOutReport::Impl::place(const QDeadlineTimer &until)
 {
+    // The first page is shown as soon as it is laid out: a slice ends
+    // there (the first one in the viewer, for a report of a few pages).
+    auto firstPageDone = [&] {
+        if (page == 0 || firstShown || until.isForever())
+            return false;
+        firstShown = true;
+        return true;
+    };
     while (stage == Stage::Place) {
         if (!inRows) {
             placeFlow();
+            if (stage == Stage::Place && firstPageDone())
+                return false;
             continue;
         }
         ListTable &t = tables[k];
         for (; row < t.rows.size(); ++row) {
-            if ((row & 127) == 0 && until.hasExpired())
+            if (((row & 127) == 0 && until.hasExpired()) || firstPageDone())
                 return false;
             if (onPage > 0 && at + t.rows[row].height + t.bottom > height + 0.5) {
                 ++page;

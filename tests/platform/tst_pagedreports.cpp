@@ -146,6 +146,7 @@ private slots:
     void rowsFromTheQueryLookAsTheirHtml_data();
     void rowsFromTheQueryLookAsTheirHtml();
     void receiptIsOnePageAsLongAsItsContent();
+    void pdfWrittenASliceAtATime();
 };
 
 void TestPagedReports::longListBreaksBetweenRows_data()
@@ -391,6 +392,61 @@ void TestPagedReports::receiptIsOnePageAsLongAsItsContent()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].filter("Bananas").size(), 71);
     QVERIFY(pages[0].last().contains("Thank you"));
+}
+
+// A PDF made from the event loop says how far it is; cancelled, it leaves no
+// file, not even a part of one, and an earlier file of that name as it was.
+void TestPagedReports::pdfWrittenASliceAtATime()
+{
+    REQUIRE_POPPLER();
+    Fixture f;
+    Report r;
+    QVERIFY(r.open(test::numberedListing(f.dir())));
+    QVERIFY(r.setParameter("Rows", 20000));
+    QVERIFY(r.run());
+    const QString folder = f.dir() + "/out", pdf = folder + "/numbered.pdf";
+    QVERIFY(QDir().mkpath(folder));
+
+    std::unique_ptr<ReportJob> job(r.startPdf(pdf, nullptr));
+    QVERIFY(job);
+    job->start();
+    QVERIFY(!job->isFinished());
+    QVERIFY(job->progress() < 1);
+    job->cancel();
+    QVERIFY(job->isFinished() && job->cancelled() && !job->ok());
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    QFile earlier(pdf);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    job.reset(r.startPdf(pdf, nullptr));
+    job->start();
+    QTRY_VERIFY_WITH_TIMEOUT(job->pagesWritten() > 0, 30000);
+    QVERIFY(!job->isFinished());
+    job.reset(); // a job that goes is cancelled
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"numbered.pdf"});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    earlier.close();
+
+    // Made whole, from the event loop.
+    job.reset(r.startPdf(pdf, nullptr));
+    double last = -1;
+    bool rising = true;
+    connect(job.get(), &ReportJob::progressed, this, [&] {
+        rising = rising && job->progress() >= last;
+        last = job->progress();
+    });
+    job->start();
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 60000);
+    QVERIFY2(job->ok(), qPrintable(job->error()));
+    QVERIFY(rising);
+    QCOMPARE(last, 1.0);
+    QCOMPARE(pdfPageCount(pdf), job->pageCount());
+    const QList<QStringList> pages = pdfPages(pdf);
+    QCOMPARE(pages.last().last(), QString("Page %1 of %1").arg(job->pageCount()));
+    QCOMPARE(pages.last().at(pages.last().size() - 2), QString("20000 rows: $200,010,000.00"));
 }
 
 QTEST_MAIN(TestPagedReports)
