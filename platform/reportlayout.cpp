@@ -430,7 +430,6 @@ void LaidOutReport::Impl::find()
 
 bool LaidOutReport::Impl::measure(const QDeadlineTimer &until)
 {
-    const QFont deviceFont(font, dev);
     for (; table < found.size(); ++table, row = 0) {
         ListTable &t = found[table];
         for (; row < t.rows.size(); ++row) {
