@@ -1,10 +1,10 @@
 #include "db.h"
-#include "frmPassLogin.h"
+#include "general.h"
+#include "process.h"
 #include "schema.h"
 #include "seed.h"
 #include "settings.h"
 #include "startup.h"
-#include "process.h"
 #include "wiring.h"
 
 #include <QApplication>

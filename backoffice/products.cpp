@@ -1,7 +1,5 @@
 #include "products.h"
 
-#include "frmItemSearch.h"
-
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "screens.h"
@@ -215,7 +213,7 @@ void ProductScreen::build()
         connect(cmdItemSearch, &QPushButton::clicked, this, [this] {
             if (!AccessAllowed("Item Search"))
                 return;
-            Screens::open("frmItemSearch", this,
+            Screens::open(Screens::kItemSearch, this,
                           ItemSearchPick{[this](const QString &code, const QString &) { LinkedProductPicked(code); }});
         });
     }

@@ -80,7 +80,7 @@ const KeyBoxFamily &vendorFamily()
         received.run = [](MaintenanceBrowse *browse) {
             if (!AccessAllowed("History of Vendor"))
                 return;
-            Screens::open("frmHistoryVendor", browse, VendorHistoryRequest{browse->panel->selectedKey()});
+            Screens::open(Screens::kHistoryVendor, browse, VendorHistoryRequest{browse->panel->selectedKey()});
         };
         auto &buttons = k.family.buttons;
         buttons.insert(buttons.end() - 2, received);

@@ -23,6 +23,7 @@
 
 #include "frmPreviewReport.h"
 #include "money.h"
+#include "shellscreens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -136,7 +137,7 @@ double firstPage(const PrintRequest &request)
 {
     QElapsedTimer t;
     t.start();
-    QPointer<frmPreviewReport> viewer = Print_Document(request, nullptr);
+    QPointer<frmPreviewReport> viewer = qobject_cast<frmPreviewReport *>(Print_Document(request, nullptr));
     if (!viewer)
         return -1;
     while (viewer->crPreview->pageCount() < 1 && viewer->layoutJob() && !viewer->layoutJob()->isFinished())
@@ -217,6 +218,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gDir = new QTemporaryDir;
+    registerShellScreens(); // the report viewer
     benchmark::Initialize(&argc, argv);
     for (bool postgres : {false, true})
         for (int invoices : {10000, 20000, 30000})

@@ -8,6 +8,7 @@
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "timefmt.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,11 +36,8 @@ namespace pos {
 namespace {
 
 CustomerLists gLists;
-QPointer<frmCustomerMain> gBrowse;
-const ResetStep kResetCustomerMaintenance("customer maintenance", [] {
-    gLists = {};
-    delete gBrowse.data();
-});
+SingleWindow<frmCustomerMain> gBrowse("customer browse", OnReset::Delete);
+const ResetStep kResetCustomerMaintenance("customer maintenance", [] { gLists = {}; });
 
 // The text boxes of both pages: column, caption, page (0 or 1).
 struct TextBox {
@@ -248,9 +245,7 @@ void frmCustomerMain::Reload()
 
 frmCustomerMain *frmCustomerMain::instance()
 {
-    if (!gBrowse)
-        gBrowse = new frmCustomerMain(nullptr);
-    return gBrowse;
+    return gBrowse.load([] { return new frmCustomerMain(nullptr); });
 }
 
 void frmCustomerMain::openFor(QWidget *caller)
@@ -901,7 +896,7 @@ void CustomerModeScreen::History()
     const QDate paid = dateFromDb(r.value("LastPaymentDate"));
     v.txtLastPay = paid.isValid() ? paid.toString("MM/dd/yyyy") : QString();
     v.Text3 = r.isEmpty() ? QString() : Money::fromDb(r.value("LastStatementBalance")).toCurrency();
-    Screens::open("frmHistoryCustomer", this, v);
+    Screens::open(Screens::kHistoryCustomer, this, v);
 }
 
 bool CustomerModeScreen::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 #include "passwords.h"
 #include "seed.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <string_view>
@@ -357,7 +358,9 @@ void addProductDescriptionIndexes(Database &db)
         db.exec(R"(CREATE INDEX "ix_Inventory_description_parts" ON "Inventory"
                    USING gin (LOWER("ItemDescription") gin_trgm_ops))");
         db.exec("RELEASE SAVEPOINT trigram");
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The first index serves alone; the log says why the second is missing.
+        qWarning().noquote() << "the trigram index of the product descriptions was not made -" << e.text();
         db.exec("ROLLBACK TO SAVEPOINT trigram");
     }
 }
@@ -471,7 +474,8 @@ Upgrade upgrade(Database &db, QString *why)
         if (!v.isValid())
             return refuse(why, "The database has no schema version.");
         version = v.toInt();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        qWarning().noquote() << "the schema version was not read -" << e.text();
         return refuse(why, "The file is not a store database.");
     }
     if (version >= kVersion)

@@ -1,6 +1,7 @@
 #include "holdsale.h"
 
 #include "db.h"
+#include "finishedsale.h"
 #include "invoicedocs.h"
 #include "salerecords.h"
 #include "session.h"
@@ -111,8 +112,7 @@ QList<qint64> holdSalesLeftOpen(const std::set<qint64> &onCounters)
         if (id <= 0 || onCounters.count(id))
             continue;
         const std::optional<StoredSale> s = readStoredSale(id);
-        const bool open = s && !s->held() && s->invoice.value("TenderC").isNull() &&
-                          s->invoice.value("WicSerial").toString().trimmed().isEmpty() && !s->lines.empty();
+        const bool open = s && !s->held() && !isFinishedSale(s->invoice) && !s->lines.empty();
         if (open) {
             // The sale as it was stored: its lines and its payments.
             Sale sale;

@@ -260,9 +260,9 @@ MaintenanceBrowse::MaintenanceBrowse(const MaintenanceFamily &family, QWidget *p
     picTray0->setObjectName("picTray_0");
     auto *buttons = new QVBoxLayout(picTray0);
     for (size_t i = 0; i < family_->buttons.size(); ++i) {
-        const BrowseButton &b = family_->buttons[i];
-        auto *btn = new QPushButton(b.caption, picTray0);
-        btn->setObjectName(b.objectName.isEmpty() ? QStringLiteral("cmdButton_%1").arg(i) : b.objectName);
+        const BrowseButton &button = family_->buttons[i];
+        auto *btn = new QPushButton(button.caption, picTray0);
+        btn->setObjectName(button.objectName.isEmpty() ? QStringLiteral("cmdButton_%1").arg(i) : button.objectName);
         btn->setAutoDefault(false);
         btn->setMinimumHeight(36);
         buttons->addWidget(btn);

@@ -1,5 +1,6 @@
 #include "querycomposer.h"
 
+#include "finishedsale.h"
 #include "timefmt.h"
 
 #include <array>
@@ -20,7 +21,7 @@ constexpr std::array<Operator, 6> kOperators = {{
     {"<> (Not Equal To)", " <> "},
 }};
 
-enum class Mark { FromDate, ToDate, Operator, Number, Para1, Para2, Filter };
+enum class Mark { FromDate, ToDate, Operator, Number, Para1, Para2, Filter, FinishedSale };
 struct MarkDef {
     QLatin1StringView word;
     Mark mark;
@@ -29,7 +30,7 @@ const MarkDef kMarks[] = {
     {QLatin1StringView("xoxPassFromDate"), Mark::FromDate}, {QLatin1StringView("xoxPassToDate"), Mark::ToDate},
     {QLatin1StringView("xoxParaOperator"), Mark::Operator}, {QLatin1StringView("xoxPassNumericPara"), Mark::Number},
     {QLatin1StringView("xoxPassPara1"), Mark::Para1},       {QLatin1StringView("xoxPassPara2"), Mark::Para2},
-    {QLatin1StringView("xoxFilter"), Mark::Filter},
+    {QLatin1StringView("xoxFilter"), Mark::Filter},         {QLatin1StringView("xoxFinishedSale"), Mark::FinishedSale},
 };
 } // namespace
 
@@ -186,6 +187,11 @@ Composed QueryComposer::expand(const QString &text, bool reportQuery) const
             i = after;
             break;
         }
+        case Mark::FinishedSale:
+            // The one rule of a finished document, on the invoices as "i".
+            sql += finishedSaleSql(QStringLiteral("i"));
+            i = after;
+            break;
         case Mark::Filter: {
             if (!reportQuery) {
                 i = keep();

@@ -248,7 +248,7 @@ void TestReference::chooserAndBrowse()
         });
         QTest::keyClick(chooser, Qt::Key_F2);
     });
-    Screens::open("frmDeptCat");
+    Screens::open(Screens::kDeptCat);
     QCOMPARE(shownTitle, QString("frmDeptsMain"));
     QCOMPARE(keyBoxBrowse(departmentFamily())->panel->txtSearch->text(), QString("zz"));
 }
@@ -538,7 +538,7 @@ void TestReference::vendors()
 
     // "&Received" hands the selected vendor to its receiving history.
     QString handed;
-    Screens::provideWith("frmHistoryVendor", [&](QWidget *, const std::any &a) {
+    Screens::provideWith(Screens::kHistoryVendor, [&](QWidget *, const std::any &a) {
         handed = std::any_cast<VendorHistoryRequest>(a).vendorId;
     });
     MaintenanceBrowse *b = shown(keyBoxBrowse(vendorFamily()));

@@ -20,6 +20,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "shellscreens.h"
 #include "timefmt.h"
 
 #include <QDateEdit>
@@ -148,7 +149,11 @@ int takeImmediate(OtherStation &other, const QString &cashier)
 class TestMonitoring : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the viewer
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -308,8 +313,7 @@ void TestMonitoring::invoiceLookup()
     QTest::keyClick(&lookup, Qt::Key_F2);
     QCOMPARE(listed(), QString("107 70 7 17 8"));
 
-    // Each document with its own layout, whatever kind an earlier screen left.
-    previewValues().gPreviewInvoiceType = "ADJ";
+    // Each document with its own layout.
     QString file;
     QString text = seenPreview(&lookup, 0, &file);
     QCOMPARE(file, QString("WicReceipt.rpt"));
@@ -512,7 +516,7 @@ void TestMonitoring::sendMessages()
         QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
         closed = true;
     });
-    Screens::open("frmSendMessage");
+    Screens::open(Screens::kSendMessage);
     QVERIFY(closed);
     QCOMPARE(f.lastText(), QString("Your message was sent to the selected Cashier(s)."));
     QCOMPARE(f.shown.back().title, QString("Immediate Message..."));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <stdexcept>
 
 namespace pos::test {
@@ -139,6 +140,18 @@ int count(const QString &table, const QString &where, const QVariantList &params
     if (!where.isEmpty())
         sql += " WHERE " + where;
     return gConn().scalar(sql, params).toInt();
+}
+
+void hideTable(const QString &table, bool hide)
+{
+    const QString away = table + QStringLiteral("Away");
+    gConn().exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                     .arg(Database::quote(hide ? table : away), Database::quote(hide ? away : table)));
+}
+
+void expectLogged(const QString &sentence)
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(sentence) + " - .+"));
 }
 
 } // namespace pos::test

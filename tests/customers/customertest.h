@@ -7,6 +7,7 @@
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
 #include "programstate.h"
+#include "shellscreens.h"
 
 #include <QDateEdit>
 
@@ -75,6 +76,7 @@ inline void signOnManager()
 // What each test program of the customer screens starts from and leaves.
 inline void registerScreens()
 {
+    registerShellScreens(); // the viewer, the keyboards and the login
     registerCheckoutScreens();
     registerCustomerScreens();
 }

@@ -189,7 +189,7 @@ void TestMaintenance::exitKeepsTheBrowse()
     QCOMPARE(items(u->cboCountryBill).count("Canada"), 1);
     // The countries in alphabetical order.
     QStringList sorted = items(u->cboCountryShip);
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString &x, const QString &y) { return x.localeAwareCompare(y) < 0; });
     QCOMPARE(items(u->cboCountryShip), sorted);
 }
 
@@ -462,7 +462,7 @@ void TestMaintenance::inquiry()
 
     // History hands over the customer's values.
     HistoryCustomerValues handed;
-    Screens::provideWith("frmHistoryCustomer", [&](QWidget *, const std::any &a) {
+    Screens::provideWith(Screens::kHistoryCustomer, [&](QWidget *, const std::any &a) {
         handed = std::any_cast<HistoryCustomerValues>(a);
     });
     QTest::mouseClick(s->cmdHistory, Qt::LeftButton);

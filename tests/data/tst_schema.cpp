@@ -33,7 +33,7 @@ const std::pair<QString, QString> kLookups[] = {
 // A connection of its own to a store database, that never upgrades it:
 // another station, or a look at the database from outside the program.
 struct RawConnection {
-    RawConnection(const QString &path, const QString &name) : name(name)
+    RawConnection(const QString &path, const QString &connectionName) : name(connectionName)
     {
         auto t = DbTarget::parse(path);
         const bool pg = t->dialect == Dialect::PostgreSQL;

@@ -98,7 +98,8 @@ inline qint64 addCustomer(const QString &number, const QString &company)
 inline qint64 addInvoice(const QDate &date, qint64 customer, const QString &total, const Row &extra = {})
 {
     const Row r = merged({{"Type", "Sales"}, {"CashierID", "7"}, {"OrderDate", dateToDb(date)}, {"OrderTime", "10:15 AM"},
-                          {"CustomerID", customer}, {"OrderTotal", Money::parse(total).toDb()}, {"OnHold", false}},
+                          {"CustomerID", customer}, {"OrderTotal", Money::parse(total).toDb()}, {"OnHold", false},
+                          {"TenderC", Money::parse(total).toDb()}},
                          extra);
     return gConn().insert("Invoices", r, "InvoiceID");
 }

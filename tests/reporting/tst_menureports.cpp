@@ -168,8 +168,9 @@ void TestMenuReports::everyReport()
     auto withRow = [&](int form, bool specific) { return choicesFor(*ReadReportPopup(form), specific); };
     auto shows = [](const QString &text, Money m) { return text.contains(m.toCurrency()); };
 
-    // 301: every document's total.
-    const Money all301 = sumOf(R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE )" + dates());
+    // 301: every document's total but the held sales' (in the demo month,
+    // the sales not finished).
+    const Money all301 = sumOf(R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE "OnHold" = FALSE AND )" + dates());
     QVERIFY(!all301.isZero());
     QVERIFY(shows(render(301, "AllTransactions.rpt", withRow(301, false)), all301));
     // 103 and 104: the tax of the sales.

@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "selectionlist.h"
 #include "settings.h"
+#include "shellscreens.h"
 #include "storeinfo.h"
 #include "wicexport.h"
 
@@ -105,6 +106,7 @@ sum: OrderTotal
 class TestReportMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerShellScreens(); } // the viewer
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -264,11 +266,11 @@ void TestReportMenu::subHeading()
 
 void TestReportMenu::joinMultiSelection()
 {
-    reporting().gMultiSelection = {{"O'Neil", "", ""}, {"7", "", ""}};
-    QCOMPARE(JoinMultiSelection(0, true, false), QString("'O''Neil', '7'"));
-    QCOMPARE(JoinMultiSelection(0, false, false), QString("O'Neil, 7"));
-    reporting().gPopupCancelled = true;
-    QCOMPARE(JoinMultiSelection(0, true, false), QString());
+    ListResult chosen{.cancelled = false, .rows = {{"O'Neil", "", ""}, {"7", "", ""}}};
+    QCOMPARE(JoinMultiSelection(chosen, 0, true, false), QString("'O''Neil', '7'"));
+    QCOMPARE(JoinMultiSelection(chosen, 0, false, false), QString("O'Neil, 7"));
+    chosen.cancelled = true;
+    QCOMPARE(JoinMultiSelection(chosen, 0, true, false), QString());
     QCOMPARE(SqlQuote("abc", ""), QString("\"abc\""));
 }
 
@@ -278,13 +280,12 @@ void TestReportMenu::reportingTitleAndSettings()
     QVERIFY(ReportingTitle().startsWith("POS-Reporting Ver: "));
     QCOMPARE(ReportingTitle().count('.'), 2);
     // No saved range, and a range that is not a date: today.
-    LoadDateRange();
-    QCOMPARE(reporting().gFromDate, QDate::currentDate());
+    QCOMPARE(LoadDateRange().from, QDate::currentDate());
     ReportingSettings::set("DateRange", "FromDate", "abc");
     ReportingSettings::set("DateRange", "ToDate", "2007-06-30");
-    LoadDateRange();
-    QCOMPARE(reporting().gFromDate, QDate::currentDate());
-    QCOMPARE(reporting().gToDate, QDate(2007, 6, 30));
+    const DateSpan saved = LoadDateRange();
+    QCOMPARE(saved.from, QDate::currentDate());
+    QCOMPARE(saved.to, QDate(2007, 6, 30));
     // The file beside the station's, under the stable name.
     QCOMPARE(QFileInfo(ReportingSettings::filePath()).dir(), QFileInfo(Settings::filePath()).dir());
     QVERIFY(ReportingSettings::filePath().endsWith("POS-Reporting.ini"));
@@ -325,7 +326,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
 {
     Fixture fx;
     ReportFolders folders;
-    Screens::provide("frmStart", [](QWidget *caller) {
+    Screens::provide(Screens::kStart, [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
     });
@@ -337,7 +338,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         QCOMPARE(menu->findChild<QAction *>("mnuShift_Report01")->text(), QString("Shift  Report"));
         QVERIFY(menu->findChild<QAction *>("mnuLastExecutedCommand")->text().startsWith(QString(26, ' ') + "<Last"));
         onModal([](QWidget *form) {
-            const auto guard = closing(form);
+            const auto formGuard = closing(form);
             auto *p = qobject_cast<frmReportParameter *>(form);
             QVERIFY(p);
             // Form 901: the date panel with "Date Range", from the catalogue row.
@@ -348,7 +349,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         menu->findChild<QAction *>("mnuWIC_Report01")->trigger();
         menu->findChild<QAction *>("menuExit")->trigger();
     });
-    Screens::open("frmStart");
+    Screens::open(Screens::kStart);
     QCOMPARE(GetLastExecution(), QString("901"));
     QCOMPARE(int(reporting().gFormID), 901);
     // The catalogue went into the empty database when the menu opened.
@@ -393,10 +394,10 @@ void TestReportMenu::dateRangeDialog()
         d->msk2->setDate(QDate(2007, 6, 1)); // the same day is a range
         d->cmd[0]->click();
     });
-    auto got = DateRange("Tax[Select Date Range]");
-    QCOMPARE(got[0], QDate(2007, 6, 1));
-    QCOMPARE(got[1], QDate(2007, 6, 1));
-    QVERIFY(!reporting().gPopupCancelled);
+    const std::optional<DateSpan> got = DateRange("Tax[Select Date Range]");
+    QVERIFY(got); // not cancelled
+    QCOMPARE(got->from, QDate(2007, 6, 1));
+    QCOMPARE(got->to, QDate(2007, 6, 1));
     QCOMPARE(ReportingSettings::get("DateRange", "ToDate"), QString("2007-06-01"));
 
     // Cancel: the zero date, and the form's boxes keep their dates.
@@ -411,8 +412,7 @@ void TestReportMenu::dateRangeDialog()
         d->cmd[1]->click();
     });
     form.GetDate();
-    QVERIFY(reporting().gPopupCancelled);
-    QVERIFY(!reporting().gFromDate.isValid());
+    QVERIFY(!frmDtRang::instance()->range()); // cancelled: no range
     QCOMPARE(form.msk1->date(), QDate(2020, 1, 1));
 }
 
@@ -441,10 +441,10 @@ void TestReportMenu::listCaptionsAndHiddenColumns()
         QCOMPARE(l->rowCount(), 2); // the walk-in customer too
         l->cmd[0]->click();
     });
-    ShowMultiLookupList(r);
+    const ListResult chosen = ShowMultiLookupList(r);
     // With no row chosen, OK takes the current row.
-    QCOMPARE(reporting().gMultiSelection.size(), size_t(1));
-    QCOMPARE(reporting().gMultiSelection[0][0], one(R"(SELECT MIN("CustomerID") FROM "Customers")").toString());
+    QCOMPARE(chosen.rows.size(), size_t(1));
+    QCOMPARE(chosen.rows[0][0], one(R"(SELECT MIN("CustomerID") FROM "Customers")").toString());
 }
 
 void TestReportMenu::listCancelEscapeAndCloseAreEqual()
@@ -463,19 +463,19 @@ void TestReportMenu::listCancelEscapeAndCloseAreEqual()
         [](PopupList *l) { l->close(); },
     };
     for (const auto &way : ways) {
-        reporting().gMultiSelection = {{"99", "", ""}};
-        reporting().gPopupReturnText = "earlier";
         onModal([&](QWidget *w) { way(qobject_cast<PopupList *>(w)); });
-        QCOMPARE(ShowMultiLookupList(r), QString());
-        QVERIFY(reporting().gPopupCancelled);
-        QCOMPARE(reporting().gPopupReturnText, QString());
-        QCOMPARE(JoinMultiSelection(0, true, false), QString());
+        const ListResult cancelled = ShowMultiLookupList(r);
+        QCOMPARE(cancelled.returned, QString());
+        QVERIFY(cancelled.cancelled);
+        QCOMPARE(cancelled.shown, QString());
+        QCOMPARE(JoinMultiSelection(cancelled, 0, true, false), QString());
     }
     // OK: the row's texts.
     onModal([](QWidget *w) { QTest::keyClick(qobject_cast<PopupList *>(w)->Fg, Qt::Key_Return); });
-    QVERIFY(!ShowMultiLookupList(r).isEmpty());
-    QVERIFY(!reporting().gPopupCancelled);
-    QCOMPARE(reporting().gPopupReturnText, QString("Acme"));
+    const ListResult chosen = ShowMultiLookupList(r);
+    QVERIFY(!chosen.returned.isEmpty());
+    QVERIFY(!chosen.cancelled);
+    QCOMPARE(chosen.shown, QString("Acme"));
 }
 
 void TestReportMenu::listRemembersChoicePerFormAndTitle()
@@ -496,7 +496,7 @@ void TestReportMenu::listRemembersChoicePerFormAndTitle()
         l->setCurrentRow(2);
         l->cmd[0]->click();
     });
-    QCOMPARE(ShowLookupList(r), QString("2"));
+    QCOMPARE(ShowLookupList(r).returned, QString("2"));
     auto currentOnOpen = [&](int form, const QString &title) {
         reporting().gFormID = qint16(form);
         r.title = title;
@@ -569,8 +569,9 @@ void TestReportMenu::listFilterCopyAndReload()
         QCOMPARE(l->rowCount(), 0);
         l->cmd[0]->click(); // OK on an empty list is a cancel
     });
-    QCOMPARE(ShowLookupList(r), QString());
-    QVERIFY(reporting().gPopupCancelled);
+    const ListResult failed = ShowLookupList(r);
+    QCOMPARE(failed.returned, QString());
+    QVERIFY(failed.cancelled);
     QCOMPARE(fx.lastText(), QString("The list could not be read."));
 }
 
@@ -725,7 +726,7 @@ void TestReportMenu::generateToPreview()
     QCOMPARE(form.lblParameter1_Type->property("Tag").toString(), QString("%1, %2").arg(a).arg(b));
 
     form.cmdPrint->click();
-    frmPreviewReport *viewer = form.lastPreview();
+    auto *viewer = qobject_cast<frmPreviewReport *>(form.lastPreview());
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QString("Report Preview"));
     QVERIFY(!viewer->isModal());
@@ -743,7 +744,7 @@ void TestReportMenu::generateToPreview()
     // All customers, and the form stays usable for another report.
     form.optPara1_All->click();
     form.cmdPrint->click();
-    QVERIFY(form.lastPreview()->shownText().contains("Total $111.50 of 3"));
+    QVERIFY(qobject_cast<frmPreviewReport *>(form.lastPreview())->shownText().contains("Total $111.50 of 3"));
 
     // Raw-SQL mode: the composed query and its values are shown first.
     reporting().rawSqlMode = true;
