@@ -23,12 +23,11 @@
 
 #include "frmPreviewReport.h"
 #include "money.h"
+#include "pdffloor.h"
 #include "shellscreens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 
 using namespace pos;
 using namespace pos::bench;
@@ -73,7 +72,7 @@ double drawFloor(const Composed &query, const FloorShape &shape, int pages, cons
 {
     QElapsedTimer t;
     t.start();
-    std::vector<QStringList> lines;
+    FloorLines lines;
     QSqlQuery q = gConn().exec(query.sql, query.values);
     const QSqlRecord rec = q.record();
     const int group = rec.indexOf(shape.group);
@@ -107,28 +106,10 @@ double drawFloor(const Composed &query, const FloorShape &shape, int pages, cons
         lines.push_back(cells);
     }
     close();
-    QPdfWriter w(pdf);
-    w.setResolution(300);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), shape.orientation, QMarginsF(12, 12, 12, 12),
-                                QPageLayout::Millimeter));
-    const QRect body = w.pageLayout().paintRectPixels(300);
-    QPainter p(&w);
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(shape.points);
-    p.setFont(QFont(font, &w));
-    const int perPage = int((lines.size() + size_t(pages) - 1) / size_t(qMax(1, pages)));
-    const double pitch = double(body.height() - 100) / qMax(1, perPage);
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            w.newPage();
-        for (int l = 0; l < perPage && size_t(page * perPage + l) < lines.size(); ++l) {
-            const QStringList &cells = lines[size_t(page * perPage + l)];
-            for (int c = 0; c < cells.size(); ++c)
-                p.drawText(QPointF(c * body.width() / 15.0, (l + 1) * pitch), cells[c]);
-        }
-        p.drawText(QPointF(body.width() - 300, body.height() - 20), QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-    }
-    p.end();
+    drawFloorPages(lines, pages,
+                   QPageLayout(QPageSize(QPageSize::Letter), shape.orientation, QMarginsF(12, 12, 12, 12),
+                               QPageLayout::Millimeter),
+                   shape.points, [](int c, double width) { return c * width / 15.0; }, pdf);
     return double(t.nsecsElapsed()) / 1e6;
 }
 

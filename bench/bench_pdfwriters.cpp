@@ -49,6 +49,21 @@ QString cell(int page, int line, int c)
     }
 }
 
+// Each cell of the pages, in order: newPage() between pages, draw(line,
+// cell, k) with k the cell's number from the first page's first.
+template <class NewPage, class Draw>
+void forEachCell(NewPage newPage, Draw draw)
+{
+    size_t k = 0;
+    for (int page = 0; page < kPages; ++page) {
+        if (page > 0)
+            newPage();
+        for (int l = 0; l < kLines; ++l)
+            for (int c = 0; c < kCells; ++c)
+                draw(l, c, k++);
+    }
+}
+
 QFont font()
 {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -66,20 +81,20 @@ Shaped shape(QPaintDevice *dev)
 {
     Shaped s;
     const QFont f(font(), dev);
-    for (int p = 0; p < kPages; ++p)
-        for (int l = 0; l < kLines; ++l)
-            for (int c = 0; c < kCells; ++c) {
-                const QString t = cell(p, l, c);
-                s.texts.push_back(t);
-                if (t.isEmpty() || s.runs.contains(t))
-                    continue;
-                QTextLayout layout(t, f);
-                layout.beginLayout();
-                QTextLine line = layout.createLine();
-                line.setLineWidth(1e7);
-                layout.endLayout();
-                s.runs.insert(t, layout.glyphRuns());
-            }
+    int page = 0;
+    forEachCell([&] { ++page; },
+                [&](int l, int c, size_t) {
+                    const QString t = cell(page, l, c);
+                    s.texts.push_back(t);
+                    if (t.isEmpty() || s.runs.contains(t))
+                        return;
+                    QTextLayout layout(t, f);
+                    layout.beginLayout();
+                    QTextLine line = layout.createLine();
+                    line.setLineWidth(1e7);
+                    layout.endLayout();
+                    s.runs.insert(t, layout.glyphRuns());
+                });
     return s;
 }
 
@@ -95,19 +110,11 @@ double qtWriter(const QString &pdf)
     const double shaping = double(t.nsecsElapsed());
     t.restart();
     QPainter p(&w);
-    size_t k = 0;
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0)
-            w.newPage();
-        for (int l = 0; l < kLines; ++l)
-            for (int c = 0; c < kCells; ++c) {
-                const QString &text = s.texts[k++];
-                if (text.isEmpty())
-                    continue;
-                for (const QGlyphRun &run : s.runs.value(text))
-                    p.drawGlyphRun(QPointF(kX[c], l * kPitch), run);
-            }
-    }
+    forEachCell([&] { w.newPage(); },
+                [&](int l, int c, size_t k) {
+                    for (const QGlyphRun &run : s.runs.value(s.texts[k]))
+                        p.drawGlyphRun(QPointF(kX[c], l * kPitch), run);
+                });
     p.end();
     Q_UNUSED(shaping);
     return double(t.nsecsElapsed()) / 1e9;
@@ -151,25 +158,17 @@ double cairoGlyphs(const QString &pdf)
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, kPoints * kDpi / 72);
     std::vector<cairo_glyph_t> glyphs;
-    size_t k = 0;
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0)
-            cairo_show_page(cr);
-        for (int l = 0; l < kLines; ++l)
-            for (int c = 0; c < kCells; ++c) {
-                const QString &text = s.texts[k++];
-                if (text.isEmpty())
-                    continue;
-                for (const QGlyphRun &run : s.runs.value(text)) {
-                    const QList<quint32> index = run.glyphIndexes();
-                    const QList<QPointF> at = run.positions();
-                    glyphs.resize(size_t(index.size()));
-                    for (int i = 0; i < index.size(); ++i)
-                        glyphs[size_t(i)] = {index[i], kX[c] + at[i].x(), l * kPitch + at[i].y()};
-                    cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
-                }
-            }
-    }
+    forEachCell([&] { cairo_show_page(cr); },
+                [&](int l, int c, size_t k) {
+                    for (const QGlyphRun &run : s.runs.value(s.texts[k])) {
+                        const QList<quint32> index = run.glyphIndexes();
+                        const QList<QPointF> at = run.positions();
+                        glyphs.resize(size_t(index.size()));
+                        for (int i = 0; i < index.size(); ++i)
+                            glyphs[size_t(i)] = {index[i], kX[c] + at[i].x(), l * kPitch + at[i].y()};
+                        cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
+                    }
+                });
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
@@ -180,28 +179,20 @@ double cairoGlyphs(const QString &pdf)
 double cairoText(const QString &pdf)
 {
     std::vector<QByteArray> texts;
-    for (int p = 0; p < kPages; ++p)
-        for (int l = 0; l < kLines; ++l)
-            for (int c = 0; c < kCells; ++c)
-                texts.push_back(cell(p, l, c).toUtf8());
+    int page = 0;
+    forEachCell([&] { ++page; }, [&](int l, int c, size_t) { texts.push_back(cell(page, l, c).toUtf8()); });
     QElapsedTimer t;
     t.start();
     cairo_surface_t *surface = cairo_pdf_surface_create(pdf.toUtf8().constData(), 612, 792);
     cairo_t *cr = cairoPage(surface);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, kPoints * kDpi / 72);
-    size_t k = 0;
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0)
-            cairo_show_page(cr);
-        for (int l = 0; l < kLines; ++l)
-            for (int c = 0; c < kCells; ++c) {
-                const QByteArray &text = texts[k++];
-                const double ascent = kPoints * kDpi / 72 * 0.76;
-                cairo_move_to(cr, kX[c], l * kPitch + ascent);
-                cairo_show_text(cr, text.constData());
-            }
-    }
+    const double ascent = kPoints * kDpi / 72 * 0.76;
+    forEachCell([&] { cairo_show_page(cr); },
+                [&](int l, int c, size_t k) {
+                    cairo_move_to(cr, kX[c], l * kPitch + ascent);
+                    cairo_show_text(cr, texts[k].constData());
+                });
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
@@ -248,31 +239,22 @@ void compare(benchmark::State &state, double qt, double other, const QString &qt
     state.counters["same_pages"] = pages(qtPdf) == pages(otherPdf);
 }
 
-void BM_QtBesideCairoGlyphs(benchmark::State &state)
+// Qt's writer, then the other one, on the same pages.
+void BM_QtBeside(benchmark::State &state, double (*other)(const QString &), const char *file)
 {
-    const QString a = gDir->filePath("qt.pdf"), b = gDir->filePath("cairo.pdf");
-    double qt = 0, other = 0;
+    const QString a = gDir->filePath("qt.pdf"), b = gDir->filePath(file);
+    double qtSeconds = 0, otherSeconds = 0;
     for (auto _ : state) {
-        qt = qtWriter(a);
-        other = cairoGlyphs(b);
-        state.SetIterationTime(qt);
+        qtSeconds = qtWriter(a);
+        otherSeconds = other(b);
+        state.SetIterationTime(qtSeconds);
     }
-    compare(state, qt, other, a, b);
+    compare(state, qtSeconds, otherSeconds, a, b);
 }
-BENCHMARK(BM_QtBesideCairoGlyphs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_QtBesideCairoText(benchmark::State &state)
-{
-    const QString a = gDir->filePath("qt.pdf"), b = gDir->filePath("cairotext.pdf");
-    double qt = 0, other = 0;
-    for (auto _ : state) {
-        qt = qtWriter(a);
-        other = cairoText(b);
-        state.SetIterationTime(qt);
-    }
-    compare(state, qt, other, a, b);
-}
-BENCHMARK(BM_QtBesideCairoText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_QtBeside, CairoGlyphs, cairoGlyphs, "cairo.pdf")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_QtBeside, CairoText, cairoText, "cairotext.pdf")
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

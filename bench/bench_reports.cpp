@@ -13,6 +13,7 @@
 // the floor's drawing alone, its lines made before the clock starts.
 #include "db.h"
 #include "money.h"
+#include "pdffloor.h"
 #include "report.h"
 #include "settings.h"
 #include "timefmt.h"
@@ -21,8 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -143,12 +142,9 @@ BENCHMARK(BM_PagedReportToPdf)
     ->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(25000)->Arg(50000)->Arg(kLargeRows)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// The floor's lines: each a row of cells.
-using Lines = std::vector<QStringList>;
-
-Lines floorLines(qint64 invoice, qint64 rows)
+bench::FloorLines floorLines(qint64 invoice, qint64 rows)
 {
-    Lines lines;
+    bench::FloorLines lines;
     QSqlQuery q = gConn().exec(R"(SELECT "DeptID", "ProductID", "Qty", "UnitPrice" FROM "InvoiceDetails"
         WHERE "OrderID" = ? AND "InvoiceDetailID" <= (SELECT MIN("InvoiceDetailID") FROM "InvoiceDetails" WHERE "OrderID" = ?) + ? - 1
         ORDER BY "InvoiceDetailID")", {invoice, invoice, rows});
@@ -183,30 +179,12 @@ Lines floorLines(qint64 invoice, qint64 rows)
 }
 
 // The lines drawn on `pages` pages of the listing's paper and font.
-void drawFloor(const Lines &lines, int pages, const QString &pdf)
+void drawFloor(const bench::FloorLines &lines, int pages, const QString &pdf)
 {
-    QPdfWriter w(pdf);
-    w.setResolution(300);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                QPageLayout::Millimeter));
-    const QRect body = w.pageLayout().paintRectPixels(300);
-    QPainter p(&w);
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(6.5);
-    p.setFont(QFont(font, &w));
-    const int perPage = int((lines.size() + size_t(pages) - 1) / size_t(pages));
-    const double pitch = double(body.height() - 100) / perPage;
-    const double columns[4] = {0, body.width() * 0.5, body.width() * 0.7, body.width() * 0.9};
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            w.newPage();
-        for (int l = 0; l < perPage && size_t(page * perPage + l) < lines.size(); ++l) {
-            const QStringList &cells = lines[size_t(page * perPage + l)];
-            for (int c = 0; c < cells.size(); ++c)
-                p.drawText(QPointF(columns[c], (l + 1) * pitch), cells[c]);
-        }
-        p.drawText(QPointF(body.width() - 300, body.height() - 20), QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-    }
+    bench::drawFloorPages(lines, pages,
+                          QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter),
+                          6.5, [](int c, double width) { return width * (c == 0 ? 0 : 0.3 + 0.2 * c); }, pdf);
 }
 
 void BM_PagedReportVsFloor(benchmark::State &state)
@@ -219,7 +197,7 @@ void BM_PagedReportVsFloor(benchmark::State &state)
     }
     const int pages = r.pageCount();
     const QString pdf = gDir->filePath("listing.pdf"), floorPdf = gDir->filePath("floor.pdf");
-    const Lines made = floorLines(gLarge, state.range(0));
+    const bench::FloorLines made = floorLines(gLarge, state.range(0));
     double report = 0, floor = 0, writer = 0;
     for (auto _ : state) {
         QElapsedTimer t;

@@ -437,39 +437,33 @@ struct Filler {
             nodes(n.children);
             return;
         case Value::Rows:
-        case Value::GroupRows: {
-            int first = 0, end = v.q->rows;
-            if (v.type == Value::GroupRows) {
-                first = v.q->groups[size_t(v.index)].first;
-                end = v.q->groups[size_t(v.index)].end;
-            }
-            for (int r = first; r < end; ++r) {
-                Value row;
-                row.type = Value::Row;
-                row.q = v.q;
-                row.index = r;
-                stack.push_back(row);
-                nodes(n.children);
-                stack.pop_back();
-            }
+            each(Value::Row, v.q, 0, v.q->rows, n.children);
             return;
-        }
+        case Value::GroupRows:
+            each(Value::Row, v.q, v.q->groups[size_t(v.index)].first, v.q->groups[size_t(v.index)].end, n.children);
+            return;
         case Value::Groups:
-            for (int g = 0; g < int(v.q->groups.size()); ++g) {
-                Value group;
-                group.type = Value::Group;
-                group.q = v.q;
-                group.index = g;
-                stack.push_back(group);
-                nodes(n.children);
-                stack.pop_back();
-            }
+            each(Value::Group, v.q, 0, int(v.q->groups.size()), n.children);
             return;
         default:
             stack.push_back(v);
             nodes(n.children);
             stack.pop_back();
             return;
+        }
+    }
+
+    // The children once for each row or group from first to end, in its frame.
+    void each(Value::Type type, const QueryResult *q, int first, int end, const std::vector<Node> &children)
+    {
+        for (int i = first; i < end; ++i) {
+            Value item;
+            item.type = type;
+            item.q = q;
+            item.index = i;
+            stack.push_back(item);
+            nodes(children);
+            stack.pop_back();
         }
     }
 
