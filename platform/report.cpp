@@ -134,15 +134,20 @@ struct Report::Impl {
     mutable std::optional<QString> fullHtml;
     int pages = 0;
 
-    bool fail(const QString &text)
+    // Forgets the last run (its layout stays with the jobs that use it).
+    void forget()
     {
-        error = text;
         ran = false;
         results.clear();
         filled = FilledReport();
         laid.reset();
         fullHtml.reset();
         pages = 0;
+    }
+    bool fail(const QString &text)
+    {
+        error = text;
+        forget();
         return false;
     }
     QPageSize paper() const { return paperOverride ? paperOverride->first : file.paper; }
@@ -336,8 +341,7 @@ bool Report::run()
     if (!unknown.isEmpty())
         return d->fail(QStringLiteral("The layout of %1 names %2, which the report does not provide.")
                            .arg(QFileInfo(d->path).fileName(), unknown.join(QStringLiteral(", "))));
-    d->fail(QString()); // forget the run before
-    d->error.clear();
+    d->forget();
     d->results = std::move(results);
     d->texts = std::move(texts);
     // The layout around the list tables, by the Mustache library; the

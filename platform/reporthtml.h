@@ -68,6 +68,7 @@ struct ListRow {
 
 struct ListTable {
     int begin = 0, end = 0; // in the filled layout's HTML
+    bool fromRows = false;  // filled from the rows: a marker stands for it in the HTML
     QString open;           // "<table ...>"
     std::vector<HtmlPiece> pieces;               // from the <table> tag to the </table> tag
     std::shared_ptr<const void> tags;            // what keeps the pieces' tags

@@ -393,6 +393,7 @@ void LaidOutReport::Impl::find()
             ListTable t = std::move(filled.tables[size_t(m)]);
             t.begin = tag.begin;
             t.end = tag.end;
+            t.fromRows = true;
             found.push_back(std::move(t));
             continue;
         }
@@ -458,6 +459,16 @@ void LaidOutReport::Impl::sample()
     if (sampleTable(t, font, dev, width)) {
         rowsToPlace += t.rows.size();
         tables.push_back(std::move(t));
+    } else if (t.fromRows) {
+        // The document lays it out with the text around it: its HTML goes
+        // in place of its marker, and the tables after it move along.
+        const QString html = writeHtml(t.pieces.data(), t.pieces.data() + t.pieces.size());
+        filled.html.replace(t.begin, t.end - t.begin, html);
+        const int moved = int(html.size()) - (t.end - t.begin);
+        for (size_t later = table + 1; later < found.size(); ++later) {
+            found[later].begin += moved;
+            found[later].end += moved;
+        }
     }
     if (++table == found.size())
         found.clear();

@@ -307,9 +307,12 @@ FROM n ORDER BY i)";
 
 void TestPagedReports::rowsFromTheQueryLookAsTheirHtml_data()
 {
-    QTest::addColumn<QString>("report"); // "" = the listing
+    QTest::addColumn<QString>("report"); // "" = the listing, "sized" = numbered rows with widths
     QTest::newRow("a table of each group") << QString();
     QTest::newRow("one table with the groups in it") << QString("Reports/DetailedSales.rpt");
+    // Too many rows that set widths of their own: the document lays the
+    // table out with the text around it.
+    QTest::newRow("a table left to the document") << QString("sized");
 }
 
 // The rows of the lists, laid out from the query's rows, give the pages
@@ -319,7 +322,15 @@ void TestPagedReports::rowsFromTheQueryLookAsTheirHtml()
     QFETCH(QString, report);
     REQUIRE_POPPLER();
     Fixture f;
-    QString path = report.isEmpty() ? test::writeReportFile(f.dir(), "listing.rpt", listingFile(true)) : ReportFiles::locate(report);
+    QString path = report.isEmpty() ? test::writeReportFile(f.dir(), "listing.rpt", listingFile(true))
+                                    : report == "sized" ? test::numberedListing(f.dir())
+                                                        : ReportFiles::locate(report);
+    if (report == "sized") {
+        QFile numbered(path);
+        QVERIFY(numbered.open(QIODevice::ReadOnly));
+        path = test::writeReportFile(f.dir(), "sized.rpt",
+                                     QString::fromUtf8(numbered.readAll()).replace("<td>{{N}}</td>", "<td width=\"10%\">{{N}}</td>"));
+    }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -328,6 +339,8 @@ void TestPagedReports::rowsFromTheQueryLookAsTheirHtml()
     if (report.isEmpty()) {
         QVERIFY(r.setParameter("Rows", 200));
         QVERIFY(r.setParameter("Tall", 75));
+    } else if (report == "sized") {
+        QVERIFY(r.setParameter("Rows", 120));
     } else {
         QVERIFY(r.setQuery("main", kDetailedLines));
         QVERIFY(r.setField("xcp", "Joe's Bread & Milk"));
@@ -358,7 +371,9 @@ void TestPagedReports::rowsFromTheQueryLookAsTheirHtml()
         b[p] = b[p].filter(QRegularExpression("^(?!Printed )"));
         QCOMPARE(a[p], b[p]);
     }
-    if (!report.isEmpty()) {
+    if (report == "sized") {
+        QVERIFY(std::any_of(a.begin(), a.end(), [](const QStringList &page) { return page.contains("120 Row 120 $120.00"); }));
+    } else if (!report.isEmpty()) {
         QVERIFY(a[0].contains("Invoice 1 2026-06-01 10:00 AM cashier 7"));
         QVERIFY(std::any_of(a.begin(), a.end(), [](const QStringList &page) {
             return !page.filter("P50 Joe's Bread & Milk <fresh>, a description").isEmpty();
