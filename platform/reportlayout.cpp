@@ -766,7 +766,9 @@ void LaidOutReport::paintPage(QPainter &p, int pageNo) const
         line.setLineWidth(kUnbounded);
         number.endLayout();
         p.setPen(Qt::black);
-        number.draw(&p, QPointF(lay.width - line.naturalTextWidth(), lay.height + lay.footer - line.height()));
+        // Its bottom on the page's: the line's own height, not rounded up.
+        number.draw(&p, QPointF(lay.width - line.naturalTextWidth(),
+                                lay.height + lay.footer - (line.ascent() + line.descent())));
     }
 }
 
