@@ -192,7 +192,9 @@ protected:
         const QString typed = txtPassword->text();
         if (typed.isEmpty())
             return;
-        switch (CashierLookup::setPassword(keyBox->text().trimmed(), typed)) {
+        // The row just written, whatever the key box holds: outside the
+        // insert screen's new row that is the row shown, not the number typed.
+        switch (CashierLookup::setPassword(rs_.currentKey(), typed)) {
         case CashierLookup::PasswordChange::Stored: return;
         case CashierLookup::PasswordChange::HeldByAnother: throw PasswordRefused();
         case CashierLookup::PasswordChange::Empty:

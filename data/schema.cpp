@@ -397,6 +397,33 @@ void addInvoiceDateIndex(Database &db)
     db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
 }
 
+// Version 10: no two departments share a number. The screens' existence
+// test reads before the row is written, so two stations could both find a
+// number free; the key refuses the second. Rows with a blank number, which
+// no screen shows, are left out of it. A store that already holds such a
+// pair keeps its rows and gets a plain index; the screens refuse new
+// pairs there all the same.
+void addDeptNumberKey(Database &db)
+{
+    const QVariant pairs = db.scalar(R"(SELECT COUNT(*) FROM (SELECT "IDNumber" FROM "Depts" WHERE TRIM("IDNumber") <> ''
+                                        GROUP BY "IDNumber" HAVING COUNT(*) > 1) AS pairs)");
+    if (pairs.toLongLong() == 0)
+        db.exec(R"(CREATE UNIQUE INDEX "ux_Depts_IDNumber" ON "Depts" ("IDNumber") WHERE TRIM("IDNumber") <> '')");
+    else
+        db.exec(R"(CREATE INDEX "ix_Depts_IDNumber" ON "Depts" ("IDNumber"))");
+}
+
+// Version 11: each row of the report menu's catalogue names the version of
+// the shipped catalogue it came with (empty for a row the store added
+// itself), so that a newer catalogue replaces the rows it shipped and
+// keeps the store's own (reporting's catalogue.h).
+void addCatalogueVersionColumns(Database &db)
+{
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote(table), columnSql(cols("CatalogueVersion:int").front(), db.dialect())));
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -412,6 +439,8 @@ constexpr Step kSteps[] = {
     {7, addProductCodeKey},
     {8, addDeletedCustomerColumns},
     {9, addInvoiceDateIndex},
+    {10, addDeptNumberKey},
+    {11, addCatalogueVersionColumns},
 };
 
 constexpr bool stepsNumbered()

@@ -184,7 +184,8 @@ ShiftTotals closeDayTotals()
     return totalsOf(R"(o."InvoiceID" IN (SELECT "InvoiceID" FROM "Closeday"))", {});
 }
 
-qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOperations &ops, const QString &cashierId)
+qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOperations &ops, const QString &cashierId,
+                      const QDate &day)
 {
     const Row row = {{"Cash", t.cash.toDb()},
                      {"WIC", t.wic.toDb()},
@@ -207,7 +208,7 @@ qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOpera
                      {"DropCheck", t.dropCheck.toDb()},
                      {"NoSale", ops.noSale},
                      {"CashierNumber", cashierId},
-                     {"Date", dateToDb(QDate::currentDate())}};
+                     {"Date", dateToDb(day)}};
     return gConn().insert(table, row, "AutoId");
 }
 

@@ -79,9 +79,10 @@ ShiftTotals shiftTotals(const QString &cashierId);
 ShiftTotals closeDayTotals();
 
 // A row of ShiftReport_1 or Closeday_report with the totals, the no-sale
-// count, the cashier and today. Returns its AutoId; throws DbError.
+// count, the cashier and the day (today unless given). Returns its AutoId;
+// throws DbError.
 qint64 storeTotalsRow(const QString &table, const ShiftTotals &totals, const DayOperations &ops,
-                      const QString &cashierId);
+                      const QString &cashierId, const QDate &day = QDate::currentDate());
 
 // The shift counters of the session as a report leaves them.
 void setShiftCounters(const ShiftTotals &totals, const DayOperations &ops);

@@ -82,7 +82,7 @@ bool frmDtRang::IsValid()
         return false;
     }
     if (msk2->date() < msk1->date()) {
-        genMsg(QStringLiteral("Second Date Can't be Lower than First Date."), QString(), this);
+        genMsg(kSecondDateLower, QString(), this);
         msk2->setFocus();
         return false;
     }

@@ -13,6 +13,11 @@ class QPushButton;
 
 namespace pos {
 
+// What the dialog says of an end date before the start date (the same day
+// is a range); the parameter form and the WIC export refuse such a range
+// in the same words.
+inline const QString kSecondDateLower = QStringLiteral("Second Date Can't be Lower than First Date.");
+
 class frmDtRang : public QDialog {
     Q_OBJECT
 public:

@@ -385,6 +385,13 @@ void frmReportParameter::writeWic()
 
 void frmReportParameter::Generate()
 {
+    // The date boxes may be typed into: their range is checked as the
+    // date-range dialog checks it, before anything is printed or written.
+    if (!picDateRange->isHidden() && msk2->date() < msk1->date()) {
+        genMsg(kSecondDateLower, QString(), this);
+        msk2->setFocus();
+        return;
+    }
     const int form = reporting().gFormID;
     if (form == kWicForm) {
         writeWic();

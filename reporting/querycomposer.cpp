@@ -86,6 +86,10 @@ QString QueryComposer::condition(const ListChoice &p, QVariantList &values, QStr
 {
     if (!p.shown || !p.specific || p.values.isEmpty())
         return {};
+    // A field compared without regard to case (written LOWER(...)) takes
+    // its values through LOWER too, on both engines alike.
+    const bool folded = p.field.trimmed().startsWith(QLatin1String("LOWER("), Qt::CaseInsensitive);
+    const QString mark = folded ? QStringLiteral("LOWER(?)") : QStringLiteral("?");
     QStringList marks;
     const QVariantList chosen = p.multi ? p.values : p.values.mid(0, 1);
     for (const QVariant &v : chosen) {
@@ -100,11 +104,11 @@ QString QueryComposer::condition(const ListChoice &p, QVariantList &values, QStr
             }
             values << n;
         }
-        marks << QStringLiteral("?");
+        marks << mark;
     }
     if (p.multi)
         return QStringLiteral("(%1 IN (%2))").arg(p.field, marks.join(", "));
-    return QStringLiteral("(%1 = ?)").arg(p.field);
+    return QStringLiteral("(%1 = %2)").arg(p.field, mark);
 }
 
 QString QueryComposer::filter(QVariantList &values, QString &error) const

@@ -3,6 +3,7 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "finishedsale.h"
+#include "frmDtRang.h"
 #include "reportingcommon.h"
 #include "timefmt.h"
 
@@ -21,6 +22,10 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
     ExportOutcome out;
     const QString folder = ExportFolder(QStringLiteral("WicReports"));
     out.path = QDir(folder).filePath(WicFileName(from, to));
+    if (to < from) {
+        out.error = kSecondDateLower;
+        return out;
+    }
     QByteArray data;
     try {
         const QSqlRecord store = gConn().firstRow(R"(SELECT "VendorID" FROM "LocationInfo")");

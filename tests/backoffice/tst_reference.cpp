@@ -20,6 +20,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace pos;
 using namespace pos::test;
@@ -77,6 +81,8 @@ private slots:
     void cashierLevelAndDates();
     void cashierDeleteRefusals();
     void cashierPasswordTakenMeanwhile();
+    void cashierPasswordGoesToTheRowSaved();
+    void deptNumberTakenMeanwhile();
     void rowChangedMeanwhile_data() { engines(); }
     void rowChangedMeanwhile();
     void cashierBrowseFillFails();
@@ -450,6 +456,72 @@ void TestReference::cashierPasswordTakenMeanwhile()
 
 // A row that another station changed or deleted after the screen read it
 // is neither deleted nor written over, and the person is told so.
+// Outside its new row (after F9) the insert screen saves the cashier it
+// shows: the typed password is that cashier's, whatever number the key
+// box holds.
+void TestReference::cashierPasswordGoesToTheRowSaved()
+{
+    Fixture f;
+    gConn().insert("Checkers", {{"IDNumber", "1"}, {"Name", "Ann"}, {"Level", "3"}});
+    gConn().insert("Checkers", {{"IDNumber", "2"}, {"Name", "Bob"}, {"Level", "3"}});
+    QCOMPARE(CashierLookup::setPassword("1", "ann-pw"), CashierLookup::PasswordChange::Stored);
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    QTest::keyClick(s, Qt::Key_F9);
+    QCOMPARE(s->txtFields[0]->text(), QString("Bob"));
+    type(s->keyBox, "1");
+    type(edit(s, "txtFields_7"), "bob-pw");
+    QTest::keyClick(s, Qt::Key_F2);
+    QVERIFY(passwordOf("2").startsWith("$storekey$"));
+    QCOMPARE(CashierLookup::find("bob-pw").id, QString("2"));
+    QCOMPARE(CashierLookup::find("ann-pw").id, QString("1"));
+}
+
+// Two stations insert the same department number at once: both find it
+// free, and the key refuses the second, which is told that the number is
+// taken and keeps what was typed.
+void TestReference::deptNumberTakenMeanwhile()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    KeyBoxModeScreen *s = screen<void>(departmentFamily(), ModeKind::Insert);
+    // The other station saves department 7 and commits only once this
+    // station's save waits for it (or after ten seconds).
+    std::atomic<bool> inserted = false, waited = false;
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(gConn().connectionName(), "racingStation");
+            db.open();
+            db.transaction();
+            QSqlQuery q(db);
+            q.exec(R"(INSERT INTO "Depts" ("IDNumber", "Name") VALUES ('7', 'BEER'))");
+            inserted = true;
+            for (int i = 0; i < 200 && !waited; ++i) {
+                q.exec("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND wait_event_type = 'Lock'");
+                waited = q.next() && q.value(0).toInt() > 0;
+                if (!waited)
+                    QThread::msleep(50);
+            }
+            q.finish();
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("racingStation");
+    });
+    while (!inserted)
+        QThread::msleep(5);
+    type(s->keyBox, "7");
+    type(s->txtFields[0], "DAIRY");
+    QTest::keyClick(s, Qt::Key_F2);
+    other.join();
+    QVERIFY(waited);
+    QCOMPARE(f.lastText(), QString("Record already exist!"));
+    QCOMPARE(f.shown.back().title, QString("Update"));
+    QCOMPARE(count("Depts", R"("IDNumber" = '7')"), 1);
+    QCOMPARE(one(R"(SELECT "Name" FROM "Depts" WHERE "IDNumber" = '7')").toString(), QString("BEER"));
+    QCOMPARE(s->txtFields[0]->text(), QString("DAIRY"));
+}
+
 void TestReference::rowChangedMeanwhile()
 {
     POS_ENGINE_FIXTURE(f);

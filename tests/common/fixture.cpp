@@ -1,9 +1,9 @@
 #include "fixture.h"
 
+#include "demomonth.h"
 #include "frmRestricted.h"
 #include "process.h"
 #include "schema.h"
-#include "seed.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -89,7 +89,7 @@ Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
     if (!gConn().create(dbPath_, QString(), &why))
         throw std::runtime_error(why.toStdString());
     if (demo)
-        loadDemoData(gConn());
+        loadDemoStore();
     Settings::set(kDbSection, kDbPathKey, dbPath_);
 }
 
@@ -111,6 +111,13 @@ void backToVersion(int version)
     auto dropColumn = [&db](const char *table, const char *column) {
         db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
     };
+    if (version < 11)
+        for (const char *table : {"~ReportPopup", "~ReportFiles"})
+            dropColumn(table, "CatalogueVersion");
+    if (version < 10) {
+        db.exec(R"(DROP INDEX IF EXISTS "ux_Depts_IDNumber")");
+        db.exec(R"(DROP INDEX IF EXISTS "ix_Depts_IDNumber")");
+    }
     if (version < 9)
         db.exec(R"(DROP INDEX IF EXISTS "ix_Invoices_OrderDate")");
     if (version < 8)

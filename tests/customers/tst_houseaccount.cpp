@@ -45,60 +45,6 @@ Money customerMoney(qint64 id, const char *column)
     return Money::fromDb(one(QStringLiteral(R"(SELECT "%1" FROM "Customers" WHERE "CustomerID" = ?)").arg(column), {id}));
 }
 
-// F7 on the panel, the list answered: OK on its first row. The tender.
-frmTenderROA *openTender(frmCustomersInvoice *p, QStringList *listed = nullptr)
-{
-    onModal([listed](QWidget *w) {
-        auto *grid = child<QTableWidget>(w, "mshResults");
-        if (listed)
-            for (int r = 0; r < grid->rowCount(); ++r)
-                *listed << (grid->item(r, 2) ? grid->item(r, 2)->text() + " " + grid->item(r, 3)->text() : QString());
-        QTest::keyClick(w, Qt::Key_F2);
-    });
-    QTest::keyClick(p, Qt::Key_F7);
-    settle();
-    frmTenderROA *t = frmTenderROA::instance();
-    if (t)
-        activate(t);
-    return t;
-}
-
-void type(QLineEdit *box, const QString &keys)
-{
-    for (QChar k : keys)
-        if (k == '<')
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, QString(k));
-}
-
-// What the change screen showed; its OK previews the receipt (of the
-// invoice previewed), which is closed.
-struct ChangeScreen {
-    QString money, payment, receipt, previewed;
-    void arm()
-    {
-        onModal([this](QWidget *w) {
-            money = child<QLabel>(w, "lblMoney")->text();
-            payment = child<QLabel>(w, "Label1")->text();
-            onModal([this](QWidget *viewer) {
-                auto *v = qobject_cast<frmPreviewReport *>(viewer);
-                receipt = v ? v->reportFile() : QString();
-                previewed = v ? v->request().invoice : QString();
-                viewer->close();
-            });
-            child<QPushButton>(w, "chameleonButton1")->click();
-        });
-    }
-};
-
-// F8 on the counter, the On Hold dialog answered with an empty note.
-void holdSale(CounterBase *c)
-{
-    onModal([](QWidget *w) { child<QPushButton>(w, "cmdPutOnHold")->click(); });
-    QTest::keyClick(plu(c), Qt::Key_F8);
-}
-
 // Shift+F4 on the counter, the held sale chosen and recalled.
 void recallHeld(CounterBase *c, qint64 id)
 {
@@ -175,23 +121,23 @@ void TestHouseAccount::payment()
     QTest::keyClick(t->txtDebitCard, Qt::Key_Up);
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
     // Backspace first changes nothing; $5.00 cash leaves $7.34 to pay.
-    type(t->txtCash, "<");
+    keyIn(t->txtCash, "<");
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
-    type(t->txtCash, "500");
+    keyIn(t->txtCash, "500");
     QCOMPARE(t->txtCash->text(), QString("$5.00"));
     QCOMPARE(t->lblBalance->text(), QString("Balance:"));
     QCOMPARE(t->txtBalance->text(), QString("$7.34"));
     QVERIFY(t->txtBalance->styleSheet().contains("red"));
     QVERIFY(!t->cmdOK->isEnabled());
-    type(t->txtCheck, "1000");
+    keyIn(t->txtCheck, "1000");
     QCOMPARE(t->lblBalance->text(), QString("Change:"));
     QCOMPARE(t->txtBalance->text(), QString("$2.66"));
     QVERIFY(t->txtBalance->styleSheet().contains("green"));
     QVERIFY(t->cmdOK->isEnabled());
     // Paid by a $20.00 check: 0 in cash, 2000 in the check box, Enter.
-    type(t->txtCash, "<<<0");
+    keyIn(t->txtCash, "<<<0");
     QCOMPARE(t->txtCash->text(), QString("$0.00"));
-    type(t->txtCheck, "<<<<2000");
+    keyIn(t->txtCheck, "<<<<2000");
     QCOMPARE(t->txtBalance->text(), QString("$7.66"));
     ChangeScreen change;
     change.arm();
@@ -371,7 +317,7 @@ void TestHouseAccount::tenderPaysWhatItWasGiven()
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
     t->lblInvoiceN->setText("1"); // shown, never read back
     t->lblROAmount->setText("$99.99");
-    type(t->txtCash, "2000");
+    keyIn(t->txtCash, "2000");
     QCOMPARE(t->txtBalance->text(), QString("$7.66"));
     ChangeScreen change;
     change.arm();
@@ -398,24 +344,11 @@ void TestHouseAccount::adjustments()
     attachCustomer(*c, id, "C9");
     frmCustomersInvoice *p = openPanel(c);
     auto adjust = [&](const QString &keys, const QString &note, QString *caption = nullptr) {
-        QTest::keyClick(p, Qt::Key_F6);
-        frmAdjAmount *a = frmAdjAmount::instance();
-        QVERIFY(a && a->isVisible());
-        QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
-        QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
-        QVERIFY(!p->isEnabled() && !c->isEnabled());
-        activate(a);
-        type(a->txtDollarAmount, keys);
-        onModal([&](QWidget *w) {
-            if (caption)
-                *caption = w->windowTitle();
-            QTest::keyClicks(child<QLineEdit>(w, "txtPaymentFor"), note);
-            onModal([](QWidget *viewer) { viewer->close(); });
-            QTest::keyClick(w, Qt::Key_F2);
+        adjustBalance(p, keys, note, caption, [&](frmAdjAmount *a) {
+            QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
+            QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
+            QVERIFY(!p->isEnabled() && !c->isEnabled());
         });
-        QTest::keyClick(a, Qt::Key_F2);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     QString caption;
     adjust("2500", "Returned goods", &caption);

@@ -138,9 +138,12 @@ private slots:
     void generateToPreview();
     void parameterListFailureReturnsToForm();
     void catalogueFile();
+    void catalogueUpgrade_data() { generateToPreview_data(); }
+    void catalogueUpgrade();
     void wicExport();
     void wicExportFromTheForm();
     void wicExportFailures();
+    void reversedRangeTypedIntoTheForm();
 };
 
 void TestReportMenu::composer_data()
@@ -196,6 +199,13 @@ void TestReportMenu::composer_data()
                                                << QVariantList{qlonglong(10), qlonglong(12)};
     QTest::newRow("para marks stay in the report query") << "SELECT xoxPassPara1 FROM t" << true << all << none
                                                          << "SELECT xoxPassPara1 FROM t " << QVariantList{};
+    // A field written LOWER(...) compares without regard to case: so do its values.
+    const ListChoice grocery = specific("LOWER(p.\"DeparmentID\")", {"Grocery", "Deli"}, true, true);
+    QTest::newRow("without regard to case") << "SELECT * FROM t WHERE xoxFilter" << true << grocery
+                                            << specific("LOWER(d.\"DeptID\")", {"Grocery"}, false, true)
+                                            << "SELECT * FROM t WHERE (LOWER(p.\"DeparmentID\") IN (LOWER(?), LOWER(?))) "
+                                               "AND (LOWER(d.\"DeptID\") = LOWER(?))"
+                                            << QVariantList{"Grocery", "Deli", "Grocery"};
 }
 
 void TestReportMenu::composer()
@@ -808,6 +818,71 @@ void TestReportMenu::catalogueFile()
     QCOMPARE(count("~ReportPopup", R"("FormID" = 77)"), 0);
 }
 
+// A store made before the catalogue had a version, holding the catalogue's
+// rows as they shipped then and a report of its own: the next opening
+// replaces the shipped rows and keeps the store's; a newer catalogue later
+// replaces only the rows marked shipped, all at once or not at all.
+void TestReportMenu::catalogueUpgrade()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture fx(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    ReportFolders folders;
+    test::backToVersion(10);
+    QCOMPARE(LoadReportCatalogue(QFINDTESTDATA("catalogue-unversioned.txt"), gConn()), QString());
+    addPopup(950, {{"PrintButtonSQL", "SELECT 1 AS x"}});
+    addReportFile(950, "Mine.rpt", 1, "Mine");
+    QVERIFY(ReadReportPopup(301)->PrintButtonSQL.contains(R"(i."CashierID", i."CustomerID",)"));
+    gConn().close();
+    QString why;
+    QVERIFY2(gConn().open(fx.dbPath(), {}, &why), qPrintable(why));
+
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    // The shipped rows are the file's, once each, all of one version.
+    QCOMPARE(count("~ReportPopup", R"("FormID" <> 950)"), 29);
+    QCOMPARE(count("~ReportFiles", R"("FormID" <> 950)"), 29);
+    QCOMPARE(count("~ReportPopup", R"("FormID" = 301)"), 1);
+    const int version = one(R"(SELECT MAX("CatalogueVersion") FROM "~ReportPopup")").toInt();
+    QVERIFY(version >= 2);
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        QCOMPARE(count(table, R"("FormID" <> 950 AND ("CatalogueVersion" IS NULL OR "CatalogueVersion" <> ?))", {version}),
+                 0);
+    QVERIFY(ReadReportPopup(301)->PrintButtonSQL.contains(R"(c."CustomerNumber")"));
+    // The store's own report stays, with no version.
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        QCOMPARE(count(table, R"("FormID" = 950 AND "CatalogueVersion" IS NULL)"), 1);
+    // Current: the next opening changes nothing, not even a row the store changed.
+    gConn().exec(R"(UPDATE "~ReportFiles" SET "FriendlyName" = 'Ours' WHERE "FormID" = 2)");
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    QCOMPARE(count("~ReportFiles", R"("FriendlyName" = 'Ours')"), 1);
+
+    // A newer catalogue: the marked rows are replaced, the store's stay,
+    // its own layout for a shipped report among them.
+    addReportFile(301, "MyTransactions.rpt", 2, "My transactions");
+    const QString shipped = readFile(CatalogueFilePath());
+    const QString marked = QStringLiteral("Version: %1\n").arg(version);
+    QVERIFY(shipped.contains(marked));
+    auto ship = [&](int v, const QString &extra) {
+        QFile f(CatalogueFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString(shipped).replace(marked, QStringLiteral("Version: %1\n").arg(v)).append(extra).toUtf8());
+    };
+    ship(version + 1, "\n[~ReportPopup]\nFormID: 960\nFormTitle: New report\n");
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    QCOMPARE(count("~ReportPopup", R"("CatalogueVersion" = ?)", {version + 1}), 30);
+    QCOMPARE(count("~ReportFiles", R"("FormID" = 301)"), 2);
+    QCOMPARE(count("~ReportFiles", R"("FormID" = 301 AND "CatalogueVersion" IS NULL)"), 1);
+    QCOMPARE(count("~ReportFiles", R"("FriendlyName" = 'Ours')"), 0);
+    QCOMPARE(count("~ReportPopup", R"("FormID" = 950 AND "CatalogueVersion" IS NULL)"), 1);
+
+    // One that the database refuses (a form number twice) leaves every row as it was.
+    ship(version + 2, "\n[~ReportPopup]\nFormID: 960\n[~ReportPopup]\nFormID: 960\n");
+    QVERIFY(EnsureReportCatalogue().contains("were not stored"));
+    QCOMPARE(count("~ReportPopup", R"("CatalogueVersion" = ?)", {version + 1}), 30);
+    QCOMPARE(count("~ReportFiles"), 31);
+}
+
 void TestReportMenu::wicExport()
 {
     Fixture fx;
@@ -883,6 +958,45 @@ void TestReportMenu::wicExportFailures()
     // No location row.
     gConn().exec(R"(DELETE FROM "LocationInfo")");
     QVERIFY(WriteWicExport(QDate(2007, 6, 1), QDate(2007, 6, 30)).error.contains("location"));
+}
+
+// A range typed into the form's own date boxes with From after To:
+// Generate refuses it in the date-range dialog's words, for a report (no
+// preview) and for the WIC export (no file), and so does the export itself.
+void TestReportMenu::reversedRangeTypedIntoTheForm()
+{
+    Fixture fx;
+    ReportFolders folders;
+    folders.writeReport("Fixture.rpt", kFixtureReport);
+    addSalesByCustomer();
+    addInvoice(QDate(2007, 6, 15), 0, "10.00", {{"WicSerial", "S-1"}});
+    const QString refused = "Second Date Can't be Lower than First Date.";
+    auto typeDate = [](QDateEdit *box, const QString &digits) {
+        box->setFocus();
+        box->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(box, digits);
+    };
+    for (int form : {5, 901}) {
+        reporting().gFormID = form;
+        auto *f = new frmReportParameter;
+        f->show();
+        QApplication::setActiveWindow(f);
+        typeDate(f->msk1, "07012007");
+        typeDate(f->msk2, "06012007");
+        QCOMPARE(f->msk1->date(), QDate(2007, 7, 1));
+        QCOMPARE(f->msk2->date(), QDate(2007, 6, 1));
+        fx.answers = {Ui::Answer::No};
+        f->cmdPrint->click();
+        QCOMPARE(fx.lastText(), refused);
+        QCOMPARE(fx.shown.back().title, ReportingTitle());
+        QCOMPARE(QApplication::focusWidget(), f->msk2);
+        QVERIFY(!f->lastPreview());
+        delete f;
+    }
+    const ExportOutcome o = WriteWicExport(QDate(2007, 7, 1), QDate(2007, 6, 1));
+    QVERIFY(!o.ok);
+    QCOMPARE(o.error, refused);
+    QVERIFY(QDir(QDir(folders.exports()).filePath("WicReports")).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestReportMenu)
