@@ -162,8 +162,9 @@ private:
 // The output of a run made a slice at a time from the event loop, so that
 // the window that asked for it stays responsive and shows how far it is:
 // the layout alone (the viewer paints each page as soon as it is laid
-// out), a PDF file, or a print. A slice takes some 30 ms; progressed()
-// follows each one, finished() the last. cancel() stops it: a cancelled
+// out), a PDF file, or a print. A slice takes some 30 ms, and the one that
+// lays out the first page ends there; progressed() follows each slice,
+// finished() the last. cancel() stops it: a cancelled
 // PDF leaves no file (not even a part of one), a cancelled print sends
 // nothing to the printer. The job never runs an event loop of its own.
 class ReportJob : public QObject {
@@ -173,7 +174,7 @@ public:
     ~ReportJob() override;
 
     Kind kind() const;
-    void start();          // the slices run from the event loop
+    void start();          // the first slice now, the others from the event loop
     void runToEnd();       // all of it now, without the event loop
     void cancel();         // finished() follows; nothing more is done
     bool isFinished() const;
