@@ -119,6 +119,10 @@ qint64 writeRun(const RunOptions &o, const QList<qint64> &customers, const QDate
                          {run, customer, billed});
     }
     gConn().exec(R"(UPDATE "Runs" SET "CustomersProcessed" = ? WHERE "IDRun" = ?)", {int(customers.size()), runId});
+    // A server plans the report's query by what it knows of the tables:
+    // it learns of the run's rows before the report reads them.
+    if (gConn().dialect() == Dialect::PostgreSQL)
+        gConn().exec(R"(ANALYZE "RunCustomers", "RunCustInvoices")");
     tx.commit();
     return runId;
 }
