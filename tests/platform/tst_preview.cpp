@@ -6,7 +6,6 @@
 #include "reportfixture.h"
 #include "settings.h"
 
-#include <QGraphicsView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
@@ -61,6 +60,7 @@ private slots:
     void opensAtTheTopOfPageOne_data();
     void opensAtTheTopOfPageOne();
     void reportOfTheProgramStaysOpenBeside();
+    void firstPageShowsWhileTheRestIsLaidOut();
 };
 
 void TestPreview::modes_data()
@@ -241,9 +241,7 @@ void TestPreview::opensAtTheTopOfPageOne()
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     viewer.setGeometry(0, 0, 1280, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 3000);
-    auto *view = viewer.crPreview->findChild<QGraphicsView *>();
-    QVERIFY(view);
-    QScrollBar *down = view->verticalScrollBar();
+    QScrollBar *down = viewer.crPreview->verticalScrollBar();
     QTRY_VERIFY2(down->maximum() > down->minimum(), "the page is taller than the window");
     QTest::qWait(50);
     QCOMPARE(viewer.crPreview->currentPage(), 1);
@@ -297,6 +295,40 @@ sum: OrderTotal
     QVERIFY(!frmPreviewReport::ShowReport(std::move(missing), "Report Preview"));
     QCOMPARE(int(f.shown.size()), 1);
     QVERIFY2(f.shown[0].text.contains("got no data for \"rows\""), qPrintable(f.shown[0].text));
+}
+
+// A long report: its first page is in the viewer while the layout goes on.
+void TestPreview::firstPageShowsWhileTheRestIsLaidOut()
+{
+    Fixture f;
+    Report r;
+    QVERIFY(r.open(test::numberedListing(f.dir())));
+    QVERIFY(r.setParameter("Rows", 3000));
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QVERIFY(viewer);
+    ReportJob *job = viewer->layoutJob();
+    QVERIFY(job);
+    bool seen = false;
+    QString label;
+    auto look = [&] {
+        if (seen || viewer->crPreview->pageCount() < 1 || job->laidOut())
+            return;
+        seen = viewer->crPreview->currentPage() == 1 && viewer->hasReport() && job->progress() < 1;
+        label = viewer->lblPage->text();
+    };
+    look();
+    connect(job, &ReportJob::progressed, viewer, look);
+    QTRY_VERIFY_WITH_TIMEOUT(job->laidOut(), 30000);
+    QVERIFY(seen);
+    QCOMPARE(label, QString("Page 1 of %1+").arg(label.section(' ', 3, 3).chopped(1)));
+    const int pages = job->pageCount();
+    QVERIFY2(pages > 30, qPrintable(QString::number(pages)));
+    QCOMPARE(viewer->crPreview->pageCount(), pages);
+    QCOMPARE(viewer->lblPage->text(), QString("Page 1 of %1").arg(pages));
+    viewer->crPreview->setCurrentPage(pages);
+    QCOMPARE(viewer->lblPage->text(), QString("Page %1 of %1").arg(pages));
+    QVERIFY(f.shown.empty());
+    delete viewer;
 }
 
 QTEST_MAIN(TestPreview)
