@@ -1,10 +1,12 @@
 #include "countershell.h"
 
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "itempricing.h"
 #include "mdiPrincipal.h"
 #include "programstate.h"
 #include "screens.h"
+#include "salerecords.h"
 #include "security.h"
 #include "session.h"
 #include "stationsettings.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -141,6 +144,8 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
     host.readOnly = [this] { return readOnly_; };
     host.entryEnded = [this] { typeAheadKeys(); };
+    host.openSaleMark = [this](qint64 invoiceId) { return openSaleMark_ == invoiceId ? QString() : openSaleCounter(); };
+    host.openSaleMarked = [this](qint64 invoiceId) { openSaleMark_ = invoiceId; };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 
     // The totals follow every change of the lines.
@@ -438,12 +443,25 @@ void CounterBase::buildUi()
 void CounterBase::setInvoiceNumber(const QString &number)
 {
     sale_.invoiceNumber = number;
-    txtInvoiceNumber->setText(number);
-    // The station remembers the sale open on this counter (see kOpenSale...).
-    const StationSettings::Key &open = flavour_.kind == CounterKind::Keyboard ? StationSettings::kOpenSaleKeyboard
-                                                           : StationSettings::kOpenSaleTouch;
-    if (StationSettings::value(open) != number)
-        StationSettings::set(open, number);
+    if (txtInvoiceNumber->text() != number)
+        txtInvoiceNumber->setText(number);
+    // The register's mark of the sale open on this counter (markOpenSale);
+    // a sale's first line has written it with the line.
+    const qint64 id = number.trimmed().toLongLong();
+    if (openSaleMark_ == id)
+        return;
+    try {
+        markOpenSale(registerNumber(), openSaleCounter(), id);
+        openSaleMark_ = id;
+    } catch (const DbError &e) {
+        openSaleMark_.reset();
+        LogDbFailure("the mark of the sale open on the counter was not changed", e);
+    }
+}
+
+QString CounterBase::openSaleCounter() const
+{
+    return flavour_.kind == CounterKind::Keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Touch");
 }
 
 void CounterBase::setRecalled(bool r)
@@ -669,7 +687,9 @@ bool CounterBase::event(QEvent *event)
 
 bool CounterBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
+    // A release ends the press before it, unless it came while the counter
+    // still acts on that press (a dialog or a device let events run).
+    if (event->type() == QEvent::KeyRelease && keysInHand_ == 0) {
         lastKey_ = nullptr;
         lastKeyReceiver_ = nullptr;
     }
@@ -704,13 +724,19 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     lastKey_ = event;
     lastKeyReceiver_ = watched;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == txtPLU && (engine_->busy() || engine_->waiting() || !typedAhead_.isEmpty()) &&
-        (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F35)) {
-        // A key of the next entry (a keyboard-wedge scanner types fast):
-        // kept, and typed in when this entry is over.
-        typedAhead_.push_back({key->key(), key->text()});
+    if (event != replayedKey_ && (watched == txtPLU || isFunctionKey(key->key())) &&
+        (entryInHand() || keysInHand_ > 0)) {
+        // A key pressed while an entry runs or waits (the next code, a
+        // tender key) belongs after it: kept, and acted on in order once the
+        // entry is over.
+        typedAhead_.push_back({QPointer<QWidget>(receiver), key->key(), key->modifiers(), key->text()});
         return true;
     }
+    ++keysInHand_;
+    auto handled = qScopeGuard([this] {
+        if (--keysInHand_ == 0 && !typedAhead_.isEmpty())
+            typeAheadLater();
+    });
     functionKey(key);
     if (watched == txtPLU)
         return engine_->keyDown(key->key(), key->modifiers());
@@ -725,21 +751,49 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool CounterBase::isFunctionKey(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F35; }
+
+bool CounterBase::entryInHand() const { return engine_->busy() || engine_->waiting() || !typedAhead_.isEmpty(); }
+
 void CounterBase::typeAheadKeys()
 {
-    if (replaying_)
+    if (replaying_ || typedAhead_.isEmpty())
         return;
+    if (keysInHand_ > 0) {
+        typeAheadLater();
+        return;
+    }
     replaying_ = true;
     while (!typedAhead_.isEmpty() && !engine_->busy() && !engine_->waiting()) {
         const TypedKey k = typedAhead_.takeFirst();
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter)
-            engine_->enter();
-        else if (k.key == Qt::Key_Backspace)
-            txtPLU->backspace();
-        else if (!k.text.isEmpty() && k.text.front().isPrint())
-            txtPLU->insert(k.text);
+        // Each key goes where it would have gone now: to its control, or,
+        // when a key before it has opened another window, to that one.
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *to = isEnabled() && (!focus || focus == this || isAncestorOf(focus)) ? k.receiver.data() : focus;
+        if (!to)
+            continue;
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        replayedKey_ = &press;
+        QCoreApplication::sendEvent(to, &press);
+        replayedKey_ = nullptr;
     }
     replaying_ = false;
+}
+
+void CounterBase::typeAheadLater()
+{
+    // The key in hand may still go on to the controls around the one it
+    // was pressed in: the kept keys come after it.
+    if (replayPosted_)
+        return;
+    replayPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            replayPosted_ = false;
+            typeAheadKeys();
+        },
+        Qt::QueuedConnection);
 }
 
 bool CounterBase::functionKey(QKeyEvent *key)
@@ -793,6 +847,14 @@ void CounterBase::openAfterCheck(const QString &formName, const QString &screen,
 
 void CounterBase::quickTender(const QString &tenderType)
 {
+    if (engine_->busy() || engine_->waiting()) {
+        // The code box holds the code being rung, not an amount: the tender
+        // comes after the entry, as its key would.
+        for (const auto &q : kQuickTenders)
+            if (tenderType == q.type)
+                typedAhead_.push_back({QPointer<QWidget>(txtPLU), q.key, Qt::NoModifier, QString()});
+        return;
+    }
     if (refuseReadOnly() || !AccessAllowed("Tender"))
         return;
     QuickTender tender{tenderType, {}};

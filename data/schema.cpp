@@ -394,6 +394,16 @@ void addInvoiceDateIndex(Database &db)
     db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
 }
 
+// Version 10: the sale open on each counter of a register, marked by the
+// sale's first line in that line's own transaction (engine/holdsale.h): a
+// sale still marked when the register signs on again was left by a crash.
+void addOpenSales(Database &db)
+{
+    const TableDef open{"OpenSales", cols("POSNumber Counter InvoiceID:int"), {"POSNumber", "Counter"}, {}, false};
+    for (const QString &sql : createStatements(open, db.dialect()))
+        db.exec(sql);
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -409,6 +419,7 @@ constexpr Step kSteps[] = {
     {7, addProductCodeKey},
     {8, addDeletedCustomerColumns},
     {9, addInvoiceDateIndex},
+    {10, addOpenSales},
 };
 
 constexpr bool stepsNumbered()

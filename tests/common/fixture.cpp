@@ -110,6 +110,8 @@ void backToVersion(int version)
     auto dropColumn = [&db](const char *table, const char *column) {
         db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
     };
+    if (version < 10)
+        db.exec(R"(DROP TABLE IF EXISTS "OpenSales")");
     if (version < 9)
         db.exec(R"(DROP INDEX IF EXISTS "ix_Invoices_OrderDate")");
     if (version < 8)
