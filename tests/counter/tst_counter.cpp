@@ -122,6 +122,7 @@ private slots:
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
+    void onePressRemovesOneLine();
     void codeFromTheScannerLineRingsOnce();
     void saleOnPostgreSQL();
 
@@ -708,6 +709,35 @@ void TestCounter::keysTypedDuringAnEntryAreKept()
     QCOMPARE(rung, codes);
     QCOMPARE(plu->text(), QString());
     QCOMPARE(count("InvoiceDetails"), 20);
+}
+
+void TestCounter::onePressRemovesOneLine()
+{
+    // A device that lets window events run while the counter acts on F7
+    // (here the pole display, as the removal tells it the new total): the
+    // key's release comes in the middle of the press, which still removes
+    // one line.
+    Fixture f;
+    setUpStore();
+    gConn().exec(R"(UPDATE "Checkers" SET "Level" = '1' WHERE "IDNumber" = '7')"); // may remove lines
+    ItemEntryEngine::setPoleSender([this](const QString &t) {
+        pole << t;
+        QCoreApplication::processEvents();
+    });
+    CounterBase *c = makeCounter(false);
+    for (const char *code : {"0123456", "4011", "0123456"})
+        type(c, code);
+    QLineEdit *plu = box(c, "txtPLU");
+    for (size_t left : {2, 1, 0}) {
+        QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier));
+        QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F7, Qt::NoModifier));
+        QTRY_VERIFY_WITH_TIMEOUT(c->sale().lines.size() <= left, 2000);
+        QTest::qWait(20);
+        QCOMPARE(c->sale().lines.size(), left);
+    }
+    QCOMPARE(count("InvoiceDetails"), 0);
+    QCOMPARE(count("DeletedItems"), 3);
+    QCOMPARE(onHand("0123456"), 5);
 }
 
 void TestCounter::codeFromTheScannerLineRingsOnce()
