@@ -120,9 +120,9 @@ QList<qint64> holdSalesLeftOpen(const std::set<qint64> &onCounters)
     QSqlQuery q = gConn().exec(R"(SELECT "Counter", "InvoiceID" FROM "OpenSales" WHERE "POSNumber" = ?)", {reg});
     while (q.next())
         marks.push_back({q.value(0).toString(), q.value(1).toLongLong(), nullptr});
-    for (const StationSettings::Key &key : {StationSettings::kOpenSaleKeyboard, StationSettings::kOpenSaleTouch})
-        if (!StationSettings::value(key).trimmed().isEmpty())
-            marks.push_back({QString(), StationSettings::value(key).trimmed().toLongLong(), &key});
+    for (const StationSettings::Key *key : {&StationSettings::kOpenSaleKeyboard, &StationSettings::kOpenSaleTouch})
+        if (!StationSettings::value(*key).trimmed().isEmpty())
+            marks.push_back({QString(), StationSettings::value(*key).trimmed().toLongLong(), key});
     QList<qint64> held;
     for (const Mark &m : marks) {
         if (m.invoiceId > 0 && onCounters.count(m.invoiceId))

@@ -4,6 +4,7 @@
 #include "money.h"
 #include "passwords.h"
 #include "programstate.h"
+#include "salerecords.h"
 #include "schema.h"
 #include "security.h"
 #include "timefmt.h"
@@ -231,6 +232,8 @@ private slots:
     void upgradesVersionSevenStore();
     void upgradesVersionEightStore_data();
     void upgradesVersionEightStore();
+    void upgradesVersionNineStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionNineStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -512,6 +515,34 @@ void TestSchema::upgradesVersionEightStore()
             steps += plan.value(3).toString() + '\n';
     }
     QVERIFY2(steps.contains("ix_Invoices_OrderDate"), qPrintable(steps));
+}
+
+// Version 10: the marks of the sales open on the counters. A version-9
+// store keeps its invoices and starts with no mark; a mark then names one
+// invoice per register and counter.
+void TestSchema::upgradesVersionNineStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    const qint64 open = gConn().insert("Invoices", {{"Type", "Sales"}}, "InvoiceID");
+    test::backToVersion(9);
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Invoices"), 1);
+    QCOMPARE(test::count("OpenSales"), 0);
+    markOpenSale("2", "Keyboard", open);
+    markOpenSale("2", "Keyboard", open + 1);
+    markOpenSale("2", "Touch", open);
+    QCOMPARE(test::count("OpenSales", R"("POSNumber" = '2' AND "Counter" = 'Keyboard' AND "InvoiceID" = ?)", {open + 1}),
+             1);
+    QCOMPARE(test::count("OpenSales"), 2);
+    markOpenSale("2", "Keyboard", 0);
+    QCOMPARE(test::count("OpenSales"), 1);
 }
 
 // Two stations open the same old server database: the second waits for the
