@@ -6,6 +6,7 @@
 #include "mdiPrincipal.h"
 #include "programstate.h"
 #include "screens.h"
+#include "salegridview.h"
 #include "salerecords.h"
 #include "security.h"
 #include "session.h"
@@ -297,7 +298,7 @@ void CounterBase::buildUi()
     buildCustomerPanel(root);
 
     // The sale grid and the type-ahead list.
-    flxgInvoiceList = new QTableView;
+    flxgInvoiceList = new SaleGridView(SaleTableModel::ColDescription); // the description takes the width left
     flxgInvoiceList->setObjectName("flxgInvoiceList");
     flxgInvoiceList->setModel(model_.get());
     flxgInvoiceList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -305,10 +306,8 @@ void CounterBase::buildUi()
     flxgInvoiceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flxgInvoiceList->verticalHeader()->hide();
     flxgInvoiceList->setFocusPolicy(Qt::NoFocus);
-    using C = SaleTableModel::Column;
     for (int c : flavour_.hiddenColumns)
         flxgInvoiceList->setColumnHidden(c, true);
-    flxgInvoiceList->horizontalHeader()->setSectionResizeMode(C::ColDescription, QHeaderView::Stretch);
     root->addWidget(flxgInvoiceList, 1);
     dbgridInventoryList = new QTableView(this); // shown over the window, under the code box
     dbgridInventoryList->setObjectName("dbgridInventoryList");
@@ -338,6 +337,7 @@ void CounterBase::buildUi()
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignRight);
+        e->setFrame(false); // a figure, not a box to type into (and cheap to paint)
         return e;
     };
     txtSubTotal = box("txtSubTotal", "$0.00");
@@ -556,11 +556,7 @@ void CounterBase::showTotals()
     show(lblTotalReturnItems, totals_.linkedCount.toString());
 }
 
-int CounterBase::currentRow() const
-{
-    const QModelIndex i = flxgInvoiceList->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
+int CounterBase::currentRow() const { return flxgInvoiceList->currentLine(); }
 
 void CounterBase::UpdateGrid(const QString &qtyText, Money unitPrice)
 {
@@ -953,19 +949,7 @@ void CounterBase::closeEvent(QCloseEvent *event)
 
 void CounterBase::showLastLine()
 {
-    const int rows = model_->rowCount();
-    if (rows == 0)
-        return;
-    flxgInvoiceList->setCurrentIndex(model_->index(rows - 1, SaleTableModel::ColDescription));
-    // From 14 lines on, the last six lines are in view at the top; the line
-    // just rung is always in view, however few rows the grid shows.
-    if (rows >= 14)
-        flxgInvoiceList->scrollTo(model_->index(rows - 6, SaleTableModel::ColDescription),
-                                  QAbstractItemView::PositionAtTop);
-    else
-        flxgInvoiceList->scrollToTop();
-    flxgInvoiceList->scrollTo(model_->index(rows - 1, SaleTableModel::ColDescription),
-                              QAbstractItemView::EnsureVisible);
+    flxgInvoiceList->showLastLine();
 }
 
 } // namespace pos

@@ -42,6 +42,7 @@ class QHBoxLayout;
 
 namespace pos {
 
+class SaleGridView;
 class TypeAheadList;
 
 // What the keyboard counter and the touch counter do differently, as data.
@@ -167,7 +168,8 @@ protected:
            *lblCompanyName = nullptr;
     std::vector<QLabel *> lblLabels;
     QCheckBox *chkReturn = nullptr, *chkWicMode = nullptr;
-    QTableView *flxgInvoiceList = nullptr, *dbgridInventoryList = nullptr;
+    SaleGridView *flxgInvoiceList = nullptr;
+    QTableView *dbgridInventoryList = nullptr;
     QPushButton *cmdTenderIt = nullptr, *cmdOnHold = nullptr, *cmdRemove = nullptr, *cmdCancel = nullptr,
                 *cmdCustomers = nullptr, *cmdExtra = nullptr, *cmdRecall = nullptr, *cmdClose = nullptr,
                 *cmdPause = nullptr, *PelmoraButton2 = nullptr, *cmdPriceCheck = nullptr, *cmdProduct = nullptr,

@@ -83,9 +83,9 @@ LineWritten writeSaleLine(const LineToWrite &l)
 void markOpenSale(const QString &registerNumber, const QString &counter, qint64 invoiceId)
 {
     if (invoiceId <= 0)
-        gConn().exec(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ?)", {registerNumber, counter});
+        gConn().execCount(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ?)", {registerNumber, counter});
     else
-        gConn().exec(R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (?, ?, ?)
+        gConn().execCount(R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (?, ?, ?)
                         ON CONFLICT ("POSNumber", "Counter") DO UPDATE SET "InvoiceID" = excluded."InvoiceID")",
                      {registerNumber, counter, invoiceId});
 }

@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QGroupBox>
@@ -119,6 +121,7 @@ private slots:
     void refusedScreenLeavesCounterUsable();
     void closeAndShowing();
     void screenAndPanel();
+    void aNewLinePaintsItselfAlone();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
@@ -552,6 +555,46 @@ void TestCounter::screenAndPanel()
             const QRect last = grid->visualRect(grid->model()->index(i, SaleTableModel::ColDescription));
             QVERIFY2(grid->viewport()->rect().contains(last), qPrintable(QString::number(i)));
         }
+        delete c;
+    }
+}
+
+void TestCounter::aNewLinePaintsItselfAlone()
+{
+    // What the window paints for a line rung at the end of the sale: that
+    // line, and none of the lines above it, on a grid that has room for it
+    // and on one that has to move up for it.
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    };
+    Fixture f;
+    setUpStore();
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        Painted painted;
+        grid->viewport()->installEventFilter(&painted);
+        QTest::qWait(50); // the counter painted as it opens
+        for (int i = 0; i < 24; ++i) {
+            const QSize before = grid->viewport()->size();
+            painted.region = QRegion();
+            type(c, i % 2 ? "4011" : "0123456");
+            QCoreApplication::sendPostedEvents();
+            if (grid->viewport()->size() != before)
+                continue; // the scroll bar came: the grid is laid out anew, once
+            const int last = grid->model()->rowCount() - 1;
+            const QRect row(0, grid->rowViewportPosition(last), grid->viewport()->width(), grid->rowHeight(last));
+            QVERIFY2(!painted.region.isEmpty(), qPrintable(QString::number(last)));
+            QVERIFY2((painted.region - row).isEmpty(), qPrintable(QString::number(last)));
+        }
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
         delete c;
     }
 }
