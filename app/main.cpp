@@ -1,10 +1,10 @@
 #include "db.h"
-#include "frmPassLogin.h"
+#include "demomonth.h"
+#include "general.h"
+#include "process.h"
 #include "schema.h"
-#include "seed.h"
 #include "settings.h"
 #include "startup.h"
-#include "process.h"
 #include "wiring.h"
 
 #include <QApplication>
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         }
         if (cl.isSet(demo)) {
             try {
-                loadDemoData(gConn());
+                loadDemoStore();
             } catch (const DbError &e) {
                 std::fprintf(stderr, "brisquelpos: demo data not loaded: %s\n", e.what());
                 return 1;

@@ -4,7 +4,7 @@
 #include "checkoutscreens.h"
 #include "counterscreens.h"
 #include "customerscreens.h"
-#include "frmRegisters.h"
+#include "devicesscreens.h"
 #include "reportingscreens.h"
 #include "shellscreens.h"
 #include "startup.h"

@@ -3,11 +3,10 @@
 #include "frmChangePrices.h"
 #include "frmHistoryVendor.h"
 #include "frmReceiving.h"
-#include "frmSelection.h"
 #include "keybox.h"
 #include "products.h"
-#include "vendors.h"
 #include "screens.h"
+#include "vendors.h"
 
 #include <QApplication>
 
@@ -26,7 +25,7 @@ QWidget *openInstance(const QString &name)
 
 void registerBackofficeScreens()
 {
-    Screens::provideWith("frmMain", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kMain, [](QWidget *caller, const std::any &argument) {
         if (QWidget *open = openInstance("frmMain")) {
             open->raise();
             open->activateWindow();
@@ -41,17 +40,18 @@ void registerBackofficeScreens()
         }
     });
     // The reference tables: their browse screens stay loaded when left.
-    Screens::provide("frmDeptCat", [](QWidget *caller) {
+    Screens::provide(Screens::kDeptCat, [](QWidget *caller) {
         frmDeptCat chooser(caller);
         chooser.exec();
     });
-    Screens::provide("frmDeptsMain", [](QWidget *caller) { OpenKeyBoxBrowse(departmentFamily(), caller, false); });
-    Screens::provide("frmCategoryMain", [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
-    Screens::provide("frmItemMessagesMain",
+    Screens::provide(Screens::kDeptsMain, [](QWidget *caller) { OpenKeyBoxBrowse(departmentFamily(), caller, false); });
+    Screens::provide(Screens::kCategoryMain,
+                     [](QWidget *caller) { OpenKeyBoxBrowse(categoryFamily(), caller, false); });
+    Screens::provide(Screens::kItemMessagesMain,
                      [](QWidget *caller) { OpenKeyBoxBrowse(itemMessageFamily(), caller, false); });
-    Screens::provide("frmCashierMain", [](QWidget *caller) { OpenKeyBoxBrowse(cashierFamily(), caller, false); });
-    Screens::provide("frmVendorsMain", [](QWidget *caller) { OpenKeyBoxBrowse(vendorFamily(), caller, false); });
-    Screens::provideWith("frmChangePrices", [](QWidget *caller, const std::any &argument) {
+    Screens::provide(Screens::kCashierMain, [](QWidget *caller) { OpenKeyBoxBrowse(cashierFamily(), caller, false); });
+    Screens::provide(Screens::kVendorsMain, [](QWidget *caller) { OpenKeyBoxBrowse(vendorFamily(), caller, false); });
+    Screens::provideWith(Screens::kChangePrices, [](QWidget *caller, const std::any &argument) {
         if (QWidget *open = openInstance("frmChangePrices")) {
             open->raise();
             open->activateWindow();
@@ -63,7 +63,7 @@ void registerBackofficeScreens()
         else
             screen->exec();
     });
-    Screens::provide("frmReceiving", [](QWidget *caller) {
+    Screens::provide(Screens::kReceiving, [](QWidget *caller) {
         if (QWidget *open = openInstance("frmReceiving")) {
             open->raise();
             open->activateWindow();
@@ -73,14 +73,14 @@ void registerBackofficeScreens()
         screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
         screen->exec();
     });
-    Screens::provideWith("frmHistoryVendor", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kHistoryVendor, [](QWidget *caller, const std::any &argument) {
         const auto *request = std::any_cast<VendorHistoryRequest>(&argument);
         auto *screen = new frmHistoryVendor(request ? request->vendorId : QString(),
                                             caller && caller->isVisible() ? caller->window() : nullptr);
         screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
         screen->exec();
     });
-    Screens::provide("frmInsert", [](QWidget *caller) {
+    Screens::provide(Screens::kInsert, [](QWidget *caller) {
         frmInsert screen(caller);
         screen.Load();
         screen.exec();

@@ -31,6 +31,13 @@ const QString kPasswordRefused =
     QStringLiteral("This password cannot be used: every cashier needs a password of their own. Please choose another.");
 const QString kPasswordEmpty = QStringLiteral("Please type a password for the new cashier.");
 
+// Another cashier took the password between the check and the store (at
+// another station): the save is undone and refused as the check refuses.
+class PasswordRefused : public DbError {
+public:
+    PasswordRefused() : DbError(kPasswordRefused) {}
+};
+
 // A date picker that may hold no date: its lowest date stands for none and
 // shows as "no date".
 class OptionalDate : public QDateEdit {
@@ -185,16 +192,18 @@ protected:
         const QString typed = txtPassword->text();
         if (typed.isEmpty())
             return;
-        switch (CashierLookup::setPassword(keyBox->text().trimmed(), typed)) {
+        // The row just written, whatever the key box holds: outside the
+        // insert screen's new row that is the row shown, not the number typed.
+        switch (CashierLookup::setPassword(rs_.currentKey(), typed)) {
         case CashierLookup::PasswordChange::Stored: return;
-        case CashierLookup::PasswordChange::HeldByAnother: throw DbError(kPasswordRefused);
+        case CashierLookup::PasswordChange::HeldByAnother: throw PasswordRefused();
         case CashierLookup::PasswordChange::Empty:
         case CashierLookup::PasswordChange::NoCashier: throw DbError("The cashier's password could not be stored.");
         }
     }
     void saveFailed(const DbError &error) override
     {
-        if (error.text() == kPasswordRefused)
+        if (dynamic_cast<const PasswordRefused *>(&error))
             refusePassword();
         else
             KeyBoxModeScreen::saveFailed(error);

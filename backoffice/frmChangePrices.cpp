@@ -4,6 +4,7 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
+#include "maintenancerows.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -111,8 +112,9 @@ void frmChangePrices::Search()
     const QString code = txtPriceCheck->text();
     QSqlRecord r;
     try {
-        r = gConn().firstRow(R"(SELECT "UPCCode", "ItemDescription", "Price", "Cost", "IDCategory" FROM "Inventory"
-                                WHERE "UPCCode" = ?)",
+        r = gConn().firstRow(QStringLiteral(R"(SELECT "UPCCode", "ItemDescription", "Price", "Cost", "IDCategory"
+                                               FROM "Inventory" WHERE %1)")
+                                 .arg(Database::ciEquals(R"("UPCCode")")),
                              {code});
     } catch (const DbError &e) {
         ShowDbFailure("The product could not be read.", e, this, "Not Found...");
@@ -127,9 +129,11 @@ void frmChangePrices::Search()
         setPriceBoxOpen(false);
         current_.clear();
         currentCategory_.clear();
+        read_.clear();
         txtPriceCheck->setFocus();
         return;
     }
+    read_ = r;
     current_ = r.value(0).toString();
     currentCategory_ = r.value(4).toString();
     txtDescription->setText(r.value(1).toString());
@@ -150,20 +154,30 @@ void frmChangePrices::UpdatePrices()
             !currentCategory_.isEmpty() &&
             Ui::msgBox("Do you wish to update prices for all products on this category?", Ui::Buttons::YesNo,
                        Ui::Icon::Question, "Update all...", this) == Ui::Answer::Yes;
-        const QString where = category ? QStringLiteral(R"("IDCategory" = ?)") : QStringLiteral(R"("UPCCode" = ?)");
-        const QString key = category ? currentCategory_ : current_;
         try {
             Transaction tx;
-            if (price)
-                gConn().exec(QStringLiteral(R"(UPDATE "Inventory" SET "Price" = ? WHERE %1)").arg(where),
-                             {price->toDb(), key});
-            if (cost)
-                gConn().exec(QStringLiteral(R"(UPDATE "Inventory" SET "Cost" = ? WHERE %1)").arg(where),
-                             {cost->toDb(), key});
+            if (category) {
+                if (price)
+                    gConn().exec(R"(UPDATE "Inventory" SET "Price" = ? WHERE "IDCategory" = ?)",
+                                 {price->toDb(), currentCategory_});
+                if (cost)
+                    gConn().exec(R"(UPDATE "Inventory" SET "Cost" = ? WHERE "IDCategory" = ?)",
+                                 {cost->toDb(), currentCategory_});
+            } else {
+                updateProduct(price, cost);
+            }
             tx.commit();
+            // The current product holds what was written: a further update
+            // of it is no change by another station.
+            if (price)
+                read_.setValue("Price", price->toDb());
+            if (cost)
+                read_.setValue("Cost", cost->toDb());
             if (category)
                 Ui::msgBox("All prices for this category where updated.", Ui::Buttons::Ok, Ui::Icon::Information,
                            "Updated...", this);
+        } catch (const RowChanged &) {
+            Ui::msgBox(RecordSet::kRowChanged, Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
         } catch (const DbError &e) {
             ShowDbFailure(category ? "The prices of the category were not changed." : "The price was not changed.", e,
                           this, "Update...");
@@ -172,6 +186,35 @@ void frmChangePrices::UpdatePrices()
     txtPriceCheck->setFocus();
     txtPriceCheck->selectAll();
     Clear();
+}
+
+void frmChangePrices::updateProduct(const std::optional<Money> &price, const std::optional<Money> &cost)
+{
+    QStringList sets;
+    QVariantList params;
+    if (price) {
+        sets << R"("Price" = ?)";
+        params << price->toDb();
+    }
+    if (cost) {
+        sets << R"("Cost" = ?)";
+        params << cost->toDb();
+    }
+    if (sets.isEmpty())
+        return;
+    // Only while the row holds every value the search read, nulls included.
+    const QString same = gConn().dialect() == Dialect::SQLite ? QStringLiteral(" IS ?")
+                                                              : QStringLiteral(" IS NOT DISTINCT FROM ?");
+    QStringList read{R"("UPCCode" = ?)"};
+    params << current_;
+    for (int i = 0; i < read_.count(); ++i) {
+        if (read_.fieldName(i) == "UPCCode")
+            continue;
+        read << Database::quote(read_.fieldName(i)) + same;
+        params << read_.value(i);
+    }
+    if (gConn().execCount(R"(UPDATE "Inventory" SET )" + sets.join(", ") + " WHERE " + read.join(" AND "), params) != 1)
+        throw RowChanged();
 }
 
 void frmChangePrices::Clear()

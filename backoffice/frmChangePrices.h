@@ -3,10 +3,16 @@
 // product of its category, found by its code or picked by a part of its
 // description. Only Price and Cost are written; an empty box or one that
 // holds no amount leaves its column. The category's two statements run in
-// one transaction, and a failure is shown.
+// one transaction, and a failure is shown. A code is found without regard
+// to case. The one product's write is optimistic: it changes the row only
+// while it still holds what the search read, and otherwise tells that
+// another station changed it and writes nothing.
+#include "money.h"
 #include "picklists.h"
 
 #include <QDialog>
+#include <QSqlRecord>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -42,9 +48,13 @@ protected:
 private:
     void pick();
     void setPriceBoxOpen(bool open);
+    // The current product's price and cost (those given); throws RowChanged
+    // when its row no longer holds what the search read.
+    void updateProduct(const std::optional<Money> &price, const std::optional<Money> &cost);
     PickListModel *list_ = nullptr;
     QString current_;         // the current product's code ("" when none)
     QString currentCategory_; // its IDCategory
+    QSqlRecord read_;         // the current product's row as the search read it
 };
 
 } // namespace pos

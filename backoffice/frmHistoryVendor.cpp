@@ -2,10 +2,10 @@
 
 #include "db.h"
 #include "dbfailure.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "receiving.h"
 #include "salesfigures.h"
+#include "screens.h"
 #include "timefmt.h"
 
 #include <QComboBox>
@@ -216,7 +216,7 @@ void frmHistoryVendor::openReport()
     tmrReport->stop();
     const int row = mshResults->currentRow();
     const QString key = row >= 0 && mshResults->item(row, 0) ? mshResults->item(row, 0)->text() : QString();
-    frmPreviewReport::Preview(this, "ReceivedHistory", key);
+    Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "ReceivedHistory", .receivedId = key});
 }
 
 void frmHistoryVendor::keyPressEvent(QKeyEvent *event)

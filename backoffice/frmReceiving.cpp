@@ -3,8 +3,6 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
-#include "frmSmallKeyBoard.h"
 #include "general.h"
 #include "report.h"
 #include "screens.h"
@@ -256,16 +254,17 @@ void frmReceiving::report()
 {
     tmrReport->stop();
     if (!previewPending_) {
-        frmPreviewReport::Preview(this, "ReceivedHistory", reportId_);
+        Screens::open(Screens::kPreviewReport, this,
+                      PreviewRequest{.mode = "ReceivedHistory", .receivedId = reportId_});
         return;
     }
     previewPending_ = false;
-    Report r;
-    if (!r.open("RecWO_PO.rpt") || !FillReceivingPreview(r, previewVendor_, previewLines_, previewAt_)) {
-        Ui::msgBox(r.error(), Ui::Buttons::Ok, Ui::Icon::Warning, "Print...", this);
+    auto r = std::make_shared<Report>();
+    if (!r->open("RecWO_PO.rpt") || !FillReceivingPreview(*r, previewVendor_, previewLines_, previewAt_)) {
+        Ui::msgBox(r->error(), Ui::Buttons::Ok, Ui::Icon::Warning, "Print...", this);
         return;
     }
-    frmPreviewReport::ShowReport(std::move(r), "Received Goods", this);
+    Screens::open(Screens::kPreviewReport, this, ReportPreview{r, "Received Goods"});
 }
 
 void frmReceiving::AddItem()
@@ -273,7 +272,7 @@ void frmReceiving::AddItem()
     // The product screen opens on its own; no keystroke is sent after it.
     if (!AccessAllowed("Maintenance of products"))
         return;
-    Screens::open("frmMain", this);
+    Screens::open(Screens::kMain, this);
 }
 
 void frmReceiving::reject()
@@ -511,7 +510,7 @@ void frmReceiveQty::showEvent(QShowEvent *event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    frmSmallKeyBoard::showFor(this, KeyboardTarget::ReceiveQty, txtQty);
+    Screens::tryOpen(Screens::kSmallKeyBoard, this, KeyboardFor{KeyboardTarget::ReceiveQty, txtQty});
     activateWindow();
     txtQty->setFocus();
     txtQty->selectAll();

@@ -164,6 +164,24 @@ void KeyBoxModeScreen::refuseExisting()
     keyBox->selectAll();
 }
 
+void KeyBoxModeScreen::saveFailed(const DbError &error)
+{
+    const QString key = keyBox->text().trimmed();
+    const bool keyWritten = newRow_ || (kind_ == ModeKind::Update && key != rs_.currentKey());
+    bool taken = false;
+    try {
+        taken = keyWritten && !key.isEmpty() && exists(key);
+    } catch (const DbError &e) {
+        LogDbFailure("the numbers of " + family_.table + " were not read", e);
+    }
+    if (!taken) {
+        MaintenanceModeScreen::saveFailed(error);
+        return;
+    }
+    LogDbFailure("a row of " + family_.table + " was not saved", error);
+    refuseExisting();
+}
+
 void KeyBoxModeScreen::FindByNumber()
 {
     const int remembered = rs_.position();

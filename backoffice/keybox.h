@@ -69,6 +69,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QString messageTitle() const;
     void refuseExisting();
+    // A number that another station saved after the existence test is
+    // refused by the table's key: told as the test tells it.
+    void saveFailed(const DbError &error) override;
 
     const KeyBoxFamily &keyFamily_;
     QGridLayout *grid_ = nullptr;

@@ -1,7 +1,5 @@
 #include "products.h"
 
-#include "frmItemSearch.h"
-
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "screens.h"
@@ -215,7 +213,7 @@ void ProductScreen::build()
         connect(cmdItemSearch, &QPushButton::clicked, this, [this] {
             if (!AccessAllowed("Item Search"))
                 return;
-            Screens::open("frmItemSearch", this,
+            Screens::open(Screens::kItemSearch, this,
                           ItemSearchPick{[this](const QString &code, const QString &) { LinkedProductPicked(code); }});
         });
     }
@@ -297,23 +295,24 @@ void ProductScreen::showKeyBox(const QString &key)
 bool ProductScreen::codeTaken(const QString &code)
 {
     const QString own = newRow_ ? QString() : readKey_;
-    try {
-        return gConn()
-                   .scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "Inventory" WHERE %1 AND "UPCCode" <> ?)")
-                               .arg(Database::ciEquals(R"("UPCCode")")),
-                           {code.trimmed(), own.isNull() ? QString("") : own})
-                   .toLongLong() > 0;
-    } catch (const DbError &e) {
-        LogDbFailure("the product codes were not read", e);
-        return false;
-    }
+    return gConn()
+               .scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "Inventory" WHERE %1 AND "UPCCode" <> ?)")
+                           .arg(Database::ciEquals(R"("UPCCode")")),
+                       {code.trimmed(), own.isNull() ? QString("") : own})
+               .toLongLong() > 0;
 }
 
 bool ProductScreen::refuseTakenCode()
 {
-    if (!codeTaken(codeBox()))
-        return false;
-    Ui::msgBox("UPC Code Already Exist", Ui::Buttons::Ok, Ui::Icon::Warning, Ui::kProgramTitle, this);
+    try {
+        if (!codeTaken(codeBox()))
+            return false;
+        Ui::msgBox("UPC Code Already Exist", Ui::Buttons::Ok, Ui::Icon::Warning, Ui::kProgramTitle, this);
+    } catch (const DbError &e) {
+        ShowDbFailure("The product codes could not be read, so this code could not be checked. The product is not "
+                      "saved until it can be.",
+                      e, this, Ui::kProgramTitle);
+    }
     QLineEdit *key = txtUPCCode ? txtUPCCode : txtFields[0];
     key->setFocus();
     key->selectAll();
@@ -394,7 +393,13 @@ void ProductScreen::CategoryWideUpdate(int category)
 void ProductScreen::saveFailed(const DbError &error)
 {
     // The table's key refuses a code that another product took meanwhile.
-    if (!price_ && codeTaken(codeBox())) {
+    bool taken = false;
+    try {
+        taken = !price_ && codeTaken(codeBox());
+    } catch (const DbError &e) {
+        LogDbFailure("the product codes were not read", e);
+    }
+    if (taken) {
         Ui::msgBox("UPC Code Already Exist", Ui::Buttons::Ok, Ui::Icon::Warning, Ui::kProgramTitle, this);
         LogDbFailure("a product was not saved", error);
         return;

@@ -69,7 +69,10 @@ private:
     void Percent();
     void CategoryWideUpdate(int category);
     // A product other than the current row has this code (any case).
+    // Throws DbError when the codes cannot be read.
     bool codeTaken(const QString &code);
+    // Tells when the code is taken, or cannot be checked, and answers true:
+    // the product is not saved then.
     bool refuseTakenCode();
     void EnterInKeyBox();
     // The screen's own move, then the sales window follows the new row.

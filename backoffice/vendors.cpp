@@ -2,38 +2,17 @@
 // browse screen's way into the vendor's receiving history.
 #include "vendors.h"
 
+#include "countries.h"
 #include "keybox.h"
-#include "paths.h"
 #include "screens.h"
 #include "security.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextStream>
 
 namespace pos {
-
-QStringList ReadCountries(const QString &path)
-{
-    QStringList countries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return countries;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            countries << line;
-    }
-    return countries;
-}
-
-QString countriesPath() { return Paths::dataPath("resources/countries.txt"); }
 
 namespace {
 
@@ -101,7 +80,7 @@ const KeyBoxFamily &vendorFamily()
         received.run = [](MaintenanceBrowse *browse) {
             if (!AccessAllowed("History of Vendor"))
                 return;
-            Screens::open("frmHistoryVendor", browse, VendorHistoryRequest{browse->panel->selectedKey()});
+            Screens::open(Screens::kHistoryVendor, browse, VendorHistoryRequest{browse->panel->selectedKey()});
         };
         auto &buttons = k.family.buttons;
         buttons.insert(buttons.end() - 2, received);

@@ -57,7 +57,7 @@ void finishSales(benchmark::State &state)
     Settings::set("Station", "Sales", "3");
     Settings::set("Current", "CHecked", "1");
     registerCheckoutScreens();
-    Screens::provide("frmChange", [](QWidget *) {});
+    Screens::provide(Screens::kChange, [](QWidget *) {});
     CounterBase *counter = OpenCounter(CounterKind::Keyboard);
     std::vector<double> ms;
     int n = 0;

@@ -13,7 +13,9 @@
 // Beside it, in the same run and on the same database, the floor: the bare
 // SQL of the same rings (ringfloor.h). Reports the median and the 99th
 // percentile of both in milliseconds, and their ratios (the machine is
-// shared, so only the ratios compare between runs).
+// shared, so only the ratios compare between runs); and the median time
+// each spent on this station's processor (cpu_median_ms,
+// floor_cpu_median_ms), the rest being the server's and the wait for it.
 #include "benchdb.h"
 #include "db.h"
 #include "ringfloor.h"
@@ -31,12 +33,21 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <vector>
 
 using namespace pos;
 using namespace pos::bench;
 
 namespace {
+
+// Milliseconds of processor time this thread has used.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The catalogue and the history come from the benchmark's arguments.
 void fillStore(benchmark::State &state)
@@ -59,7 +70,7 @@ void fillStore(benchmark::State &state)
         db.exec("ANALYZE");
 }
 
-std::vector<double> ringFloor(benchmark::State &state, RingFloor &floor, int rings)
+std::vector<double> ringFloor(benchmark::State &state, RingFloor &floor, int rings, std::vector<double> &cpu)
 {
     std::vector<double> ms;
     ms.reserve(size_t(rings));
@@ -67,8 +78,10 @@ std::vector<double> ringFloor(benchmark::State &state, RingFloor &floor, int rin
         const QString code = '4' + QString::number(1 + (n * 7919) % state.range(0));
         QElapsedTimer t;
         t.start();
+        const double c = cpuMs();
         floor.ring(code, 1);
         ms.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(cpuMs() - c);
     }
     return ms;
 }
@@ -114,7 +127,7 @@ void ringItems(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     PaintedRows painted(counter->findChild<QTableView *>("flxgInvoiceList"));
-    std::vector<double> ms, shownMs;
+    std::vector<double> ms, shownMs, cpu, floorCpu;
     ms.reserve(100000);
     shownMs.reserve(100000);
     int n = 0;
@@ -131,8 +144,10 @@ void ringItems(benchmark::State &state)
         counter->setCodeText('4' + QString::number(1 + (n * 7919) % state.range(0)));
         QElapsedTimer t;
         t.start();
+        const double c = cpuMs();
         counter->EnterCode();
         ms.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(cpuMs() - c);
         QCoreApplication::sendPostedEvents(); // the window paints what the ring changed
         shownMs.push_back(t.nsecsElapsed() / 1e6);
         ++n;
@@ -154,7 +169,7 @@ void ringItems(benchmark::State &state)
             floor = std::make_unique<SqliteRingFloor>(target->path);
         else
             floor = std::make_unique<PostgresRingFloor>(*target);
-        floorMs = ringFloor(state, *floor, int(ms.size()));
+        floorMs = ringFloor(state, *floor, int(ms.size()), floorCpu);
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return;
@@ -166,6 +181,8 @@ void ringItems(benchmark::State &state)
     state.counters["shown_median_ms"] = percentile(shownMs, 50);
     state.counters["shown_p99_ms"] = percentile(shownMs, 99);
     state.counters["shown_ratio_median"] = percentile(shownMs, 50) / std::max(1e-9, percentile(floorMs, 50));
+    state.counters["cpu_median_ms"] = percentile(cpu, 50);
+    state.counters["floor_cpu_median_ms"] = percentile(floorCpu, 50);
     bench::reportLatencies(state, std::move(ms));
 }
 

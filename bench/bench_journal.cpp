@@ -30,8 +30,8 @@ bool makeStore(int, std::string *)
     DemoMonthOptions o;
     o.first = kFirst;
     o.days = 30;
-    o.salesPerDay = 1000 - 2;
-    GenerateDemoMonth(gConn(), o);
+    o.salesPerDay = 1000 - 4;
+    GenerateDemoMonth(o);
     // A wholesale month: a third of the sales go to the customers of the
     // tobacco files, and every fourth line is tobacco, every fourth smokeless.
     Transaction tx;

@@ -34,8 +34,8 @@ bool makeStore(int invoices, std::string *why)
     DemoMonthOptions o;
     o.first = kFirst;
     o.days = 30;
-    o.salesPerDay = invoices / 30 - 2; // with a payment, a paid-out and a drop a day
-    GenerateDemoMonth(gConn(), o);
+    o.salesPerDay = invoices / 30 - 4; // with two payments, a paid-out and a drop a day
+    GenerateDemoMonth(o);
     error = EnsureReportCatalogue();
     if (!error.isEmpty()) {
         *why = error.toStdString();

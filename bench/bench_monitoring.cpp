@@ -98,14 +98,7 @@ void lookupFirstScreen(benchmark::State &state)
         Database &db = gConn();
         Transaction tx(db);
         // A thousand days of invoices, 300 a day.
-        const QString day = db.dialect() == Dialect::PostgreSQL
-                                ? QStringLiteral("DATE '2020-01-01' + i / 300")
-                                : QStringLiteral("DATE('2020-01-01', '+' || CAST(i / 300 AS TEXT) || ' days')");
-        db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
-                                  "RoaTendered", "StatementRun", "OrderDate", "OrderTotal")
-                                  SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE,
-                                         %1, 324800 FROM )").arg(day) +
-                bench::numbersUpTo(kInvoices));
+        bench::fillDatedInvoices(db, kInvoices);
         tx.commit();
         if (db.dialect() == Dialect::PostgreSQL)
             db.exec("ANALYZE");

@@ -30,9 +30,9 @@ QList<qint64> fillAccounts()
             bench::numbersUpTo(kCustomers));
     db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
                               "RoaTendered", "StatementRun", "OrderDate", "OrderTime", "OrderTax", "OrderTotal",
-                              "HouseAccount")
+                              "HouseAccount", "TenderC")
                               SELECT 'Sales', '7', (SELECT MIN("CustomerID") FROM "Customers") + i % %1, FALSE, FALSE,
-                                     FALSE, FALSE, '2026-01-02', '10:00 AM', 8250, 108250, 108250 FROM )")
+                                     FALSE, FALSE, '2026-01-02', '10:00 AM', 8250, 108250, 108250, 108250 FROM )")
                 .arg(kCustomers) +
             bench::numbersUpTo(kInvoices));
     tx.commit();

@@ -59,6 +59,20 @@ inline QString numbersUpTo(int n)
         .arg(n);
 }
 
+// Sales invoices 1 .. n, 300 a day from 2020-01-01, each of $32.48.
+// Runs inside the caller's transaction.
+inline void fillDatedInvoices(Database &db, int n)
+{
+    const QString day = db.dialect() == Dialect::PostgreSQL
+                            ? QStringLiteral("DATE '2020-01-01' + i / 300")
+                            : QStringLiteral("DATE('2020-01-01', '+' || CAST(i / 300 AS TEXT) || ' days')");
+    db.exec(QStringLiteral(R"(INSERT INTO "Invoices" ("Type", "CashierID", "CustomerID", "OnHold", "WIC",
+                              "RoaTendered", "StatementRun", "OrderDate", "OrderTotal")
+                              SELECT 'Sales', '7', 0, FALSE, FALSE, FALSE, FALSE, %1, 324800 FROM )")
+                .arg(day) +
+            numbersUpTo(n));
+}
+
 // A catalogue of products "41" .. "4<n>", a tax rate of 8.25 % and the
 // benchmark cashier "7". Runs inside the caller's transaction.
 inline void fillCatalogue(Database &db, int products)

@@ -39,6 +39,38 @@ inline std::string text(const char *sql, bool numbered)
 }
 } // namespace floorsql
 
+// The store's database opened bare, as a hand-written program would:
+// SQLite with the store's own settings (data/db.cpp), the server through
+// libpq. Throw on failure.
+inline sqlite3 *openBareSqlite(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the store file");
+    }
+    sqlite3_busy_timeout(db, 10000);
+    for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+        if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw std::runtime_error("cannot set up the store file");
+        }
+    return db;
+}
+
+inline PGconn *connectBarePostgres(const DbTarget &t)
+{
+    const std::string conninfo =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(t.host).arg(t.port).arg(t.dbname, t.user).toStdString();
+    PGconn *conn = PQconnectdb(conninfo.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw std::runtime_error(why);
+    }
+    return conn;
+}
+
 class RingFloor {
 public:
     virtual ~RingFloor() = default;
@@ -48,14 +80,8 @@ public:
 
 class SqliteRingFloor : public RingFloor {
 public:
-    explicit SqliteRingFloor(const QString &file)
+    explicit SqliteRingFloor(const QString &file) : db_(openBareSqlite(file))
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the store file");
-        sqlite3_busy_timeout(db_, 10000);
-        // The store's own settings (data/db.cpp).
-        run("PRAGMA journal_mode=WAL");
-        run("PRAGMA synchronous=FULL");
         find_ = prepare(floorsql::kFind);
         line_ = prepare(floorsql::kLine);
         stock_ = prepare(floorsql::kStock);
@@ -131,16 +157,8 @@ private:
 
 class PostgresRingFloor : public RingFloor {
 public:
-    explicit PostgresRingFloor(const DbTarget &t)
+    explicit PostgresRingFloor(const DbTarget &t) : conn_(connectBarePostgres(t))
     {
-        const std::string conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                         .arg(t.host)
-                                         .arg(t.port)
-                                         .arg(t.dbname, t.user)
-                                         .toStdString();
-        conn_ = PQconnectdb(conninfo.c_str());
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(conn_));
         prepare("find", floorsql::kFind, 1);
         prepare("line", floorsql::kLine, 6);
         prepare("stock", floorsql::kStock, 2);

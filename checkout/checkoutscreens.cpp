@@ -16,7 +16,7 @@
 #include "frmWicSearch.h"
 #include "frmWicSerial.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "signon.h"
 #include "screens.h"
 #include "session.h"
@@ -54,52 +54,52 @@ void registerCheckoutScreens()
                        .arg(numbers.join(", ")),
                    Ui::Buttons::Ok, Ui::Icon::Information, "Hold...", window);
     });
-    Screens::provideWith("frmTenderIt", [](QWidget *caller, const std::any &arg) {
+    Screens::provideWith(Screens::kTenderIt, [](QWidget *caller, const std::any &arg) {
         if (const auto *tender = std::any_cast<QuickTender>(&arg))
             frmTenderIt::openFor(caller, *tender);
         else if (std::any_cast<FinishAsPaid>(&arg))
             frmTenderIt::finishAsPaid(caller);
     });
-    Screens::provide("frmExtras", [](QWidget *caller) { frmExtras::showFor(caller); });
+    Screens::provide(Screens::kExtras, [](QWidget *caller) { frmExtras::showFor(caller); });
     // Another station's close day: this one warns its cashier and logs off.
-    mdiPrincipal::setCloseDayPoll(&frmLogOff::poll);
-    Screens::provide("frmOnHold", [](QWidget *caller) {
+    SetCloseDayPoll(&frmLogOff::poll);
+    Screens::provide(Screens::kOnHold, [](QWidget *caller) {
         frmOnHold dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmRecall", [](QWidget *caller) {
+    Screens::provide(Screens::kRecall, [](QWidget *caller) {
         auto *list = new frmRecall(caller);
         list->Form_Activate();
         list->show();
         list->activateWindow();
     });
-    Screens::provide("frmWicSerial", [](QWidget *caller) {
+    Screens::provide(Screens::kWicSerial, [](QWidget *caller) {
         frmWicSerial dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmNotWic", [](QWidget *caller) {
+    Screens::provide(Screens::kNotWic, [](QWidget *caller) {
         // A notice: the entry it refuses is over, nothing waits for it.
         auto *dlg = new frmNotWic(caller);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->open();
     });
-    Screens::provide("frmWicSearch", [](QWidget *caller) { frmWicSearch::showScreen(caller); });
-    Screens::provide("frmInvoiceLookUp", [](QWidget *caller) {
+    Screens::provide(Screens::kWicSearch, [](QWidget *caller) { frmWicSearch::showScreen(caller); });
+    Screens::provide(Screens::kInvoiceLookUp, [](QWidget *caller) {
         frmInvoiceLookUp dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmCashMonSendMessa", [](QWidget *caller) { frmCashMonSendMessa::showScreen(caller); });
-    Screens::provide("frmSendMessage", [](QWidget *caller) {
+    Screens::provide(Screens::kCashMonSendMessa, [](QWidget *caller) { frmCashMonSendMessa::showScreen(caller); });
+    Screens::provide(Screens::kSendMessage, [](QWidget *caller) {
         frmSendMessage dlg(caller);
         dlg.exec();
     });
     // Messages to the signed-on cashier: the window they are shown in, and
     // the 1000 ms poll of the immediate ones.
-    mdiPrincipal::setMessageWindow([](const QString &caption, const QString &text) {
+    SetMessageWindow([](const QString &caption, const QString &text) {
         frmMessaging::ShowMessage(caption, text);
     });
-    mdiPrincipal::setImmediateMessagePoll(&frmMessaging::ImmediateMessagePoll);
-    Screens::provideWith("frmChange", [](QWidget *caller, const std::any &arg) {
+    SetImmediateMessagePoll(&frmMessaging::ImmediateMessagePoll);
+    Screens::provideWith(Screens::kChange, [](QWidget *caller, const std::any &arg) {
         const auto *due = std::any_cast<ChangeDue>(&arg);
         frmChange::ShowChange(caller, due ? *due : ChangeDue());
     });

@@ -2,9 +2,8 @@
 #include "general.h"
 
 #include "counterworkspace.h"
-#include "frmPassLogin.h"
-#include "frmPreviewReport.h"
 #include "poledisplay.h"
+#include "screens.h"
 #include "session.h"
 #include "stationsettings.h"
 
@@ -17,7 +16,7 @@
 
 namespace pos {
 
-frmChange::frmChange(QWidget *parent) : QDialog(parent)
+frmChange::frmChange(QWidget *parent, const ChangeDue &due) : QDialog(parent), due_(due)
 {
     setObjectName("frmChange");
     setWindowTitle("Change...");
@@ -66,7 +65,7 @@ frmChange::frmChange(QWidget *parent) : QDialog(parent)
     root->addWidget(Picture2);
     connect(chameleonButton1, &QPushButton::clicked, this, [this] { OK(); });
 
-    // "Label1": no payment on account is being closed.
+    // The payment's invoice, for whoever looks ("Label1" after a sale).
     Label1 = new QLabel("Label1");
     Label1->setObjectName("Label1");
     Label1->hide();
@@ -81,7 +80,7 @@ QString frmChange::poleText(const QString &change)
 
 void frmChange::ShowChange(QWidget *caller, const ChangeDue &due)
 {
-    frmChange screen(caller);
+    frmChange screen(caller, due);
     screen.lblMoney->setText(due.change.toCurrency());
     if (!due.foodStampChange.isZero()) {
         screen.Label2->setText(due.foodStampChange.toCurrency());
@@ -114,8 +113,8 @@ void frmChange::OK()
     if (closing_)
         return;
     closing_ = true;
-    if (Label1->text() != "Label1")
-        frmPreviewReport::Preview(this, "ROA", Label1->text());
+    if (!due_.paymentInvoice.isEmpty())
+        Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "ROA", .invoice = due_.paymentInvoice});
     if (CounterWorkspace *ws = asWorkspace(parentWidget()))
         ws->setWicModeEnabled(true);
     done(QDialog::Accepted);
@@ -124,7 +123,8 @@ void frmChange::OK()
     if (StationSettings::isOn(StationSettings::kLogOnEachSale) && !shown.isEmpty()) {
         CounterWorkspace *c = shown.front();
         QApplication::processEvents();
-        ReloginAfterSale(c->counterWindow(), c->kind() == CounterKind::Touch ? kTouchInvoiceEntry : kInvoiceEntry);
+        Screens::open(Screens::kPassLogin, c->counterWindow(),
+                      LoginAfterSale{c->kind() == CounterKind::Touch ? kTouchInvoiceEntry : kInvoiceEntry});
     }
     for (CounterWorkspace *c : visibleCounters()) {
         c->counterWindow()->setEnabled(true);

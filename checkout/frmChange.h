@@ -5,9 +5,9 @@
 // after every sale. After a payment on account it first previews the
 // payment's receipt.
 //
-//     Screens::open("frmChange", caller, ChangeDue{change, foodStampChange, paymentInvoiceId});
+//     Screens::open(Screens::kChange, caller, ChangeDue{change, foodStampChange, paymentInvoiceId});
 //                                             // modal; returns when closed
-#include "money.h"
+#include "screencontracts.h"
 
 #include <QDialog>
 
@@ -17,12 +17,6 @@ class QWidget;
 
 namespace pos {
 
-struct ChangeDue {
-    Money change;
-    Money foodStampChange;      // shown on its own line when not zero
-    QString paymentInvoice;     // the InvoiceID of a payment on account, "" after a sale
-};
-
 class frmChange : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +25,8 @@ public:
     // The pole display's text of a change ("$7.66").
     static QString poleText(const QString &change);
 
+    // Label1 shows the payment's invoice ("Label1" after a sale); nothing
+    // reads it back.
     QLabel *lblChange, *lblMoney, *Label1, *Label2, *Label3;
     QWidget *Picture1, *Picture2;
     QPushButton *chameleonButton1;
@@ -43,7 +39,8 @@ protected:
     void reject() override { OK(); }
 
 private:
-    explicit frmChange(QWidget *parent);
+    frmChange(QWidget *parent, const ChangeDue &due);
+    ChangeDue due_;
     bool closing_ = false;
 };
 

@@ -9,7 +9,7 @@
 #include "frmCloseDayLogOff.h"
 #include "frmPaidOut.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"
@@ -28,8 +28,8 @@ namespace {
 // A sale is in progress when either counter has lines or a number.
 bool saleInProgress()
 {
-    for (QWidget *w : CounterWindows())
-        if (CounterWorkspace *ws = asWorkspace(w); ws && (ws->saleOpen() || !ws->invoiceNumber().trimmed().isEmpty()))
+    for (CounterWorkspace *ws : loadedCounters())
+        if (ws->saleOpen() || !ws->invoiceNumber().trimmed().isEmpty())
             return true;
     return false;
 }
@@ -243,21 +243,21 @@ void frmExtras::ElectronicJournal()
     QPointer<QWidget> caller = caller_;
     closeThen([caller] {
         if (AccessAllowed("Electronic Journal"))
-            Screens::open("frmElectronicJournal", caller.data());
+            Screens::open(Screens::kElectronicJournal, caller.data());
     });
 }
 
 void frmExtras::InvoiceLookUp()
 {
     if (AccessAllowed("Invoice Lookup"))
-        Screens::open("frmInvoiceLookUp", this);
+        Screens::open(Screens::kInvoiceLookUp, this);
 }
 
 void frmExtras::ViewStatements()
 {
     QPointer<QWidget> caller = caller_;
     // The statements screen asks its own "Statements" check.
-    closeThen([caller] { Screens::open("frmMessageStatementForm", caller.data()); });
+    closeThen([caller] { Screens::open(Screens::kMessageStatementForm, caller.data()); });
 }
 
 void frmExtras::PaidOut()

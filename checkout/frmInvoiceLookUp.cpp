@@ -2,9 +2,9 @@
 
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "invoicesearch.h"
+#include "screens.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -89,7 +89,7 @@ void frmInvoiceLookUp::fetchMore()
     try {
         page = invoicesContaining(txtInvoiceNumber->text(), fetched_, kPage);
     } catch (const DbError &e) {
-        LogDbFailure("the invoice lookup failed", e);
+        ShowDbFailure("The invoices could not be read; please try again.", e, this);
         complete_ = true;
         return;
     }
@@ -124,9 +124,8 @@ void frmInvoiceLookUp::Show()
                    Ui::Icon::Information, "Invoice Lookup...", this);
         return;
     }
-    // The kind of this invoice, never one an earlier screen left.
-    previewValues().gPreviewInvoiceType = kind;
-    frmPreviewReport::Preview(this, "InvoiceLookUp");
+    Screens::open(Screens::kPreviewReport, this,
+                  PreviewRequest{.mode = "InvoiceLookUp", .invoice = item->text(), .kind = kind});
 }
 
 } // namespace pos

@@ -2,14 +2,13 @@
 
 #include "dbfailure.h"
 #include "general.h"
-#include "programstate.h"
+#include "singlewindow.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
@@ -20,12 +19,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmLiveCashData> &theWindow()
-{
-    static QPointer<frmLiveCashData> w;
-    return w;
-}
-const ResetStep kResetLiveData("live cashier data window", [] { delete theWindow().data(); });
+SingleWindow<frmLiveCashData> theWindow("live cashier data window", OnReset::Delete);
 
 QLineEdit *box(const char *name)
 {
@@ -86,13 +80,11 @@ frmLiveCashData::frmLiveCashData(QWidget *parent) : QWidget(parent, Qt::Window)
 
 frmLiveCashData::~frmLiveCashData() = default;
 
-frmLiveCashData *frmLiveCashData::instance() { return theWindow().data(); }
+frmLiveCashData *frmLiveCashData::instance() { return theWindow.get(); }
 
 frmLiveCashData *frmLiveCashData::load(QWidget *parent)
 {
-    if (!theWindow())
-        theWindow() = new frmLiveCashData(parent);
-    return theWindow().data();
+    return theWindow.load([parent] { return new frmLiveCashData(parent); });
 }
 
 frmLiveCashData *frmLiveCashData::Monitor(const MonitoredCashier &cashier, QWidget *parent)

@@ -4,16 +4,15 @@
 #include "frmLiveCashData.h"
 #include "general.h"
 #include "cashierlists.h"
-#include "programstate.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -23,20 +22,8 @@
 namespace pos {
 
 namespace {
-QPointer<frmLiveCashierMenu> &theMenu()
-{
-    static QPointer<frmLiveCashierMenu> w;
-    return w;
-}
-QPointer<frmCashMonSendMessa> &theChooser()
-{
-    static QPointer<frmCashMonSendMessa> w;
-    return w;
-}
-const ResetStep kResetMonitoring("monitoring menu", [] {
-    delete theMenu().data();
-    delete theChooser().data();
-});
+SingleWindow<frmLiveCashierMenu> theMenu("monitoring menu", OnReset::Delete);
+SingleWindow<frmCashMonSendMessa> theChooser("monitoring or message chooser", OnReset::Delete);
 
 void closeKey(QWidget *w)
 {
@@ -80,12 +67,12 @@ frmCashMonSendMessa::frmCashMonSendMessa(QWidget *parent) : QDialog(parent)
 
 frmCashMonSendMessa *frmCashMonSendMessa::showScreen(QWidget *caller)
 {
-    if (!theChooser())
-        theChooser() = new frmCashMonSendMessa(caller ? caller->window() : nullptr);
-    theChooser()->show();
-    theChooser()->raise();
-    theChooser()->activateWindow();
-    return theChooser();
+    frmCashMonSendMessa *w =
+        theChooser.load([caller] { return new frmCashMonSendMessa(caller ? caller->window() : nullptr); });
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
 }
 
 void frmCashMonSendMessa::CashierMonitoring()
@@ -101,7 +88,7 @@ void frmCashMonSendMessa::SendMessage()
     QWidget *owner = parentWidget();
     close();
     if (AccessAllowed("Send Message"))
-        Screens::open("frmSendMessage", owner);
+        Screens::open(Screens::kSendMessage, owner);
 }
 
 frmLiveCashierMenu::frmLiveCashierMenu(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -153,13 +140,12 @@ frmLiveCashierMenu::frmLiveCashierMenu(QWidget *parent) : QWidget(parent, Qt::Wi
     resize(900, 480);
 }
 
-frmLiveCashierMenu *frmLiveCashierMenu::instance() { return theMenu().data(); }
+frmLiveCashierMenu *frmLiveCashierMenu::instance() { return theMenu.get(); }
 
 frmLiveCashierMenu *frmLiveCashierMenu::showScreen(QWidget *caller)
 {
-    if (!theMenu())
-        theMenu() = new frmLiveCashierMenu(caller ? caller->window() : nullptr);
-    frmLiveCashierMenu *m = theMenu();
+    frmLiveCashierMenu *m =
+        theMenu.load([caller] { return new frmLiveCashierMenu(caller ? caller->window() : nullptr); });
     m->show();
     m->raise();
     m->activateWindow();

@@ -1,20 +1,20 @@
 #include "frmLogOff.h"
 
 #include "closeday.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
 #include "signoff.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos {
 
 namespace {
-QPointer<frmLogOff> shown;
+SingleWindow<frmLogOff> shown("close-day log-off notice", OnReset::Delete);
 }
 
 frmLogOff::frmLogOff(QWidget *parent) : QDialog(parent)
@@ -75,17 +75,16 @@ frmLogOff::frmLogOff(QWidget *parent) : QDialog(parent)
     connect(tmrLogOff, &QTimer::timeout, this, &frmLogOff::LogOff);
 }
 
-frmLogOff *frmLogOff::instance() { return shown.data(); }
+frmLogOff *frmLogOff::instance() { return shown.get(); }
 
 void frmLogOff::poll()
 {
     if (!session().signedOn() || !closeDayHeldElsewhere(registerNumber()))
         return;
-    if (!shown)
-        shown = new frmLogOff(mdiPrincipal::instance());
+    frmLogOff *notice = shown.load([] { return new frmLogOff(MainWindow()); });
     // A poll while the notice is up leaves it as it is.
-    if (!shown->isVisible())
-        shown->showAgain();
+    if (!notice->isVisible())
+        notice->showAgain();
 }
 
 void frmLogOff::showAgain()

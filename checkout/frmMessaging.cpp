@@ -2,26 +2,20 @@
 
 #include "dbfailure.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "messages.h"
-#include "programstate.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pos {
 
 namespace {
-QPointer<frmMessaging> &theWindow()
-{
-    static QPointer<frmMessaging> w;
-    return w;
-}
-const ResetStep kResetMessaging("message window", [] { delete theWindow().data(); });
+SingleWindow<frmMessaging> theWindow("message window", OnReset::Delete);
 } // namespace
 
 frmMessaging::frmMessaging(QWidget *parent) : QDialog(parent)
@@ -44,16 +38,16 @@ frmMessaging::frmMessaging(QWidget *parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-frmMessaging *frmMessaging::current() { return theWindow().data(); }
+frmMessaging *frmMessaging::current() { return theWindow.get(); }
 
 frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &text)
 {
-    auto *w = new frmMessaging(mdiPrincipal::instance());
+    auto *w = new frmMessaging(MainWindow());
     w->setWindowTitle(caption);
     FitTitle(w);
     w->lblMessage->setText(text);
     w->setModal(true);
-    theWindow() = w;
+    theWindow.set(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -4,8 +4,9 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,7 +21,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmPaidOut> loaded;
+SingleWindow<frmPaidOut> loaded("paid-out screen", OnReset::Delete);
 // A leading zero and at most six digits.
 MoneyEntry paidOutEntry() { return MoneyEntry(7, 7, QStringLiteral("0")); }
 
@@ -95,13 +95,11 @@ frmPaidOut::frmPaidOut(QWidget *parent) : QDialog(parent), amount_(paidOutEntry(
     cbPaidOut->setChecked(true);
 }
 
-frmPaidOut *frmPaidOut::instance() { return loaded.data(); }
+frmPaidOut *frmPaidOut::instance() { return loaded.get(); }
 
 void frmPaidOut::showModal()
 {
-    if (!loaded)
-        loaded = new frmPaidOut(mdiPrincipal::instance());
-    loaded->exec();
+    loaded.load([] { return new frmPaidOut(MainWindow()); })->exec();
 }
 
 void frmPaidOut::clearEntries()

@@ -6,7 +6,7 @@
 #include "dialogs.h"
 #include "general.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "timefmt.h"
 
 #include <QCloseEvent>
@@ -208,8 +208,7 @@ void frmRecall::closeEvent(QCloseEvent *event)
 {
     // The counters take the cashier back; the main menu fills its window.
     EnableVisibleCounters();
-    if (mdiPrincipal *m = mdiPrincipal::instance())
-        m->showMaximized();
+    ShowMainWindowMaximized();
     event->accept();
 }
 

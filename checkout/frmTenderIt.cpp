@@ -15,6 +15,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 
 #include <QFrame>
@@ -29,11 +30,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmTenderIt> &theScreen()
-{
-    static QPointer<frmTenderIt> s;
-    return s;
-}
+SingleWindow<frmTenderIt> theScreen("tender screen", OnReset::Delete);
 bool &countersReset()
 {
     static bool reset = false;
@@ -67,13 +64,11 @@ void enableSaleActions(CounterWorkspace &ws, bool on)
 
 bool tenderCountersReset() { return countersReset(); }
 
-frmTenderIt *frmTenderIt::instance() { return theScreen(); }
+frmTenderIt *frmTenderIt::instance() { return theScreen.get(); }
 
 frmTenderIt *frmTenderIt::load()
 {
-    if (!theScreen())
-        theScreen() = new frmTenderIt;
-    return theScreen();
+    return theScreen.load([] { return new frmTenderIt; });
 }
 
 frmTenderIt::~frmTenderIt() = default;
@@ -374,7 +369,7 @@ void frmTenderIt::finish(CounterWorkspace &ws, const TenderCase &c, const Tender
                    Ui::Icon::Information, "Printing...", counter);
 
     if (AccessAllowed("Change")) {
-        Screens::open("frmChange", counter, ChangeDue{f.change, f.foodStampChange, QString()});
+        Screens::open(Screens::kChange, counter, ChangeDue{f.change, f.foodStampChange, QString()});
     }
     ws.resetToWalkIn();
     ws.DisableQuickTenders();

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "general.h"
 #include "invoicesearch.h"
+#include "singlewindow.h"
 #include "timefmt.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -25,11 +25,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmWicSearch> &theScreen()
-{
-    static QPointer<frmWicSearch> w;
-    return w;
-}
+SingleWindow<frmWicSearch> theScreen("WIC invoice search", OnReset::Delete);
 
 QLineEdit *readOnlyBox(const char *name)
 {
@@ -127,9 +123,7 @@ frmWicSearch::frmWicSearch(QWidget *parent) : QWidget(parent, Qt::Window)
 
 frmWicSearch *frmWicSearch::showScreen(QWidget *caller)
 {
-    if (!theScreen())
-        theScreen() = new frmWicSearch(caller ? caller->window() : nullptr);
-    frmWicSearch *w = theScreen();
+    frmWicSearch *w = theScreen.load([caller] { return new frmWicSearch(caller ? caller->window() : nullptr); });
     w->show();
     w->raise();
     w->activateWindow();
@@ -174,7 +168,7 @@ void frmWicSearch::Search()
         found = findWicInvoice(txtWicSerial->text(),
                                optSerial->isChecked() ? WicSearchBy::Serial : WicSearchBy::InvoiceNumber);
     } catch (const DbError &e) {
-        LogDbFailure("the WIC search failed", e);
+        ShowDbFailure("The WIC invoices could not be read; please try again.", e, this);
         return; // the screen keeps what it showed
     }
     if (!found)

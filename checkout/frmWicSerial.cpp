@@ -156,6 +156,11 @@ void frmWicSerial::OK()
         reject();
         return;
     }
+    if (const std::optional<Refusal> r = refuseWicSerial(ws->sale())) {
+        Ui::msgBox(r->text, Ui::Buttons::Ok, Ui::Icon::Information, r->title, this);
+        reject();
+        return;
+    }
     WicSerialStored stored;
     try {
         stored = storeWicSerial(ws->sale(), serial);

@@ -4,9 +4,9 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "devicehost.h"
-#include "frmPassLogin.h"
 #include "heldsales.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
+#include "screens.h"
 #include "session.h"
 #include "signon.h"
 
@@ -30,11 +30,8 @@ bool openAndUnpaid(CounterWorkspace &ws)
 
 void SignOffStation(QWidget *spare)
 {
-    const QList<QWidget *> counters = CounterWindows();
-    for (QWidget *w : counters) {
-        CounterWorkspace *ws = asWorkspace(w);
-        if (!ws)
-            continue;
+    const QList<CounterWorkspace *> counters = loadedCounters();
+    for (CounterWorkspace *ws : counters) {
         try {
             if (openAndUnpaid(*ws))
                 holdSale(*ws, heldSaleNote(ws->invoiceNumber().trimmed().toLongLong()));
@@ -52,16 +49,16 @@ void SignOffStation(QWidget *spare)
     DeviceHost::stopDevices();
     // A counter may be below on the stack (its button opened the screen
     // that ends here): it goes once that work has returned.
-    for (QWidget *w : counters) {
-        w->hide();
-        w->deleteLater();
+    for (CounterWorkspace *ws : counters) {
+        ws->counterWindow()->hide();
+        ws->counterWindow()->deleteLater();
     }
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        m->LogOff();
-    } else {
-        SignOn::markSignedOff(session().gCashierID);
-        SignOn::leaveSession();
-        ShowLogin();
+    if (!LogOffMainWindow()) {
+        // As the main window's log-off: a sign-off that cannot be saved is
+        // tried again by the next sign-on.
+        if (SignOffCashier())
+            SignOn::leaveSession();
+        Screens::open(Screens::kPassLogin);
     }
 }
 

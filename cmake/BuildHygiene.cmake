@@ -5,10 +5,11 @@
 # folders define (now or later) the same warnings, without their own files
 # having to ask for them.
 
-option(BRISQUELPOS_WERROR "Treat compiler warnings of the program's own code as errors (CI)" OFF)
+option(BRISQUELPOS_WERROR "Treat compiler warnings of the program's own code as errors (turn off to package with another compiler)" ON)
 option(BRISQUELPOS_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
-set(BRISQUELPOS_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(BRISQUELPOS_WARNINGS -Wall -Wextra -Wno-unused-parameter
+  -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
 if(BRISQUELPOS_WERROR)
   list(APPEND BRISQUELPOS_WARNINGS -Werror)
 endif()

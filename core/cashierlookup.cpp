@@ -3,6 +3,7 @@
 #include "db.h"
 #include "passwords.h"
 
+#include <QDebug>
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
@@ -83,18 +84,6 @@ OlderRows olderRows(Database &db, const QString &where = {}, const QVariantList 
     return r;
 }
 
-// The typed password's store key; nullopt when it cannot be had (no salt,
-// or no memory for the hash): then only the older forms can match.
-std::optional<QString> keyOrNothing(Database &db, const QString &typed)
-{
-    try {
-        return Passwords::keyFor(db, typed);
-    } catch (const DbError &) {
-    } catch (const std::exception &) {
-    }
-    return std::nullopt;
-}
-
 // The typed password's store key for cashier maintenance, which reports
 // what fails.
 QString keyOrThrow(Database &db, const QString &typed)
@@ -106,6 +95,17 @@ QString keyOrThrow(Database &db, const QString &typed)
     } catch (const std::exception &) {
         throw DbError("The password's key could not be derived.");
     }
+}
+
+// The typed password's store key; nullopt when the store has no salt (a
+// database never upgraded): then only the older forms can match. Throws
+// DbError when the salt cannot be read or the key cannot be derived, so
+// that a failure is never taken for a wrong password.
+std::optional<QString> keyOrNothing(Database &db, const QString &typed)
+{
+    if (Passwords::storeSalt(db).isEmpty())
+        return std::nullopt;
+    return keyOrThrow(db, typed);
 }
 
 bool keyHeldByAnother(Database &db, const QString &key, const QString &cashierId)
@@ -127,48 +127,40 @@ Result find(const QString &typed)
 {
     Result r;
     Database &db = gConn();
-    try {
-        if (!db.scalar(R"(SELECT 1 FROM "Checkers" LIMIT 1)").isValid()) {
-            r.tableEmpty = true;
-            return r;
-        }
-    } catch (const DbError &) {
+    if (!db.scalar(R"(SELECT 1 FROM "Checkers" LIMIT 1)").isValid()) {
         r.tableEmpty = true;
         return r;
     }
     if (typed.isEmpty())
         return r;
 
-    try {
-        // One hash: the cashier whose row holds the key.
-        const std::optional<QString> key = keyOrNothing(db, typed);
-        QString hit;
-        if (key)
-            hit = db.scalar(R"(SELECT "IDNumber" FROM "Checkers" WHERE "Password" = ? ORDER BY "IDNumber" LIMIT 1)",
-                            {*key})
-                      .toString();
-        // Rows of an older form still have to be verified one by one, those
-        // before the hit only: the first row in identifier order wins.
-        const OlderRows older = hit.isEmpty() ? olderRows(db) : olderRows(db, R"("IDNumber" < ?)", {hit});
-        const int k = firstMatch(older.stored, typed);
-        if (k < 0) {
-            r.id = hit;
-            return r;
+    // One hash: the cashier whose row holds the key.
+    const std::optional<QString> key = keyOrNothing(db, typed);
+    QString hit;
+    if (key)
+        hit = db.scalar(R"(SELECT "IDNumber" FROM "Checkers" WHERE "Password" = ? ORDER BY "IDNumber" LIMIT 1)", {*key})
+                  .toString();
+    // Rows of an older form still have to be verified one by one, those
+    // before the hit only: the first row in identifier order wins.
+    const OlderRows older = hit.isEmpty() ? olderRows(db) : olderRows(db, R"("IDNumber" < ?)", {hit});
+    const int k = firstMatch(older.stored, typed);
+    if (k < 0) {
+        r.id = hit;
+        return r;
+    }
+    r.id = older.ids[k];
+    if (key) {
+        // Replaced at this sign-on, unless the row was changed meanwhile.
+        // Should the write fail (another row already holds the key), the
+        // cashier is still signed on and the value is tried again the next
+        // time. The driver's text is not logged: it may quote the key.
+        try {
+            db.exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ? AND "Password" = ?)",
+                    {*key, r.id, older.stored[k]});
+        } catch (const DbError &) {
+            qWarning().noquote() << "the password of cashier" << r.id
+                                 << "was not given its store key; it is tried again at the next sign-on";
         }
-        r.id = older.ids[k];
-        if (key) {
-            // Replaced at this sign-on, unless the row was changed
-            // meanwhile. Should the write fail (another row already holds
-            // the key), the cashier is still signed on and the value is
-            // tried again the next time.
-            try {
-                db.exec(R"(UPDATE "Checkers" SET "Password" = ? WHERE "IDNumber" = ? AND "Password" = ?)",
-                        {*key, r.id, older.stored[k]});
-            } catch (const DbError &) {
-            }
-        }
-    } catch (const DbError &) {
-        r.id.clear();
     }
     return r;
 }
@@ -198,12 +190,7 @@ PasswordChange setPassword(const QString &cashierId, const QString &typed)
         // Another station gave the key to another cashier in the meantime,
         // and the unique index refused it. The driver's text is not passed
         // on: it may quote the key.
-        bool taken = false;
-        try {
-            taken = keyHeldByAnother(db, key, cashierId);
-        } catch (const DbError &) {
-        }
-        if (taken)
+        if (keyHeldByAnother(db, key, cashierId))
             return PasswordChange::HeldByAnother;
         throw DbError("The cashier's password could not be stored.");
     }

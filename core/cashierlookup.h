@@ -17,11 +17,12 @@ namespace pos::CashierLookup {
 
 struct Result {
     QString id;              // Checkers.IDNumber; empty when nobody matched
-    bool tableEmpty = false; // Checkers has no rows (or could not be read)
+    bool tableEmpty = false; // Checkers has no rows
 };
 
 // Finds the typed password's cashier: the first row in identifier order
-// whose stored password matches. An empty password never matches.
+// whose stored password matches. An empty password never matches. Throws
+// DbError when the cashiers cannot be read (never a "nobody matched").
 Result find(const QString &typed);
 
 // Cashier maintenance: does a cashier other than `cashierId` already have

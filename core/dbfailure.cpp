@@ -1,6 +1,11 @@
 #include "dbfailure.h"
 
 #include <QDebug>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
 
 namespace pos {
 
@@ -13,6 +18,22 @@ void ShowDbFailure(const QString &sentence, const DbError &error, QWidget *paren
 {
     LogDbFailure(sentence, error);
     Ui::msgBox(sentence, Ui::Buttons::Ok, icon, title, parent);
+}
+
+std::function<void(const DbError &)> TellDbFailureLater(const QString &sentence, QWidget *parent)
+{
+    auto pending = std::make_shared<std::optional<DbError>>();
+    QPointer<QWidget> to(parent);
+    return [pending, sentence, to](const DbError &e) {
+        if (*pending || !to)
+            return;
+        *pending = e;
+        QTimer::singleShot(0, to, [pending, sentence, to] {
+            const DbError error = **pending;
+            ShowDbFailure(sentence, error, to);
+            pending->reset();
+        });
+    };
 }
 
 } // namespace pos

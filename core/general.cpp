@@ -8,8 +8,13 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
+
+#ifndef POS_VERSION
+#define POS_VERSION "0.1.0"
+#endif
 
 namespace pos {
 
@@ -125,6 +130,14 @@ void FitTitle(QWidget *window)
     if (!window || window->findChild<QObject *>(kTitleFitter, Qt::FindDirectChildrenOnly))
         return;
     new TitleFitter(window);
+}
+
+QString ProgramVersion()
+{
+    QStringList parts = QString(POS_VERSION).split('.');
+    while (parts.size() < 3)
+        parts << "0";
+    return parts.mid(0, 3).join('.');
 }
 
 } // namespace pos

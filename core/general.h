@@ -23,4 +23,6 @@ int TitleWidth(const QWidget *window);
 // whenever its title changes (callers that set the title later need not
 // call again). A window shown for the first time keeps its centre.
 void FitTitle(QWidget *window);
+// The program's version: "major.minor.revision".
+QString ProgramVersion();
 }

@@ -10,9 +10,10 @@
 //
 // resetProgramState() runs every registered step, as a fresh start of the
 // program would find them. Every test program's cleanup() calls it when a
-// test case ends, so a new screen's state is reset by registering its step. The wiring of
-// the subsystems (which screen opens under which name, the start-up
-// hand-overs) is not state and is left as it is.
+// test case ends, so a new screen's state is reset by registering its step
+// (a screen's single instance registers its own: singlewindow.h). The
+// wiring of the subsystems (which screen opens under which name, the
+// start-up hand-overs) is not state and is left as it is.
 #include <functional>
 
 namespace pos {

@@ -1,6 +1,7 @@
 #include "security.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "programstate.h"
 #include "cashierlookup.h"
 #include "session.h"
@@ -41,7 +42,13 @@ int cashierLevel(const QString &cashierId)
     int n = v.toString().trimmed().toInt(&ok);
     return ok && n >= 1 && n <= 4 ? n : 0;
 }
+
+// A check that cannot be read refuses: the safe answer, kept in the log.
+void refusedOnFailure(const QString &formName, const DbError &e)
+{
+    LogDbFailure(QStringLiteral("the access check for \"%1\" could not be read, so it refused").arg(formName), e);
 }
+} // namespace
 
 bool LevelAllows(const QString &cashierId, const QString &formName)
 {
@@ -51,7 +58,8 @@ bool LevelAllows(const QString &cashierId, const QString &formName)
             return false;
         int level = cashierLevel(cashierId);
         return level > 0 && (*allowed)[level - 1];
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        refusedOnFailure(formName, e);
         return false;
     }
 }
@@ -101,7 +109,8 @@ bool EvaluateAccess(const QString &cashierId, const QString &formName, std::arra
             a.gAccessGranted = true;
             return true;
         }
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        refusedOnFailure(formName, e);
         return false;
     }
     a.gAccessDenied = true;

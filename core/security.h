@@ -60,13 +60,15 @@ void requestOverride(const std::array<bool, 4> &allowed, QWidget *parent, std::f
 // identifier order whose stored password matches, found by the password's
 // store key (one hash); a value of an older form that matches is replaced
 // by the key (see cashierlookup.h). Empty when nobody matches; an empty
-// password never matches. The login, the supervisor override and the
-// pause screen all use it.
+// password never matches. Throws DbError when the cashiers cannot be read.
+// The login, the supervisor override and the pause screen all use it.
 QString CashierIdByPassword(const QString &typed);
+// What those screens tell the person when it throws.
+inline constexpr char kCashiersUnread[] = "The cashiers could not be read; please try again.";
 
 // The level check alone, without a dialog and without touching the flags:
 // true when the cashier's level (1 to 4) is allowed for the form name.
-// A missing row, an unknown cashier or a failing read refuse.
+// A missing row, an unknown cashier or a failing read (logged) refuse.
 bool LevelAllows(const QString &cashierId, const QString &formName);
 
 // The four allowed levels of a form name; nullopt when it has no row.

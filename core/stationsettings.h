@@ -39,6 +39,9 @@ inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
 // still named here when the station signs on again was left by a crash.
 inline constexpr Key kOpenSaleKeyboard{"OpenSale", "Keyboard", ""};
 inline constexpr Key kOpenSaleTouch{"OpenSale", "Touch", ""};
+// The statement run this station has written and not yet settled ("" when
+// none): one still named here at the next run was left by a crash.
+inline constexpr Key kOpenStatementRun{"Statements", "OpenRun", ""};
 
 // Devices
 inline constexpr Key kUseScanner{"Scanner", "UseScanner", "False"};

@@ -3,13 +3,13 @@
 
 #include "countershell.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
-#include "frmBigKeyBoard.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
-#include "mdiPrincipal.h"
-#include "programstate.h"
+#include "mainwindow.h"
 #include "moneyentry.h"
+#include "programstate.h"
 #include "salerecords.h"
 #include "screens.h"
 #include "security.h"
@@ -178,7 +178,7 @@ void frmNotFound::AddItem()
     QWidget *owner = parentWidget();
     accept();
     if (AccessAllowed("Insert/add products"))
-        Screens::open("frmInsert", owner);
+        Screens::open(Screens::kInsert, owner);
 }
 
 // --- Price check -----------------------------------------------------------
@@ -231,7 +231,13 @@ void frmCheckPrices::LookUp()
     std::optional<Product> p;
     try {
         p = findProduct(txtPriceCheck->text().trimmed());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Not "not found": the code stays in its box for another try.
+        for (QLineEdit *box : {txtPlu, txtDescription, txtPrice})
+            box->clear();
+        ShowDbFailure("The products could not be read; please try again.", e, this, "Failed...");
+        txtPriceCheck->setFocus();
+        return;
     }
     if (!p) {
         Ui::msgBox("Item was not found.", Ui::Buttons::Ok, Ui::Icon::Information, "Not Found...", this);
@@ -314,16 +320,17 @@ void frmPaused::OK()
     const QString cashier = lblString->text();
     const QString typed = txtPassword->text();
     bool rowExists = false;
+    QString who;
     try {
         rowExists = gConn().scalar(R"(SELECT 1 FROM "Checkers" WHERE "IDNumber" = ?)", {cashier}).isValid();
-    } catch (const DbError &) {
-    }
-    QString who;
-    if (!typed.isEmpty()) {
-        try {
+        if (!typed.isEmpty())
             who = CashierIdByPassword(typed);
-        } catch (const DbError &) {
-        }
+    } catch (const DbError &e) {
+        // Not a wrong password: the counter stays locked for another try.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
     }
     // Only the paused cashier unlocks; a cashier whose row is gone needs a
     // supervisor.
@@ -400,15 +407,15 @@ void frmCheckDates::OK()
 
 void registerCounterDialogs()
 {
-    Screens::provide("frmCheckPrices", [](QWidget *caller) {
+    Screens::provide(Screens::kCheckPrices, [](QWidget *caller) {
         DisableCounters();
         auto *w = new frmCheckPrices;
         Q_UNUSED(caller);
         w->show();
         w->activateWindow();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::CheckPrice, w->txtPriceCheck, 2500});
     });
-    Screens::provide("frmPaused", [](QWidget *) {
+    Screens::provide(Screens::kPaused, [](QWidget *) {
         auto *w = new frmPaused;
         w->lblString->setText(session().gCashierID);
         DisableCounters();
@@ -416,13 +423,13 @@ void registerCounterDialogs()
         w->showMaximized();
         w->activateWindow();
         w->txtPassword->setFocus();
-        frmBigKeyBoard::showFor(w, KeyboardTarget::Paused, w->txtPassword);
+        Screens::tryOpen(Screens::kBigKeyBoard, w, KeyboardFor{KeyboardTarget::Paused, w->txtPassword});
     });
-    Screens::provide("frmNotFound", [](QWidget *caller) {
+    Screens::provide(Screens::kNotFound, [](QWidget *caller) {
         frmNotFound dlg(caller);
         dlg.exec();
     });
-    Screens::provide("frmQty", [](QWidget *caller) { frmQty::open(caller); });
+    Screens::provide(Screens::kQty, [](QWidget *caller) { frmQty::open(caller); });
 }
 
 } // namespace pos

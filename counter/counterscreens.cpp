@@ -12,8 +12,8 @@ namespace pos {
 
 void registerCounterScreens()
 {
-    Screens::provide("frmInvoiceEntry", [](QWidget *) { frmInvoiceEntry::open(); });
-    Screens::provide("frmTouchInvoiceEntry", [](QWidget *) { frmTouchInvoiceEntry::open(); });
+    Screens::provide(Screens::kInvoiceEntry, [](QWidget *) { frmInvoiceEntry::open(); });
+    Screens::provide(Screens::kTouchInvoiceEntry, [](QWidget *) { frmTouchInvoiceEntry::open(); });
     registerCounterDialogs();
     registerItemSearch();
     registerLoadingNotice();

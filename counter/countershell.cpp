@@ -1,9 +1,10 @@
 #include "countershell.h"
 
+#include "counterwindows.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "itempricing.h"
-#include "mdiPrincipal.h"
+#include "mainwindow.h"
 #include "programstate.h"
 #include "screens.h"
 #include "salegridview.h"
@@ -31,17 +32,6 @@
 namespace pos {
 
 namespace {
-// The main window's File > Exit and File > Database path, while a counter is in use.
-void setMainWindowEntries(bool exitOn, bool databasePathOn)
-{
-    if (mdiPrincipal *m = mdiPrincipal::instance()) {
-        if (m->mnuFileExit)
-            m->mnuFileExit->setEnabled(exitOn);
-        if (m->mnuFileDatabasePath)
-            m->mnuFileDatabasePath->setEnabled(databasePathOn);
-    }
-}
-
 CounterBase::RemoveHandler &removeHandler()
 {
     static CounterBase::RemoveHandler h;
@@ -156,7 +146,7 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     connect(model_.get(), &SaleTableModel::modelReset, this, [this] { showTotals(); });
 
     // Load.
-    registerCounter(this);
+    addCounterWindow(this);
     if (StationSettings::isOn(StationSettings::kUseScanner))
         DeviceHost::startScanner();
     txtPLU->setFocus();
@@ -179,11 +169,11 @@ CounterBase::~CounterBase()
     flxgInvoiceList->setModel(nullptr); // the model goes before the child widgets
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
-    unregisterCounter(this);
+    removeCounterWindow(this);
     DeviceHost::stopDevices(); // the poll and the scale stop, the shared port closes
     // Unloaded: the main menu takes over again.
     SetMainMenuEnabled(true);
-    setMainWindowEntries(true, session().gSupervisor);
+    SetMainWindowFileEntries(true, session().gSupervisor);
 }
 
 void CounterBase::buildCustomerPanel(QVBoxLayout *root)
@@ -398,25 +388,26 @@ void CounterBase::buildUi()
     connect(flxgInvoiceList, &QTableView::doubleClicked, this, [this] { gridDoubleClick(); });
     connect(cmdTenderIt, &QPushButton::clicked, this, [this] { TenderIt(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseCounter(); });
-    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", "frmExtras", false); });
-    auto priceCheck = [this] { openAfterCheck("Check Prices", "frmCheckPrices", true); };
+    connect(cmdExtra, &QPushButton::clicked, this, [this] { openAfterCheck("Extras", Screens::kExtras, false); });
+    auto priceCheck = [this] { openAfterCheck("Check Prices", Screens::kCheckPrices, true); };
     connect(cmdPriceCheck, &QPushButton::clicked, this, priceCheck);
     if (PelmoraButton2)
         connect(PelmoraButton2, &QPushButton::clicked, this, priceCheck);
     connect(cmdProduct, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Item Search", "frmItemSearch", false); });
+            [this] { openAfterCheck("Item Search", Screens::kItemSearch, false); });
     connect(cmdOnHold, &QPushButton::clicked, this, [this] { onHold(); });
     connect(cmdRecall, &QPushButton::clicked, this, [this] { recall(); });
     connect(cmdCustomers, &QPushButton::clicked, this,
             [this] {
                 counterContext().gCustomerPanelRoute = CustomerPanelRoute::CustomersButton;
-                openAfterCheck("Customer Information", "frmCustomersInvoice", true);
+                openAfterCheck("Customer Information", Screens::kCustomersInvoice, true);
             });
     if (cmdCompanyName)
         connect(cmdCompanyName, &QPushButton::clicked, cmdCustomers, &QPushButton::click);
     connect(cmdCustFind, &QPushButton::clicked, this,
-            [this] { openAfterCheck("Customer Search", "frmCustomerFind", true); });
-    connect(cmdPause, &QPushButton::clicked, this, [this] { openAfterCheck(flavour_.pauseName, "frmPaused", true); });
+            [this] { openAfterCheck("Customer Search", Screens::kCustomerFind, true); });
+    connect(cmdPause, &QPushButton::clicked, this,
+            [this] { openAfterCheck(flavour_.pauseName, Screens::kPaused, true); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] {
         if (removeHandler())
             removeHandler()(*this);
@@ -427,14 +418,18 @@ void CounterBase::buildUi()
     connect(cmdWicSerial, &QPushButton::clicked, this, [this] {
         if (sale_.lines.empty() || !chkWicMode->isEnabled())
             return;
-        Screens::open("frmWicSerial", this);
+        Screens::open(Screens::kWicSerial, this);
     });
     connect(chkReturn, &QCheckBox::toggled, this, [this](bool on) {
         txtQty->setText(on ? "-1" : "1");
         focusCode();
     });
     // The box shows the sale's WIC mode; only the cashier's click asks.
-    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) { sale_.wic = on; });
+    connect(chkWicMode, &QCheckBox::toggled, this, [this](bool on) {
+        sale_.wic = on;
+        if (on)
+            DisableQuickTenders();
+    });
     connect(chkWicMode, &QCheckBox::clicked, this, [this](bool on) { wicModeClicked(on); });
 }
 
@@ -474,6 +469,8 @@ void CounterBase::setWicMode(bool on)
 {
     sale_.wic = on;
     chkWicMode->setChecked(on);
+    if (on)
+        DisableQuickTenders();
 }
 
 void CounterBase::setWicModeEnabled(bool on) { chkWicMode->setEnabled(on); }
@@ -575,13 +572,15 @@ void CounterBase::gridDoubleClick()
     const int row = currentRow();
     if (row < 0 || sale_.lines[size_t(row)].kind != LineKind::Item || sale_.lines[size_t(row)].qtyText.isEmpty())
         return;
-    openAfterCheck("Qty Change", "frmQty", false);
+    openAfterCheck("Qty Change", Screens::kQty, false);
 }
 
+// A WIC sale is paid by its WIC check alone: its quick tenders stay off,
+// whatever road turns them on (a line rung, a recall, a tender removed).
 void CounterBase::EnableQuickTenders()
 {
     for (auto &[type, b] : quickTenders_)
-        b->setEnabled(true);
+        b->setEnabled(!sale_.wic);
 }
 
 void CounterBase::DisableQuickTenders()
@@ -593,7 +592,7 @@ void CounterBase::DisableQuickTenders()
 void CounterBase::setQuickTenderEnabled(const QString &tenderType, bool on)
 {
     if (auto it = quickTenders_.find(tenderType); it != quickTenders_.end())
-        it->second->setEnabled(on);
+        it->second->setEnabled(on && !sale_.wic);
 }
 
 bool CounterBase::quickTenderEnabled(const QString &tenderType) const
@@ -630,7 +629,7 @@ void CounterBase::TenderIt()
     // Nothing is due on an open sale (an even exchange): it is finished
     // like any other, stored, copied into the day and printed.
     if (!readOnly_ && saleOpen() && totals_.total.isZero() && !sale_.invoiceNumber.isEmpty()) {
-        Screens::open("frmTenderIt", this, FinishAsPaid{});
+        Screens::open(Screens::kTenderIt, this, FinishAsPaid{});
         return;
     }
     readOnly_ = false;
@@ -659,7 +658,7 @@ void CounterBase::activate()
     counterContext().gUseWic = StationSettings::useWic(counterContext().gUseWic);
     chkWicMode->setVisible(counterContext().gUseWic);
     cmdWicSerial->setVisible(counterContext().gUseWic);
-    setMainWindowEntries(false, false);
+    SetMainWindowFileEntries(false, false);
     DeviceHost::setScanTarget(this);
     // A poll that runs already keeps its port (and what waits on it); while
     // the scale is asked for a weight the port is the scale's.
@@ -697,7 +696,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         // The customer panel: the account screen of the sale's customer.
         if (keyboardPanel.contains(watched->objectName())) {
             counterContext().gCustomerPanelRoute = CustomerPanelRoute::DoubleClick;
-            openAfterCheck("Customer Information", "frmCustomersInvoice", false);
+            openAfterCheck("Customer Information", Screens::kCustomersInvoice, false);
             return true;
         }
         if (watched == lblCompanyName || watched->objectName() == "fraBack") {
@@ -706,7 +705,7 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == txtPLU) {
-        openAfterCheck("Maintenance of products", "frmMain", false);
+        openAfterCheck("Maintenance of products", Screens::kMain, false);
         return true;
     }
     if (event->type() != QEvent::KeyPress)
@@ -861,7 +860,7 @@ void CounterBase::quickTender(const QString &tenderType)
         txtPLU->clear();
     }
     setEnabled(false);
-    const bool opened = Screens::open("frmTenderIt", this, tender);
+    const bool opened = Screens::open(Screens::kTenderIt, this, tender);
     if (handsAmount || !opened)
         setEnabled(true);
 }
@@ -873,10 +872,10 @@ void CounterBase::onHold()
     if (Ui::msgBox("Put this item(s) on hold now?", Ui::Buttons::YesNo, Ui::Icon::Question, "Hold...", this) !=
         Ui::Answer::Yes)
         return;
-    openAfterCheck("On Hold", "frmOnHold", false);
+    openAfterCheck("On Hold", Screens::kOnHold, false);
 }
 
-void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", "frmRecall", disable); }
+void CounterBase::openRecallList(bool disable) { openAfterCheck("Recall Invoice", Screens::kRecall, disable); }
 
 void CounterBase::recall()
 {
@@ -921,8 +920,7 @@ void CounterBase::CloseCounter()
     if (DeviceHost::scanTarget() == this)
         DeviceHost::setScanTarget(nullptr);
     hide();
-    if (mdiPrincipal *m = mdiPrincipal::instance(); m && m->mnuFileExit)
-        m->mnuFileExit->setEnabled(true);
+    SetMainWindowExitEnabled(true);
     SetMainMenuEnabled(true);
     if (flavour_.closeResetsSale) {
         chkReturn->setChecked(false);

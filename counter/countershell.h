@@ -235,18 +235,17 @@ private:
 
 } // namespace pos
 
-#include <QPointer>
+#include "singlewindow.h"
 namespace pos {
 // Loads a counter into its single-instance slot when needed and shows it,
 // filling the screen.
-template <class T> T *showCounter(QPointer<T> &slot)
+template <class T> T *showCounter(SingleWindow<T> &slot)
 {
-    if (!slot)
-        slot = new T;
-    slot->showMaximized();
-    slot->setEnabled(true);
-    slot->raise();
-    slot->activateWindow();
-    return slot;
+    T *counter = slot.load([] { return new T; });
+    counter->showMaximized();
+    counter->setEnabled(true);
+    counter->raise();
+    counter->activateWindow();
+    return counter;
 }
 }

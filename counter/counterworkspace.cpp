@@ -1,5 +1,6 @@
 #include "counterworkspace.h"
 
+#include "counterwindows.h"
 #include "programstate.h"
 
 #include <QWidget>
@@ -7,11 +8,6 @@
 namespace pos {
 
 namespace {
-QList<CounterWorkspace *> &counters()
-{
-    static QList<CounterWorkspace *> c;
-    return c;
-}
 const ResetStep kResetContext("counter context", [] { counterContext() = CounterContext(); });
 } // namespace
 
@@ -23,12 +19,19 @@ CounterContext &counterContext()
 
 CounterWorkspace *asWorkspace(QWidget *caller) { return dynamic_cast<CounterWorkspace *>(caller); }
 
-QList<CounterWorkspace *> loadedCounters() { return counters(); }
+QList<CounterWorkspace *> loadedCounters()
+{
+    QList<CounterWorkspace *> loaded;
+    for (QWidget *w : CounterWindows())
+        if (CounterWorkspace *c = asWorkspace(w))
+            loaded << c;
+    return loaded;
+}
 
 QList<CounterWorkspace *> visibleCounters()
 {
     QList<CounterWorkspace *> shown;
-    for (CounterWorkspace *c : counters())
+    for (CounterWorkspace *c : loadedCounters())
         if (c->counterWindow() && c->counterWindow()->isVisible())
             shown << c;
     return shown;
@@ -50,13 +53,5 @@ void DisableCounters()
     for (CounterWorkspace *c : loadedCounters())
         c->counterWindow()->setEnabled(false);
 }
-
-void registerCounter(CounterWorkspace *counter)
-{
-    if (!counters().contains(counter))
-        counters() << counter;
-}
-
-void unregisterCounter(CounterWorkspace *counter) { counters().removeAll(counter); }
 
 } // namespace pos

@@ -46,8 +46,6 @@ public:
     virtual ~CounterWorkspace() = default;
 
     virtual CounterKind kind() const = 0;
-    // "Normal" for the keyboard counter, "Touch" for the touch counter.
-    QString counterMode() const { return kind() == CounterKind::Touch ? QStringLiteral("Touch") : QStringLiteral("Normal"); }
     // The counter's window (to disable while a dialog is open, to parent it).
     virtual QWidget *counterWindow() = 0;
 
@@ -156,16 +154,14 @@ public:
 
 // The counter behind a caller widget (nullptr when it is none).
 CounterWorkspace *asWorkspace(QWidget *caller);
-// The counters that are loaded, and those of them that are shown.
+// The counters that are loaded (the program's one list of them,
+// CounterWindows() in counterwindows.h), and those of them that are shown.
 QList<CounterWorkspace *> loadedCounters();
 QList<CounterWorkspace *> visibleCounters();
 // Every shown counter enabled again, brought to the front, its code box
 // focused; every loaded counter disabled (while a dialog of theirs is open).
 void EnableVisibleCounters();
 void DisableCounters();
-// Counters announce themselves on load and leave on destruction.
-void registerCounter(CounterWorkspace *counter);
-void unregisterCounter(CounterWorkspace *counter);
 
 // How a counter opened the customer account panel: its Customers button
 // (the panel is modeless, the counter disabled until it closes, the

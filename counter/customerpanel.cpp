@@ -4,7 +4,6 @@
 #include "db.h"
 
 #include <QLabel>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QWidget>
 
@@ -35,23 +34,20 @@ QString plain(const QString &column, const QVariant &v)
 
 bool ShowCustomerOnPanel(CounterWorkspace &ws, qint64 customerId)
 {
-    QLabel *company = ws.counterWindow() ? ws.counterWindow()->findChild<QLabel *>("lblCompanyName") : nullptr;
     if (customerId == 0) {
         ws.resetToWalkIn();
         return true;
     }
-    QSqlQuery q;
-    try {
-        q = gConn().exec(R"(SELECT * FROM "Customers" WHERE "CustomerID" = ?)", {customerId});
-    } catch (const DbError &) {
+    return ShowCustomerOnPanel(ws, gConn().firstRow(R"(SELECT * FROM "Customers" WHERE "CustomerID" = ?)", {customerId}));
+}
+
+bool ShowCustomerOnPanel(CounterWorkspace &ws, const QSqlRecord &rec)
+{
+    QLabel *company = ws.counterWindow() ? ws.counterWindow()->findChild<QLabel *>("lblCompanyName") : nullptr;
+    if (rec.isEmpty()) {
         ws.showCustomerPanel(true);
         return false;
     }
-    if (!q.next()) {
-        ws.showCustomerPanel(true);
-        return false;
-    }
-    const QSqlRecord rec = q.record();
     if (rec.value("CustomerNumber").toString() == "0") {
         ws.resetToWalkIn();
         return true;

@@ -3,6 +3,7 @@
 // of each Customers column, and the two ways of filling it.
 #include "money.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <array>
 
@@ -18,7 +19,11 @@ const std::array<const char *, 26> &customerPanelColumns();
 // hidden; the touch counter's lblCompanyName the company). The walk-in
 // customer (identifier 0, or customer number "0") returns the panel to the
 // walk-in state with label 23 "0". False when no such customer exists (the
-// labels keep what they held, shown).
+// labels keep what they held, shown). Throws DbError when the customer
+// cannot be read; the panel is then as it was.
 bool ShowCustomerOnPanel(CounterWorkspace &counter, qint64 customerId);
+// The same from the customer's Customers row read beforehand (an empty
+// record: no such customer).
+bool ShowCustomerOnPanel(CounterWorkspace &counter, const QSqlRecord &customer);
 
 } // namespace pos

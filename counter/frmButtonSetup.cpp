@@ -176,7 +176,7 @@ void frmButtonSetup::LookUp()
     if (!AccessAllowed("Item Search"))
         return;
     QPointer<frmButtonSetup> self = this;
-    Screens::open("frmItemSearch", this, ItemSearchPick{[self](const QString &code, const QString &description) {
+    Screens::open(Screens::kItemSearch, this, ItemSearchPick{[self](const QString &code, const QString &description) {
                       if (!self)
                           return;
                       self->txtPLU->setText(code);

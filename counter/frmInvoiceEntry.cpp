@@ -3,7 +3,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmInvoiceEntry> gKeyboard;
+SingleWindow<frmInvoiceEntry> gKeyboard("keyboard counter", OnReset::Delete);
 }
 
 frmInvoiceEntry::frmInvoiceEntry()
@@ -11,7 +11,7 @@ frmInvoiceEntry::frmInvoiceEntry()
 {
 }
 
-frmInvoiceEntry *frmInvoiceEntry::instance() { return gKeyboard; }
+frmInvoiceEntry *frmInvoiceEntry::instance() { return gKeyboard.get(); }
 frmInvoiceEntry *frmInvoiceEntry::open() { return showCounter(gKeyboard); }
 
 } // namespace pos

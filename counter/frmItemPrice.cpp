@@ -3,8 +3,9 @@
 
 #include "counterworkspace.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
+#include "screens.h"
+#include "singlewindow.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmItemPrice> gItemPrice;
+SingleWindow<frmItemPrice> gItemPrice("item price dialog", OnReset::Delete);
 }
 
 frmItemPrice::frmItemPrice(QWidget *caller) : QWidget(nullptr), caller_(caller)
@@ -48,25 +49,24 @@ frmItemPrice::frmItemPrice(QWidget *caller) : QWidget(nullptr), caller_(caller)
 
 frmItemPrice *frmItemPrice::open(QWidget *caller)
 {
-    if (!gItemPrice)
-        gItemPrice = new frmItemPrice(caller);
-    gItemPrice->caller_ = caller;
-    gItemPrice->show();
-    gItemPrice->raise();
-    gItemPrice->activateWindow();
-    gItemPrice->txtDollarAmount->setFocus();
-    frmSmallKeyBoard::showFor(gItemPrice, KeyboardTarget::ItemPrice, gItemPrice->txtDollarAmount);
+    frmItemPrice *d = gItemPrice.load([caller] { return new frmItemPrice(caller); });
+    d->caller_ = caller;
+    d->show();
+    d->raise();
+    d->activateWindow();
+    d->txtDollarAmount->setFocus();
+    Screens::tryOpen(Screens::kSmallKeyBoard, d, KeyboardFor{KeyboardTarget::ItemPrice, d->txtDollarAmount});
     DisableCounters();
-    return gItemPrice;
+    return d;
 }
 
-frmItemPrice *frmItemPrice::instance() { return gItemPrice; }
+frmItemPrice *frmItemPrice::instance() { return gItemPrice.get(); }
 
 void frmItemPrice::closeIfOpen()
 {
-    if (frmItemPrice *d = gItemPrice) {
+    if (frmItemPrice *d = gItemPrice.get()) {
         d->done_ = true;
-        gItemPrice = nullptr;
+        gItemPrice.clear();
         d->close();
     }
 }
@@ -108,8 +108,7 @@ bool frmItemPrice::eventFilter(QObject *watched, QEvent *event)
 void frmItemPrice::giveCounterBack()
 {
     done_ = true;
-    if (gItemPrice == this)
-        gItemPrice = nullptr; // the next price is asked in a new dialog
+    gItemPrice.forget(this); // the next price is asked in a new dialog
     close();
     EnableVisibleCounters();
 }

@@ -78,8 +78,11 @@ void ItemSearchResults::fetchMore(const QModelIndex &parent)
     try {
         page = FindProducts(field_, part_, kPageRows, int(hits_.size()));
     } catch (const DbError &e) {
-        LogDbFailure("item search, further rows", e);
         more_ = false;
+        if (failed_)
+            failed_(e);
+        else
+            LogDbFailure("item search, further rows", e);
         return;
     }
     more_ = page.size() == size_t(kPageRows);
@@ -115,6 +118,7 @@ frmItemSearch::frmItemSearch(QWidget *parent) : QDialog(parent)
     vsResults = new QTableView;
     vsResults->setObjectName("vsResults");
     vsResults->setModel(&results_);
+    results_.onReadFailure(TellDbFailureLater("The products could not be read; please search again.", this));
     vsResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     vsResults->setSelectionMode(QAbstractItemView::SingleSelection);
     vsResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -199,7 +203,7 @@ void frmItemSearch::OK()
 
 void registerItemSearch()
 {
-    Screens::provideWith("frmItemSearch", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kItemSearch, [](QWidget *caller, const std::any &argument) {
         ItemSearchPick pick;
         if (const auto *given = std::any_cast<ItemSearchPick>(&argument)) {
             pick = *given;

@@ -2,7 +2,7 @@
 // "Item Search": finds products by part of their code or description while
 // the person types, and hands the chosen one to the screen that opened it.
 //
-// Screens::open("frmItemSearch", caller, pick) after the access check
+// Screens::open(Screens::kItemSearch, caller, pick) after the access check
 // "Item Search". Where the pick goes is the opener's own: an ItemSearchPick
 // argument receives the code and description (the layout designer's button
 // editor, the new-product entry's linked-product box); a counter that opens
@@ -10,6 +10,7 @@
 // other opener gets nothing back. The pick is handed over after the dialog
 // has closed, once.
 #include "productsearch.h"
+#include "screencontracts.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -23,9 +24,7 @@ class QTableView;
 
 namespace pos {
 
-struct ItemSearchPick {
-    std::function<void(const QString &code, const QString &description)> deliver;
-};
+class DbError;
 
 // The result grid's rows: the products found, read a page at a time as the
 // grid scrolls. Column 0 is the fixed column, then code, description,
@@ -42,12 +41,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // What a page of further rows that cannot be read does (logged when
+    // nothing is given); the paging waits for the next search.
+    void onReadFailure(std::function<void(const DbError &)> handler) { failed_ = std::move(handler); }
 
 private:
     ProductField field_ = ProductField::Code;
     QString part_;
     std::vector<ProductHit> hits_;
     bool more_ = false;
+    std::function<void(const DbError &)> failed_;
 };
 
 class frmItemSearch : public QDialog {

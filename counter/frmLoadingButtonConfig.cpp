@@ -29,7 +29,7 @@ frmLoadingButtonConfig::frmLoadingButtonConfig(QWidget *parent)
 
 void registerLoadingNotice()
 {
-    Screens::provide("frmLoadingButtonConfig", [](QWidget *caller) {
+    Screens::provide(Screens::kLoadingButtonConfig, [](QWidget *caller) {
         frmLoadingButtonConfig notice(caller);
         CenterFormOnScreen(&notice);
         notice.tmrUnload.start();

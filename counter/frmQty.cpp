@@ -1,14 +1,17 @@
 #include "frmQty.h"
+
 #include "general.h"
 
 #include "countershell.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmSmallKeyBoard.h"
 #include "itementry.h"
 #include "salerecords.h"
+#include "screens.h"
 #include "session.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
+#include "tender.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +23,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmQty> gQty;
+SingleWindow<frmQty> gQty("quantity dialog", OnReset::Delete);
 }
 
 frmQty::frmQty(CounterBase *counter) : QWidget(nullptr), counter_(counter)
@@ -78,25 +81,24 @@ frmQty *frmQty::open(QWidget *caller)
         refuseChangeAfterFoodStamps(*counter);
         return nullptr;
     }
-    if (!gQty)
-        gQty = new frmQty(counter);
-    gQty->counter_ = counter;
-    gQty->row_ = row;
-    gQty->entry_.clear();
+    frmQty *d = gQty.load([counter] { return new frmQty(counter); });
+    d->counter_ = counter;
+    d->row_ = row;
+    d->entry_.clear();
     const SaleLine &l = counter->sale().lines[size_t(row)];
-    gQty->txtQty->setText(l.qtyText);
-    gQty->txtPrice->setText(l.unitPrice.toDollars());
-    gQty->show();
-    gQty->activateWindow();
-    gQty->txtQty->setFocus();
-    gQty->txtQty->selectAll();
+    d->txtQty->setText(l.qtyText);
+    d->txtPrice->setText(l.unitPrice.toDollars());
+    d->show();
+    d->activateWindow();
+    d->txtQty->setFocus();
+    d->txtQty->selectAll();
     // The keypad finds its box by Label1, "Qty" or "Price".
-    frmSmallKeyBoard::showFor(gQty, KeyboardTarget::ItemQty);
+    Screens::tryOpen(Screens::kSmallKeyBoard, d, KeyboardFor{KeyboardTarget::ItemQty});
     DisableCounters();
-    return gQty;
+    return d;
 }
 
-frmQty *frmQty::instance() { return gQty; }
+frmQty *frmQty::instance() { return gQty.get(); }
 
 void frmQty::txtPrice_KeyPress(QChar key, bool backspace)
 {
@@ -145,6 +147,15 @@ void frmQty::OK()
     const Money price = Money::parse(txtPrice->text());
     const bool changed = *qty != line.qty || price != line.unitPrice;
     if (changed) {
+        Sale after = c->sale();
+        after.lines[size_t(row_)] = SaleLine::item(line.detailId, line.code, qty->toString(), line.description, price,
+                                                   line.taxRate, line.dept, line.foodStamp, line.linked);
+        if (const std::optional<Refusal> r = refuseHouseAccountAboveItems(after)) {
+            Ui::msgBox(r->text, Ui::Buttons::Ok, Ui::Icon::Information, r->title, this);
+            txtQty->setFocus();
+            txtQty->selectAll();
+            return;
+        }
         LineChange change;
         change.detailId = line.detailId;
         change.invoiceId = c->invoiceNumber().trimmed().toLongLong();
@@ -178,8 +189,7 @@ void frmQty::Cancel() { finish(); }
 
 void frmQty::finish()
 {
-    if (gQty == this)
-        gQty = nullptr;
+    gQty.forget(this);
     close();
     EnableVisibleCounters();
 }

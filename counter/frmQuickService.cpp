@@ -8,6 +8,7 @@
 #include "general.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "touchpanel.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmQuickService> gQuickService;
+SingleWindow<frmQuickService> gQuickService("touch designer's sizes", OnReset::Delete);
 
 bool rightPress(QEvent *event)
 {
@@ -239,7 +240,7 @@ frmQuickService::frmQuickService() : QWidget(nullptr, Qt::Window)
     fillBoxes();
 }
 
-frmQuickService *frmQuickService::instance() { return gQuickService; }
+frmQuickService *frmQuickService::instance() { return gQuickService.get(); }
 
 void frmQuickService::fillBoxes()
 {
@@ -287,12 +288,11 @@ void frmQuickService::closeEvent(QCloseEvent *event)
 
 void registerTouchDesigner()
 {
-    Screens::provide("frmQuickService", [](QWidget *) {
-        if (!gQuickService)
-            gQuickService = new frmQuickService;
-        gQuickService->show();
-        gQuickService->raise();
-        gQuickService->activateWindow();
+    Screens::provide(Screens::kQuickService, [](QWidget *) {
+        frmQuickService *w = gQuickService.load([] { return new frmQuickService; });
+        w->show();
+        w->raise();
+        w->activateWindow();
     });
 }
 

@@ -5,7 +5,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmTouchInvoiceEntry> gTouchCounter;
+SingleWindow<frmTouchInvoiceEntry> gTouchCounter("touch counter", OnReset::Delete);
 // The buttons' part of the width, beside the sale's (10250 twips to 5900).
 constexpr int kButtonsStretch = 102;
 }
@@ -21,7 +21,7 @@ frmTouchInvoiceEntry::frmTouchInvoiceEntry()
 
 void frmTouchInvoiceEntry::Form_Resize() { buttons_->Form_Resize(); }
 
-frmTouchInvoiceEntry *frmTouchInvoiceEntry::instance() { return gTouchCounter; }
+frmTouchInvoiceEntry *frmTouchInvoiceEntry::instance() { return gTouchCounter.get(); }
 frmTouchInvoiceEntry *frmTouchInvoiceEntry::open() { return showCounter(gTouchCounter); }
 
 } // namespace pos

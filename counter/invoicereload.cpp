@@ -3,6 +3,7 @@
 
 #include "dbfailure.h"
 #include "dialogs.h"
+#include "finishedsale.h"
 #include "invoicedocs.h"
 #include "security.h"
 #include "storedsaleview.h"
@@ -75,9 +76,7 @@ void CounterBase::ReloadInvoice()
     const TenderSums &t = stored->tenders;
     const Money tendered = t.cash + t.check + t.creditCard + t.debitCard + t.houseAccount + t.foodStamp;
     const Money due = totals_.itemTotal - totals_.taxExempted;
-    const bool finished = !held && (!stored->invoice.value("TenderC").isNull() ||
-                                    !stored->invoice.value("WicSerial").toString().trimmed().isEmpty() ||
-                                    (!tendered.isZero() && tendered >= due));
+    const bool finished = !held && (isFinishedSale(stored->invoice) || (!tendered.isZero() && tendered >= due));
     readOnly_ = finished;
     if (finished) {
         DisableQuickTenders();

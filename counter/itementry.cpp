@@ -1,5 +1,7 @@
 #include "itementry.h"
 
+
+
 #include "counterworkspace.h"
 #include "db.h"
 #include "dbfailure.h"
@@ -10,6 +12,7 @@
 #include "screens.h"
 #include "session.h"
 #include "stationsettings.h"
+#include "tender.h"
 #include "timefmt.h"
 #include "sound.h"
 
@@ -254,7 +257,7 @@ void ItemEntryEngine::runEntry()
     }
     if (!line.parsed.product) {
         Sound::play("badscan.wav");
-        if (!Screens::tryOpen("frmNotFound", ws_.counterWindow()))
+        if (!Screens::tryOpen(Screens::kNotFound, ws_.counterWindow()))
             info(ws_, "This PLU/UPC doesn't exist.", "Item Not Found...");
         ws_.setCodeText({});
         ws_.focusCode();
@@ -327,6 +330,17 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
     const QDateTime now = QDateTime::currentDateTime();
     line.date = now.date();
     line.time = now.time();
+    // Goods rung back while the house account stands never leave it charged
+    // for more than the sale holds.
+    Sale after = sale;
+    after.lines.push_back(SaleLine::item(0, p.code, rungQty, p.description, verdict.unitPrice, verdict.taxRate, p.dept,
+                                         p.foodStamp, linked));
+    if (const std::optional<Refusal> r = refuseHouseAccountAboveItems(after)) {
+        info(ws_, r->text, r->title);
+        ws_.setCodeText({});
+        ws_.focusCode();
+        return false;
+    }
     const Header header{line.invoiceId, line.cashierId, mediumTime(line.time), line.date};
     line.writeHeader = !linked && !ws_.recalled() && !(header == header_);
     if (host_.openSaleMark)

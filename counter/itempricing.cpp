@@ -287,7 +287,7 @@ void explainRefusal(const CheckRequest &r, PricingResult::Outcome why)
         ws.selectCode();
         return;
     case PricingResult::Outcome::NotWic:
-        if (!Screens::tryOpen("frmNotWic", ws.counterWindow()))
+        if (!Screens::tryOpen(Screens::kNotWic, ws.counterWindow()))
             info(ws, "This item is not WIC approved ", "Not Authorized...");
         break;
     case PricingResult::Outcome::NoPrice:

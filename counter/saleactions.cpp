@@ -10,6 +10,7 @@
 #include "security.h"
 #include "session.h"
 #include "supervisor.h"
+#include "tender.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -67,6 +68,13 @@ void CounterBase::RemoveLine()
                 model_->removeLine(row);
             }
         } else {
+            Sale after = sale_;
+            after.lines.erase(after.lines.begin() + row);
+            if (const std::optional<Refusal> r = refuseHouseAccountAboveItems(after)) {
+                Ui::msgBox(r->text, Ui::Buttons::Ok, Ui::Icon::Information, r->title, this);
+                focusCode();
+                return;
+            }
             LiveLog::RemovedLine removed{session().gCashierID, registerNumber(), customerId(),
                                          invoiceNumber().trimmed().toLongLong(), line.detailId, line.code, line.qty,
                                          line.unitPrice, line.dept, line.linked};

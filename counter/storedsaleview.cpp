@@ -20,8 +20,9 @@ void showStoredSale(CounterWorkspace &ws, const StoredSale &s)
     using A = CounterWorkspace::Action;
     for (A a : {A::Cancel, A::OnHold, A::Remove})
         ws.setActionEnabled(a, true);
-    // The sale's customer, or the walk-in customer when that row is gone.
-    if (!ShowCustomerOnPanel(ws, s.invoice.value("CustomerID").toLongLong()))
+    // The sale's customer (read with the sale), or the walk-in customer
+    // when that row is gone.
+    if (!ShowCustomerOnPanel(ws, s.customer))
         ws.resetToWalkIn();
 
     // The earlier payments, their quick tenders off and the others on.

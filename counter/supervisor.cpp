@@ -1,14 +1,10 @@
 #include "supervisor.h"
 
 #include "db.h"
-#include "dialogs.h"
-#include "frmRestricted.h"
+#include "dbfailure.h"
+#include "screens.h"
 #include "security.h"
 #include "session.h"
-
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace pos {
 
@@ -19,7 +15,9 @@ bool IsSupervisor(const QString &cashierId)
     try {
         const QVariant v = gConn().scalar(R"(SELECT "Supervisor" FROM "Checkers" WHERE "IDNumber" = ?)", {cashierId});
         return v.isValid() && !v.isNull() && v.toBool();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Refusing is the safe answer; the failure is kept in the log.
+        LogDbFailure("the supervisor flag of a cashier could not be read, so it refused", e);
         return false;
     }
 }
@@ -28,21 +26,9 @@ bool SupervisorApproves(QWidget *parent)
 {
     if (session().gSupervisor || IsSupervisor(session().gCashierID))
         return true;
-    frmRestricted dlg(parent);
-    dlg.setRequired(QStringLiteral("Supervisor"));
+    const auto grants = [](const QString &password) { return IsSupervisor(CashierIdByPassword(password)); };
     bool approved = false;
-    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
-    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
-        if (IsSupervisor(CashierIdByPassword(dlg.txtPassword->text()))) {
-            approved = true;
-            dlg.accept();
-            return;
-        }
-        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
-        dlg.txtPassword->clear();
-        dlg.txtPassword->setFocus();
-    });
-    dlg.exec();
+    Screens::open(Screens::kRestricted, parent, SupervisorApproval{grants, &approved});
     return approved;
 }
 

@@ -1,5 +1,6 @@
 #include "customermaintenance.h"
 
+#include "countries.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomersInvoice.h"
@@ -7,8 +8,8 @@
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "timefmt.h"
-#include "vendors.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,11 +36,8 @@ namespace pos {
 namespace {
 
 CustomerLists gLists;
-QPointer<frmCustomerMain> gBrowse;
-const ResetStep kResetCustomerMaintenance("customer maintenance", [] {
-    gLists = {};
-    delete gBrowse.data();
-});
+SingleWindow<frmCustomerMain> gBrowse("customer browse", OnReset::Delete);
+const ResetStep kResetCustomerMaintenance("customer maintenance", [] { gLists = {}; });
 
 // The text boxes of both pages: column, caption, page (0 or 1).
 struct TextBox {
@@ -248,9 +245,7 @@ void frmCustomerMain::Reload()
 
 frmCustomerMain *frmCustomerMain::instance()
 {
-    if (!gBrowse)
-        gBrowse = new frmCustomerMain(nullptr);
-    return gBrowse;
+    return gBrowse.load([] { return new frmCustomerMain(nullptr); });
 }
 
 void frmCustomerMain::openFor(QWidget *caller)
@@ -812,15 +807,18 @@ void CustomerModeScreen::Save()
                 params << id.toLongLong();
                 if (gConn().execCount(R"(UPDATE "Customers" SET )" + sets.join(", ") + R"( WHERE "CustomerID" = ?)",
                                       params) != 1)
-                    throw DbError(RecordSet::kRowChanged);
+                    throw RowChanged();
                 // Read the row again: the boxes show what is stored now.
                 rs_.open();
                 rs_.moveTo(rs_.find(id));
             }
             showCurrent();
         }
+    } catch (const RowChanged &) {
+        tellRowChanged();
+        return;
     } catch (const DbError &e) {
-        Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
+        saveFailed(e);
         return;
     }
     addCardType(cardType);
@@ -898,7 +896,7 @@ void CustomerModeScreen::History()
     const QDate paid = dateFromDb(r.value("LastPaymentDate"));
     v.txtLastPay = paid.isValid() ? paid.toString("MM/dd/yyyy") : QString();
     v.Text3 = r.isEmpty() ? QString() : Money::fromDb(r.value("LastStatementBalance")).toCurrency();
-    Screens::open("frmHistoryCustomer", this, v);
+    Screens::open(Screens::kHistoryCustomer, this, v);
 }
 
 bool CustomerModeScreen::eventFilter(QObject *watched, QEvent *event)

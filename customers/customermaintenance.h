@@ -1,5 +1,5 @@
 #pragma once
-// Customer maintenance on the back office's maintenance screens: the browse
+// Customer maintenance on the maintenance screens (maintenance/): the browse
 // "frmCustomerMain" (grid in customer-number order, hidden by "E&xit"), the
 // picker "frmCustomerList", and the four mode screens frmCustomerInsert,
 // frmCustomerUpdate, frmCustomerDelete and frmCustomerInquiry, whose rows

@@ -15,34 +15,38 @@ namespace pos {
 
 void registerCustomerScreens()
 {
-    Screens::provide("frmCustomersInvoice", [](QWidget *caller) { frmCustomersInvoice::openFor(caller); });
-    Screens::provide("frmCustomerFind", [](QWidget *caller) { frmCustomerFind::openFor(caller); });
-    Screens::provide("frmAdjAmount", [](QWidget *caller) {
-        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller))
-            frmAdjAmount::openFor(panel);
+    Screens::provide(Screens::kCustomersInvoice, [](QWidget *caller) { frmCustomersInvoice::openFor(caller); });
+    Screens::provide(Screens::kCustomerFind, [](QWidget *caller) { frmCustomerFind::openFor(caller); });
+    Screens::provideWith(Screens::kAdjAmount, [](QWidget *caller, const std::any &argument) {
+        auto *panel = qobject_cast<frmCustomersInvoice *>(caller);
+        const auto *customer = std::any_cast<AdjustmentFor>(&argument);
+        if (panel && customer)
+            frmAdjAmount::openFor(panel, *customer);
     });
-    Screens::provide("frmInvoicePayment", [](QWidget *caller) {
-        if (auto *panel = qobject_cast<frmCustomersInvoice *>(caller)) {
-            frmInvoicePayment list(panel);
+    Screens::provideWith(Screens::kInvoicePayment, [](QWidget *caller, const std::any &argument) {
+        auto *panel = qobject_cast<frmCustomersInvoice *>(caller);
+        const auto *customer = std::any_cast<InvoicePaymentFor>(&argument);
+        if (panel && customer) {
+            frmInvoicePayment list(panel, *customer);
             list.exec();
         }
     });
-    Screens::provide("frmManagementForm", [](QWidget *caller) {
+    Screens::provide(Screens::kManagementForm, [](QWidget *caller) {
         frmManagementForm form(caller);
         form.exec();
     });
-    Screens::provideWith("frmHistoryCustomer", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kHistoryCustomer, [](QWidget *caller, const std::any &argument) {
         const auto *values = std::any_cast<HistoryCustomerValues>(&argument);
         frmHistoryCustomer history(caller, values ? *values : HistoryCustomerValues());
         history.exec();
     });
-    Screens::provide("frmCustomerMain", [](QWidget *caller) { frmCustomerMain::openFor(caller); });
-    Screens::provide("frmCustomerInsert", [](QWidget *caller) { OpenCustomerInsert(caller); });
-    Screens::provide("frmShipPayment", [](QWidget *caller) {
+    Screens::provide(Screens::kCustomerMain, [](QWidget *caller) { frmCustomerMain::openFor(caller); });
+    Screens::provide(Screens::kCustomerInsert, [](QWidget *caller) { OpenCustomerInsert(caller); });
+    Screens::provide(Screens::kShipPayment, [](QWidget *caller) {
         frmShipPayment terms(caller);
         terms.exec();
     });
-    Screens::provide("frmMessageStatementForm", [](QWidget *) { frmMessageStatementForm::showNotice(); });
+    Screens::provide(Screens::kMessageStatementForm, [](QWidget *) { frmMessageStatementForm::showNotice(); });
 }
 
 } // namespace pos

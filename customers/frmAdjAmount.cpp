@@ -5,10 +5,10 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomersInvoice.h"
-#include "frmPreviewReport.h"
-#include "frmSmallKeyBoard.h"
 #include "general.h"
+#include "screens.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,11 +20,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmAdjAmount> &loaded()
-{
-    static QPointer<frmAdjAmount> p;
-    return p;
-}
+SingleWindow<frmAdjAmount> loaded("adjustment amount entry");
 
 std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 {
@@ -42,20 +38,21 @@ std::pair<QPushButton *, QPushButton *> okCancel(QVBoxLayout *root)
 }
 } // namespace
 
-frmAdjAmount *frmAdjAmount::instance() { return loaded().data(); }
+frmAdjAmount *frmAdjAmount::instance() { return loaded.get(); }
 
-frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel)
+frmAdjAmount *frmAdjAmount::openFor(frmCustomersInvoice *panel, const AdjustmentFor &customer)
 {
-    auto *dlg = new frmAdjAmount(panel);
+    auto *dlg = new frmAdjAmount(panel, customer);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->show();
     dlg->activateWindow();
     return dlg;
 }
 
-frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
+frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel, const AdjustmentFor &customer)
+    : QDialog(panel), panel_(panel), customer_(customer)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmAdjAmount");
     setWindowTitle("Enter $$ Amount");
     FitTitle(this);
@@ -72,14 +69,13 @@ frmAdjAmount::frmAdjAmount(frmCustomersInvoice *panel) : QDialog(panel), panel_(
 
 frmAdjAmount::~frmAdjAmount()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmAdjAmount::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    frmSmallKeyBoard::showFor(this, KeyboardTarget::Adjustment, txtDollarAmount);
+    Screens::tryOpen(Screens::kSmallKeyBoard, this, KeyboardFor{KeyboardTarget::Adjustment, txtDollarAmount});
     DisableCounters();
     if (panel_)
         panel_->setEnabled(false);
@@ -136,12 +132,13 @@ void frmAdjAmount::Accept()
     if (panel)
         panel->setEnabled(true);
     hide();
-    frmPaymentFor note(panel, *amount);
+    frmPaymentFor note(panel, customer_, *amount);
     note.exec();
     close();
 }
 
-frmPaymentFor::frmPaymentFor(frmCustomersInvoice *panel, Money amount) : QDialog(panel), panel_(panel), amount_(amount)
+frmPaymentFor::frmPaymentFor(frmCustomersInvoice *panel, const AdjustmentFor &customer, Money amount)
+    : QDialog(panel), panel_(panel), customer_(customer), amount_(amount)
 {
     setObjectName("frmPaymentFor");
     setWindowTitle("ADJ");
@@ -189,7 +186,7 @@ void frmPaymentFor::Save()
     }
     AdjustmentResult r;
     try {
-        r = recordAdjustment(panel_->txtCID->text().trimmed().toLongLong(), amount_, txtPaymentFor->text(),
+        r = recordAdjustment(customer_.customerId, amount_, txtPaymentFor->text(),
                              session().gCashierID);
     } catch (const DbError &e) {
         ShowDbFailure("The adjustment could not be stored; nothing was changed.", e, this, QString(),
@@ -202,7 +199,8 @@ void frmPaymentFor::Save()
         return;
     }
     panel_->setCurrentBalance(r.newBalance.toCurrency());
-    frmPreviewReport::Preview(this, "ADJ", QString::number(r.adjustmentId));
+    Screens::open(Screens::kPreviewReport, this,
+                  PreviewRequest{.mode = "ADJ", .invoice = QString::number(r.adjustmentId)});
     accept();
 }
 

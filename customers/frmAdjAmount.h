@@ -18,10 +18,16 @@ namespace pos {
 
 class frmCustomersInvoice;
 
+// The customer whose balance an adjustment changes (Customers.CustomerID),
+// as the account panel opens the adjustment with it.
+struct AdjustmentFor {
+    qint64 customerId = 0;
+};
+
 class frmAdjAmount : public QDialog {
     Q_OBJECT
 public:
-    static frmAdjAmount *openFor(frmCustomersInvoice *panel);
+    static frmAdjAmount *openFor(frmCustomersInvoice *panel, const AdjustmentFor &customer);
     static frmAdjAmount *instance();
     ~frmAdjAmount() override;
 
@@ -37,8 +43,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    explicit frmAdjAmount(frmCustomersInvoice *panel);
+    frmAdjAmount(frmCustomersInvoice *panel, const AdjustmentFor &customer);
     QPointer<frmCustomersInvoice> panel_;
+    AdjustmentFor customer_;
     MoneyEntry entry_ = MoneyEntry::adjustment();
 };
 
@@ -48,7 +55,7 @@ private:
 class frmPaymentFor : public QDialog {
     Q_OBJECT
 public:
-    frmPaymentFor(frmCustomersInvoice *panel, Money amount);
+    frmPaymentFor(frmCustomersInvoice *panel, const AdjustmentFor &customer, Money amount);
 
     QLineEdit *txtPaymentFor;
     QLabel *lblAmount;
@@ -61,6 +68,7 @@ protected:
 
 private:
     QPointer<frmCustomersInvoice> panel_;
+    AdjustmentFor customer_;
     Money amount_;
 };
 

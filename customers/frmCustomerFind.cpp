@@ -5,9 +5,10 @@
 #include "customerrecords.h"
 #include "customersearch.h"
 #include "dbfailure.h"
-#include "frmBigKeyBoard.h"
 #include "frmCustomersInvoice.h"
 #include "general.h"
+#include "screens.h"
+#include "singlewindow.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -23,16 +24,12 @@
 namespace pos {
 
 namespace {
-QPointer<frmCustomerFind> &loaded()
-{
-    static QPointer<frmCustomerFind> p;
-    return p;
-}
+SingleWindow<frmCustomerFind> loaded("customer search");
 // Twips at the screen's 96 dots an inch.
 int twips(int t) { return t * 96 / 1440; }
 } // namespace
 
-frmCustomerFind *frmCustomerFind::instance() { return loaded().data(); }
+frmCustomerFind *frmCustomerFind::instance() { return loaded.get(); }
 
 void frmCustomerFind::openFor(QWidget *caller)
 {
@@ -50,7 +47,7 @@ void frmCustomerFind::openFor(QWidget *caller)
 frmCustomerFind::frmCustomerFind(QWidget *caller)
     : QDialog(caller), caller_(caller), model_(new CustomerSearchModel(this))
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmCustomerFind");
     setWindowTitle("Customer search...");
     FitTitle(this);
@@ -117,13 +114,14 @@ frmCustomerFind::frmCustomerFind(QWidget *caller)
             model_->search(column, t);
             mshResults->setCurrentIndex(model_->index(0, CustomerSearchModel::ColFirstName));
         });
+    // A page that cannot be read is told: the list is not all the customers found.
+    model_->onReadFailure(TellDbFailureLater("The customers could not be read; please search again.", this));
     resize(twips(13500), twips(6500));
 }
 
 frmCustomerFind::~frmCustomerFind()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmCustomerFind::showEvent(QShowEvent *event)
@@ -137,7 +135,7 @@ void frmCustomerFind::showEvent(QShowEvent *event)
         panel->setEnabled(false);
     setEnabled(true);
     ShowAllCustomers();
-    frmBigKeyBoard::showFor(this, KeyboardTarget::Customers, nullptr, 500);
+    Screens::tryOpen(Screens::kBigKeyBoard, this, KeyboardFor{KeyboardTarget::Customers, nullptr, 500});
 }
 
 void frmCustomerFind::ShowAllCustomers()

@@ -55,7 +55,7 @@ void frmCustomerUndelete::ListDeleted()
                 mshResults->setItem(r, c + 1, new QTableWidgetItem(q.value(c).isNull() ? QString() : q.value(c).toString()));
         }
     } catch (const DbError &e) {
-        LogDbFailure("the deleted customers were not listed", e);
+        ShowDbFailure("The deleted customers could not be read; please try again.", e, this);
     }
     if (mshResults->rowCount() > 0)
         mshResults->selectRow(0);

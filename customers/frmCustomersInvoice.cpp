@@ -6,9 +6,12 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmCustomerFind.h"
+#include "frmAdjAmount.h"
 #include "frmCustomerUndelete.h"
+#include "frmInvoicePayment.h"
 #include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -27,37 +30,37 @@
 namespace pos {
 
 namespace {
-QPointer<frmCustomersInvoice> &loaded()
-{
-    static QPointer<frmCustomersInvoice> p;
-    return p;
-}
+SingleWindow<frmCustomersInvoice> loaded("customer account panel");
 
 const QDate kNoDate(1900, 1, 1);
 
 QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 } // namespace
 
-frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded().data(); }
+frmCustomersInvoice *frmCustomersInvoice::instance() { return loaded.get(); }
 
 void frmCustomersInvoice::openFor(QWidget *caller)
 {
     CounterWorkspace *ws = asWorkspace(caller);
     const bool fromButton = counterContext().gCustomerPanelRoute == CustomerPanelRoute::CustomersButton;
+    QSqlRecord customer;
+    if (ws && !ws->walkIn()) {
+        try {
+            customer = customerById(ws->customerId().trimmed().toLongLong());
+        } catch (const DbError &e) {
+            // Not "no such customer": nothing opens, and the counter is
+            // the cashier's again.
+            ShowDbFailure("The customer could not be read; please try again.", e, caller);
+            ws->counterWindow()->setEnabled(true);
+            return;
+        }
+    }
     auto *panel = new frmCustomersInvoice(caller);
     if (ws) {
-        if (ws->walkIn()) {
+        if (ws->walkIn())
             panel->showWalkIn();
-        } else {
-            QSqlRecord customer;
-            try {
-                customer = customerById(ws->customerId().trimmed().toLongLong());
-            } catch (const DbError &e) {
-                LogDbFailure("the sale's customer was not read", e);
-            }
-            if (!customer.isEmpty())
-                panel->showCustomer(customer, fromButton ? Fill::Button : Fill::Every);
-        }
+        else if (!customer.isEmpty())
+            panel->showCustomer(customer, fromButton ? Fill::Button : Fill::Every);
     }
     panel->setEnabled(true); // a window of its own, though the counter is disabled
     if (fromButton) {
@@ -72,7 +75,7 @@ void frmCustomersInvoice::openFor(QWidget *caller)
 
 frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), caller_(caller)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmCustomersInvoice");
     setWindowTitle(QString());
     auto *root = new QVBoxLayout(this);
@@ -195,8 +198,7 @@ frmCustomersInvoice::frmCustomersInvoice(QWidget *caller) : QDialog(caller), cal
 
 frmCustomersInvoice::~frmCustomersInvoice()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 CounterWorkspace *frmCustomersInvoice::counter() const { return asWorkspace(caller_.data()); }
@@ -290,7 +292,7 @@ void frmCustomersInvoice::Select()
 void frmCustomersInvoice::New()
 {
     if (AccessAllowed("Customers"))
-        Screens::open("frmCustomerInsert", this);
+        Screens::open(Screens::kCustomerInsert, this);
 }
 
 void frmCustomersInvoice::Edit()
@@ -302,7 +304,7 @@ void frmCustomersInvoice::Edit()
     }
     if (!AccessAllowed("Customers"))
         return;
-    Screens::open("frmCustomerMain", this);
+    Screens::open(Screens::kCustomerMain, this);
     // Back from the maintenance: the Edit button takes the focus, and with
     // it the panel shows what was stored.
     if (cmdEdit->hasFocus())
@@ -376,14 +378,14 @@ void frmCustomersInvoice::Adj()
 {
     if (refuseAccountWork() || !AccessAllowed("Adjustment Amount"))
         return;
-    Screens::open("frmAdjAmount", this);
+    Screens::open(Screens::kAdjAmount, this, AdjustmentFor{txtCID->text().trimmed().toLongLong()});
 }
 
 void frmCustomersInvoice::Roa()
 {
     if (refuseAccountWork() || !AccessAllowed("Invoice Payment"))
         return;
-    Screens::open("frmInvoicePayment", this);
+    Screens::open(Screens::kInvoicePayment, this, InvoicePaymentFor{txtCID->text().trimmed().toLongLong()});
 }
 
 void frmCustomersInvoice::History()
@@ -399,7 +401,7 @@ void frmCustomersInvoice::History()
     v.txtCurBal = txtCurBalance->text();
     v.txtLastPay = dtpLastDate->date() == kNoDate ? QString() : dtpLastDate->date().toString("MM/dd/yyyy");
     v.Text3 = txtBalance->text();
-    Screens::open("frmHistoryCustomer", this, v);
+    Screens::open(Screens::kHistoryCustomer, this, v);
 }
 
 void frmCustomersInvoice::Search()

@@ -4,11 +4,11 @@
 #include "db.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "money.h"
 #include "printing.h"
 #include "resultgrid.h"
+#include "screens.h"
 #include "timefmt.h"
 
 #include <QComboBox>
@@ -154,7 +154,7 @@ void frmHistoryCustomer::fill(bool ranged)
                             q.value(13).toString()});
         }
     } catch (const DbError &e) {
-        LogDbFailure("the customer's documents were not listed", e);
+        ShowDbFailure("The customer's documents could not be read; please try again.", e, this);
         return;
     }
     if (rows.isEmpty())
@@ -207,14 +207,13 @@ void frmHistoryCustomer::Preview()
     const Highlighted h = highlighted(mshResults);
     if (!h.invoice)
         return;
-    previewValues().gPreviewInvoiceID = double(h.invoice);
+    PreviewRequest request{.mode = "CustHistory", .invoice = QString::number(h.invoice)};
     try {
-        if (const QString kind = kindOf(h.invoice); !kind.isEmpty())
-            previewValues().gPreviewInvoiceType = kind;
+        request.kind = kindOf(h.invoice);
     } catch (const DbError &e) {
         LogDbFailure("the document's kind was not read", e);
     }
-    frmPreviewReport::Preview(this, "CustHistory");
+    Screens::open(Screens::kPreviewReport, this, request);
 }
 
 void frmHistoryCustomer::Print()

@@ -19,7 +19,8 @@
 
 namespace pos {
 
-frmInvoicePayment::frmInvoicePayment(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
+frmInvoicePayment::frmInvoicePayment(frmCustomersInvoice *panel, const InvoicePaymentFor &customer)
+    : QDialog(panel), panel_(panel), customer_(customer)
 {
     setObjectName("frmInvoicePayment");
     setWindowTitle("ROA");
@@ -48,15 +49,14 @@ frmInvoicePayment::frmInvoicePayment(frmCustomersInvoice *panel) : QDialog(panel
     connect(chameleonButton2, &QPushButton::clicked, this, &QDialog::reject);
     connect(mshResults, &QTableWidget::cellDoubleClicked, this, &frmInvoicePayment::Choose);
 
-    QList<OpenInvoice> open;
     try {
-        open = openHouseInvoices(panel ? panel->txtCID->text().trimmed().toLongLong() : 0);
+        open_ = openHouseInvoices(customer_.customerId);
     } catch (const DbError &e) {
         LogDbFailure("the open house-account invoices were not read", e);
     }
-    if (!open.isEmpty())
+    if (!open_.isEmpty())
         mshResults->setRowCount(0);
-    for (const OpenInvoice &inv : open) {
+    for (const OpenInvoice &inv : open_) {
         const int r = mshResults->rowCount();
         mshResults->insertRow(r);
         const QString cells[] = {QString(), inv.dateTime, QString::number(inv.invoiceId), inv.houseAccount.toCurrency()};
@@ -74,15 +74,15 @@ void frmInvoicePayment::Choose()
 {
     const int r = mshResults->currentRow();
     QTableWidgetItem *date = r >= 0 ? mshResults->item(r, 1) : nullptr;
-    if (!date || date->text().isEmpty()) {
+    if (!date || date->text().isEmpty() || r >= open_.size()) {
         Ui::msgBox("There are no Invoices in ROA.", Ui::Buttons::Ok, Ui::Icon::Information, "None...", this);
         return;
     }
     houseAccount().gPaymentForRoa = true;
-    const QString invoice = mshResults->item(r, 2)->text(), due = mshResults->item(r, 3)->text();
+    const OpenInvoice chosen = open_[r];
     accept();
     if (panel_)
-        frmTenderROA::openFor(panel_, invoice, due);
+        frmTenderROA::openFor(panel_, RoaPaymentDue{customer_.customerId, chosen.invoiceId, chosen.houseAccount});
 }
 
 void frmInvoicePayment::keyPressEvent(QKeyEvent *event)

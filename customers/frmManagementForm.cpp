@@ -2,10 +2,10 @@
 
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "money.h"
 #include "resultgrid.h"
+#include "screens.h"
 #include "stationsettings.h"
 
 #include <QCheckBox>
@@ -57,12 +57,12 @@ frmManagementForm::frmManagementForm(QWidget *parent) : QDialog(parent)
             new QTreeWidgetItem(lstCustomers, cells);
         }
     } catch (const DbError &e) {
-        LogDbFailure("the open balances were not listed", e);
+        ShowDbFailure("The open balances could not be read; please try again.", e, this);
     }
     resize(760, 420);
 }
 
-void frmManagementForm::Print() { frmPreviewReport::Preview(this, "Management"); }
+void frmManagementForm::Print() { Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "Management"}); }
 
 void frmManagementForm::keyPressEvent(QKeyEvent *event)
 {

@@ -4,12 +4,12 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmManagementForm.h"
-#include "frmPreviewReport.h"
 #include "general.h"
 #include "printers.h"
-#include "programstate.h"
 #include "resultgrid.h"
+#include "screens.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "statements.h"
 #include "timefmt.h"
 
@@ -33,8 +33,7 @@
 namespace pos {
 
 namespace {
-QPointer<frmMessageStatementForm> gNotice;
-const ResetStep kResetNotice("statements notice", [] { delete gNotice.data(); });
+SingleWindow<frmMessageStatementForm> gNotice("statements notice", OnReset::Delete);
 
 const QString kNoCustomers = QStringLiteral("There are no customers in the system. You can't print statements.");
 
@@ -54,13 +53,11 @@ QString dateText(const QVariant &v) { return v.isNull() ? QString() : shortDate(
 
 // ---------------------------------------------------------------- notice
 
-frmMessageStatementForm *frmMessageStatementForm::instance() { return gNotice.data(); }
+frmMessageStatementForm *frmMessageStatementForm::instance() { return gNotice.get(); }
 
 void frmMessageStatementForm::showNotice()
 {
-    if (!gNotice)
-        gNotice = new frmMessageStatementForm;
-    gNotice->show();
+    gNotice.load([] { return new frmMessageStatementForm; })->show();
 }
 
 frmMessageStatementForm::frmMessageStatementForm()
@@ -328,30 +325,51 @@ void frmStatementForm::PrintStatements()
     if (refuseEmptyList() || !AccessAllowed("Print Statements"))
         return;
     {
-        frmPrintStatement dialog(this);
+        const bool limited = chkLimit->isChecked();
+        auto showBuilding = [this, limited] {
+            staCustStatements->setCurrentIndex(1);
+            for (int i = 0; i < lstCustomers->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *item = lstCustomers->topLevelItem(i);
+                lstCustomers->setCurrentItem(item);
+                if (!limited)
+                    item->setCheckState(0, Qt::Checked);
+            }
+            staCustStatements->setCurrentIndex(0);
+        };
+        frmPrintStatement dialog(this, StatementPrint{runOptions(), chosenCustomers(),
+                                                      txtCopies->text().trimmed().toInt(), showBuilding});
         dialog.exec();
     }
     Rebuild();
 }
 
-void frmStatementForm::PreviewStatements()
+QList<qint64> frmStatementForm::chosenCustomers() const
 {
-    if (refuseEmptyList())
-        return;
     QList<qint64> customers;
     for (int i = 0; i < lstCustomers->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = lstCustomers->topLevelItem(i);
         if (!chkLimit->isChecked() || item->checkState(0) == Qt::Checked)
             customers << item->text(1).toLongLong();
     }
-    RunOptions o{DTPicker1->date(), txtTextBottomOne->text(), txtTextBottomTwo->text(), chkLimit->isChecked()};
-    Report report;
+    return customers;
+}
+
+RunOptions frmStatementForm::runOptions() const
+{
+    return RunOptions{DTPicker1->date(), txtTextBottomOne->text(), txtTextBottomTwo->text(), chkLimit->isChecked()};
+}
+
+void frmStatementForm::PreviewStatements()
+{
+    if (refuseEmptyList())
+        return;
+    auto report = std::make_shared<Report>();
     QString error;
-    if (!previewStatements(customers, o, report, &error)) {
+    if (!previewStatements(chosenCustomers(), runOptions(), *report, &error)) {
         Ui::msgBox(error, Ui::Buttons::Ok, Ui::Icon::Information, "Statements...", this);
         return;
     }
-    frmPreviewReport::ShowReport(std::move(report), "Customer Statements", this);
+    Screens::open(Screens::kPreviewReport, this, ReportPreview{report, "Customer Statements"});
 }
 
 void frmStatementForm::RemitToAddress()
@@ -379,7 +397,7 @@ void frmStatementForm::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- print dialog
 
-frmPrintStatement::frmPrintStatement(frmStatementForm *form) : QDialog(form), form_(form)
+frmPrintStatement::frmPrintStatement(QWidget *parent, const StatementPrint &print) : QDialog(parent), print_(print)
 {
     setObjectName("frmPrintStatement");
     setWindowTitle("Print Confirmation Verification");
@@ -389,7 +407,7 @@ frmPrintStatement::frmPrintStatement(frmStatementForm *form) : QDialog(form), fo
     root->addLayout(line);
     lblPrint = new QLabel("Ready to Print");
     lblPrint->setObjectName("lblPrint");
-    Label1 = new QLabel(form ? form->txtCopies->text() : QStringLiteral("1"));
+    Label1 = new QLabel(QString::number(print_.copies));
     Label1->setObjectName("Label1");
     auto *tail = new QLabel("Copy of Statements.");
     line->addWidget(lblPrint);
@@ -414,24 +432,12 @@ frmPrintStatement::frmPrintStatement(frmStatementForm *form) : QDialog(form), fo
 
 void frmPrintStatement::Yes()
 {
-    if (runId_ || !form_)
+    if (runId_)
         return; // one run per dialog
-    QList<qint64> customers;
-    QTreeWidget *list = form_->lstCustomers;
-    form_->staCustStatements->setCurrentIndex(1);
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = list->topLevelItem(i);
-        list->setCurrentItem(item);
-        if (form_->chkLimit->isChecked() && item->checkState(0) != Qt::Checked)
-            continue;
-        item->setCheckState(0, Qt::Checked);
-        customers << item->text(1).toLongLong();
-    }
-    form_->staCustStatements->setCurrentIndex(0);
-    const RunOptions o{form_->DTPicker1->date(), form_->txtTextBottomOne->text(), form_->txtTextBottomTwo->text(),
-                       form_->chkLimit->isChecked()};
+    if (print_.showBuilding)
+        print_.showBuilding();
     try {
-        runId_ = writeRun(o, customers);
+        runId_ = startRun(print_.options, print_.customers);
     } catch (const DbError &e) {
         ShowDbFailure("The statement run could not be stored.", e, this);
         reject();
@@ -445,7 +451,7 @@ void frmPrintStatement::Yes()
 void frmPrintStatement::printAndClose()
 {
     tmrStatem->stop();
-    const int copies = qMax(1, Label1->text().trimmed().toInt());
+    const int copies = qMax(1, print_.copies);
     QString error;
     Report report;
     const QString printer = Printers::target();
@@ -463,13 +469,12 @@ void frmPrintStatement::printAndClose()
                             "Printed?", this)
                  == Ui::Answer::Yes;
     try {
+        settleRun(runId_, billed);
         if (!billed) {
-            removeRun(runId_);
             Ui::msgBox("No Customer data was modified.\r\nYou can rerun statements once you have fixed your printer "
                        "problems.",
                        Ui::Buttons::Ok, Ui::Icon::None, "Updated...", this);
         } else {
-            markRunBilled(runId_);
             if (Ui::msgBox("Do you want to update the last statement dates and totals to continue closing out the "
                            "billing period?",
                            Ui::Buttons::YesNo, Ui::Icon::None, "Billing...", this)

@@ -18,8 +18,11 @@
 // target with the copies, then asks whether they printed: Yes bills the
 // run's invoices and offers to close the billing period; No removes the
 // run, so nothing was billed and a rerun bills the same invoices.
+#include "statements.h"
+
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QDateEdit;
@@ -81,12 +84,26 @@ protected:
 
 private:
     bool refuseEmptyList();
+    // The customers of a run: the checked ones of a limited run, else all.
+    QList<qint64> chosenCustomers() const;
+    RunOptions runOptions() const;
+};
+
+// What the statements screen gives its print dialog: the run's options,
+// the customers it bills (in list order: the checked ones of a limited
+// run, else all), the copies, and the screen's own showing of the run
+// being built over its list (called at Yes).
+struct StatementPrint {
+    RunOptions options;
+    QList<qint64> customers;
+    int copies = 1;
+    std::function<void()> showBuilding;
 };
 
 class frmPrintStatement : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrintStatement(frmStatementForm *form);
+    frmPrintStatement(QWidget *parent, const StatementPrint &print);
 
     QLabel *lblPrint, *Label1, *Label2;
     QPushButton *cmdOK, *cmdNo;
@@ -100,7 +117,7 @@ protected:
 
 private:
     void printAndClose();
-    QPointer<frmStatementForm> form_;
+    StatementPrint print_;
     qint64 runId_ = 0;
 };
 

@@ -3,14 +3,13 @@
 #include "counterworkspace.h"
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmChange.h"
 #include "frmCustomersInvoice.h"
-#include "frmSmallKeyBoard.h"
 #include "general.h"
 #include "houseaccount.h"
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "singlewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,32 +21,29 @@
 namespace pos {
 
 namespace {
-QPointer<frmTenderROA> &loaded()
-{
-    static QPointer<frmTenderROA> p;
-    return p;
-}
+SingleWindow<frmTenderROA> loaded("payment on account tender");
 const char *const kBoxNames[] = {"Check", "Cash", "DebitCard", "CreditCard"};
 } // namespace
 
-frmTenderROA *frmTenderROA::instance() { return loaded().data(); }
+frmTenderROA *frmTenderROA::instance() { return loaded.get(); }
 
-frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const QString &invoiceNumber, const QString &amountDue)
+frmTenderROA *frmTenderROA::openFor(frmCustomersInvoice *panel, const RoaPaymentDue &due)
 {
-    auto *t = new frmTenderROA(panel);
+    auto *t = new frmTenderROA(panel, due);
     t->setAttribute(Qt::WA_DeleteOnClose);
-    t->lblInvoiceN->setText(invoiceNumber);
-    t->lblROAmount->setText(amountDue);
-    t->txtCash->setText(amountDue); // the whole amount due starts in cash
+    t->lblInvoiceN->setText(QString::number(due.invoiceId));
+    t->lblROAmount->setText(due.amountDue.toCurrency());
+    t->txtCash->setText(due.amountDue.toCurrency()); // the whole amount due starts in cash
     t->Recompute();
     t->show();
     t->activateWindow();
     return t;
 }
 
-frmTenderROA::frmTenderROA(frmCustomersInvoice *panel) : QDialog(panel), panel_(panel)
+frmTenderROA::frmTenderROA(frmCustomersInvoice *panel, const RoaPaymentDue &due)
+    : QDialog(panel), panel_(panel), due_(due)
 {
-    loaded() = this;
+    loaded.set(this);
     setObjectName("frmTenderROA");
     setWindowTitle("Tender ROA");
     FitTitle(this);
@@ -110,14 +106,13 @@ frmTenderROA::frmTenderROA(frmCustomersInvoice *panel) : QDialog(panel), panel_(
 
 frmTenderROA::~frmTenderROA()
 {
-    if (loaded() == this)
-        loaded() = nullptr;
+    loaded.forget(this);
 }
 
 void frmTenderROA::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    frmSmallKeyBoard::showFor(this, KeyboardTarget::TenderRoa);
+    Screens::tryOpen(Screens::kSmallKeyBoard, this, KeyboardFor{KeyboardTarget::TenderRoa});
     DisableCounters();
     if (panel_)
         panel_->setEnabled(false);
@@ -138,7 +133,7 @@ void frmTenderROA::Recompute()
     Money total;
     for (QLineEdit *b : boxes_)
         total += Money::parse(b->text());
-    const Money due = Money::parse(lblROAmount->text());
+    const Money due = due_.amountDue;
     const bool covered = total >= due;
     txtBalance->setText((covered ? total - due : due - total).toCurrency());
     txtBalance->setStyleSheet(covered ? "color: green;" : "color: red;");
@@ -211,13 +206,11 @@ void frmTenderROA::OK()
         return;
     const RoaTenders t{Money::parse(txtCash->text()), Money::parse(txtCheck->text()), Money::parse(txtDebitCard->text()),
                        Money::parse(txtCreditCard->text())};
-    const Money due = Money::parse(lblROAmount->text());
-    if (t.total() < due)
+    if (t.total() < due_.amountDue)
         return;
     PaymentResult r;
     try {
-        r = recordPayment(panel_->txtCID->text().trimmed().toLongLong(), lblInvoiceN->text().trimmed().toLongLong(), due,
-                          t, session().gCashierID);
+        r = recordPayment(due_.customerId, due_.invoiceId, due_.amountDue, t, session().gCashierID);
     } catch (const DbError &e) {
         ShowDbFailure("The payment could not be stored; nothing was changed.", e, this);
         return;
@@ -228,8 +221,12 @@ void frmTenderROA::OK()
         close();
         return;
     }
-    if (r.outcome == PaymentResult::AlreadyPaid) {
-        Ui::msgBox(QStringLiteral("Invoice # %1 is already paid. The payment was not stored.").arg(lblInvoiceN->text()),
+    if (r.outcome == PaymentResult::AlreadyPaid || r.outcome == PaymentResult::NotCharged) {
+        Ui::msgBox(QString::fromLatin1(
+                       r.outcome == PaymentResult::AlreadyPaid
+                           ? "Invoice # %1 is already paid. The payment was not stored."
+                           : "Invoice # %1 is no finished sale on this account. The payment was not stored.")
+                       .arg(due_.invoiceId),
                    Ui::Buttons::Ok, Ui::Icon::Information, "Payment...", this);
         close();
         return;
@@ -241,7 +238,7 @@ void frmTenderROA::OK()
     panel->setCurrentBalance(r.newBalance.toCurrency());
     panel->hide();
     if (AccessAllowed("Change"))
-        Screens::open("frmChange", this, ChangeDue{r.change, Money(), QString::number(r.paymentId)});
+        Screens::open(Screens::kChange, this, ChangeDue{r.change, Money(), QString::number(r.paymentId)});
     close();
     // The cashier is back at the counter.
     if (panel)

@@ -23,17 +23,28 @@ namespace pos {
 
 class frmCustomersInvoice;
 
+// What the list of open invoices hands the tender: the customer, the sale
+// to pay and its house-account amount.
+struct RoaPaymentDue {
+    qint64 customerId = 0;
+    qint64 invoiceId = 0;
+    Money amountDue;
+};
+
 class frmTenderROA : public QDialog {
     Q_OBJECT
 public:
-    // Opens the tender for the panel's customer: the sale to pay and its
-    // amount due as the list showed it ("$12.34").
-    static frmTenderROA *openFor(frmCustomersInvoice *panel, const QString &invoiceNumber, const QString &amountDue);
+    // Opens the tender of the payment over the account panel (which it
+    // disables while it is open, and hides once the payment is stored).
+    static frmTenderROA *openFor(frmCustomersInvoice *panel, const RoaPaymentDue &due);
     static frmTenderROA *instance();
     ~frmTenderROA() override;
 
     QLineEdit *txtCheck, *txtCash, *txtDebitCard, *txtCreditCard, *txtTotalTendered, *txtBalance;
+    // lblInvoiceN and lblROAmount show the sale and its amount due; nothing
+    // reads them back.
     QLabel *lblBalance, *lblInvoiceN, *lblROAmount, *Label6;
+    const RoaPaymentDue &due() const { return due_; }
     QPushButton *cmdOK, *cmdCancel;
 
     void Recompute();
@@ -47,9 +58,10 @@ protected:
     void done(int result) override;
 
 private:
-    explicit frmTenderROA(frmCustomersInvoice *panel);
+    frmTenderROA(frmCustomersInvoice *panel, const RoaPaymentDue &due);
     int boxIndex(QObject *box) const;
     QPointer<frmCustomersInvoice> panel_;
+    RoaPaymentDue due_;
     std::array<QLineEdit *, 4> boxes_{};
     std::array<MoneyEntry, 4> entries_;
     bool stored_ = false;

@@ -1,4 +1,5 @@
 #include "db.h"
+#include "pgstatements.h"
 #include "schema.h"
 
 #include <QFileInfo>
@@ -45,6 +46,9 @@ QString DbTarget::describe() const
     return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(dbname);
 }
 
+Database::Database() = default;
+Database::~Database() = default;
+
 Database &Database::shared()
 {
     static Database db;
@@ -58,6 +62,7 @@ bool Database::isOpen() const { return QSqlDatabase::contains(name_) && qt().isO
 void Database::close()
 {
     statements_.clear(); // they belong to the connection
+    pg_.reset();
     if (!QSqlDatabase::contains(name_))
         return;
     {
@@ -66,6 +71,17 @@ void Database::close()
     }
     QSqlDatabase::removeDatabase(name_);
     depth_ = 0;
+}
+
+// The identifier in double quotes, added to the text.
+static void appendQuoted(QString &sql, const QString &identifier)
+{
+    sql += QLatin1Char('"');
+    if (identifier.contains(QLatin1Char('"')))
+        sql += QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        sql += identifier;
+    sql += QLatin1Char('"');
 }
 
 static void fail(QString *error, const QString &text)
@@ -130,6 +146,16 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
         close();
         return false;
     }
+    // The statements go through libpq on the driver's own connection.
+    QVariant h = db.driver()->handle();
+    PGconn *conn = h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0 ? *static_cast<PGconn **>(h.data()) : nullptr;
+    if (!conn) {
+        fail(error, QStringLiteral("The PostgreSQL driver gives no connection to %1").arg(t.describe()));
+        db = QSqlDatabase();
+        close();
+        return false;
+    }
+    pg_ = std::make_unique<PgStatements>(conn, db.driver());
     QSqlQuery q(db);
     q.exec("SET client_min_messages TO WARNING");
     return true;
@@ -177,15 +203,13 @@ bool Database::create(const QString &pathSetting, const QString &password, QStri
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
 {
+    // The caller may run other statements while it reads this one: SQLite
+    // streams the rows, a server's result is fetched whole.
+    if (pg_)
+        return pg_->exec(sql, params);
     QSqlQuery q(qt());
-    // The caller may run other statements while it reads this one. The
-    // server's driver streams a forward-only result row by row and drops
-    // what is unread when the next statement runs, so there the result is
-    // fetched whole.
-    q.setForwardOnly(dialect_ == Dialect::SQLite);
+    q.setForwardOnly(true);
     if (params.isEmpty()) {
-        // Statements without values run unprepared: the server cannot
-        // prepare definitions (CREATE TABLE ...).
         if (!q.exec(sql))
             throw DbError(q.lastError().text() + " [" + sql + "]");
         return q;
@@ -226,6 +250,10 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
+    if (pg_) {
+        const PgStatements::Rows rows = pg_->run(sql, params);
+        return rows.count() > 0 ? rows.value(0, 0) : QVariant();
+    }
     if (params.isEmpty()) {
         QSqlQuery q = exec(sql, params);
         return q.next() ? q.value(0) : QVariant();
@@ -238,6 +266,10 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
 
 QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
 {
+    if (pg_) {
+        const PgStatements::Rows rows = pg_->run(sql, params);
+        return rows.count() > 0 ? rows.record(0) : QSqlRecord();
+    }
     if (params.isEmpty()) {
         QSqlQuery q = exec(sql, params);
         return q.next() ? q.record() : QSqlRecord();
@@ -250,6 +282,8 @@ QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
 
 int Database::execCount(const QString &sql, const QVariantList &params)
 {
+    if (pg_)
+        return pg_->run(sql, params).affected();
     if (params.isEmpty())
         return exec(sql, params).numRowsAffected();
     QSqlQuery &q = run(sql, params);
@@ -260,20 +294,38 @@ int Database::execCount(const QString &sql, const QVariantList &params)
 
 qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
 {
-    QStringList cols, marks;
+    // The text is built in one piece: a sale writes several rows a line.
+    QString sql = QStringLiteral("INSERT INTO ") + quote(table);
     QVariantList vals;
-    for (const auto &[c, v] : row) {
-        cols << quote(c);
-        marks << "?";
-        vals << v;
+    vals.reserve(qsizetype(row.size()));
+    if (row.empty()) {
+        sql += QLatin1String(" DEFAULT VALUES");
+    } else {
+        sql.reserve(sql.size() + qsizetype(row.size()) * 24 + 16);
+        sql += QLatin1String(" (");
+        for (const auto &[c, v] : row) {
+            if (!vals.isEmpty())
+                sql += QLatin1String(", ");
+            appendQuoted(sql, c);
+            vals << v;
+        }
+        sql += QLatin1String(") VALUES (?");
+        for (size_t i = 1; i < row.size(); ++i)
+            sql += QLatin1String(", ?");
+        sql += QLatin1Char(')');
     }
-    QString sql = cols.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quote(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quote(table), cols.join(", "), marks.join(", "));
+    if (!idColumn.isEmpty())
+        sql += " RETURNING " + quote(idColumn);
+    if (pg_) {
+        const PgStatements::Rows rows = pg_->run(sql, vals);
+        if (idColumn.isEmpty())
+            return 0;
+        if (rows.count() == 0)
+            throw DbError("insert returned no key [" + sql + "]");
+        return rows.value(0, 0).toLongLong();
+    }
     if (vals.isEmpty()) {
         // DEFAULT VALUES: nothing to bind, nothing to keep.
-        if (!idColumn.isEmpty())
-            sql += " RETURNING " + quote(idColumn);
         QSqlQuery q = exec(sql);
         if (idColumn.isEmpty())
             return 0;
@@ -285,7 +337,6 @@ qint64 Database::insert(const QString &table, const Row &row, const QString &idC
         run(sql, vals).finish();
         return 0;
     }
-    sql += " RETURNING " + quote(idColumn);
     QSqlQuery &q = run(sql, vals);
     if (!q.next())
         throw DbError("insert returned no key [" + sql + "]");
@@ -301,15 +352,19 @@ QString Database::ciEquals(const QString &quotedColumn)
 
 QString Database::quote(const QString &identifier)
 {
-    QString s = identifier;
-    s.replace('"', "\"\"");
-    return '"' + s + '"';
+    QString s;
+    appendQuoted(s, identifier);
+    return s;
 }
 
 bool Database::begin()
 {
     if (depth_++ > 0)
         return true;
+    if (pg_) {
+        pg_->begin();
+        return true;
+    }
     if (qt().transaction())
         return true;
     depth_ = 0;
@@ -322,10 +377,17 @@ bool Database::commit()
         return false;
     if (--depth_ > 0)
         return true;
+    if (pg_)
+        return pg_->commit();
     if (qt().commit())
         return true;
     qt().rollback();
     return false;
+}
+
+QString Database::transactionFailure() const
+{
+    return pg_ ? pg_->failure() : qt().lastError().text();
 }
 
 bool Database::rollback()
@@ -333,6 +395,8 @@ bool Database::rollback()
     if (depth_ == 0)
         return false;
     depth_ = 0;
+    if (pg_)
+        return pg_->rollback();
     return qt().rollback();
 }
 
@@ -340,7 +404,7 @@ Transaction::Transaction(Database &db) : db_(db)
 {
     outer_ = !db_.inTransaction();
     if (outer_ && !db_.begin())
-        throw DbError(db_.qt().lastError().text());
+        throw DbError(db_.transactionFailure());
 }
 
 Transaction::~Transaction()
@@ -356,7 +420,7 @@ void Transaction::commit()
         return;
     }
     if (!db_.commit())
-        throw DbError(QStringLiteral("commit failed: ") + db_.qt().lastError().text());
+        throw DbError(QStringLiteral("commit failed: ") + db_.transactionFailure());
     done_ = true;
 }
 

@@ -12,6 +12,10 @@
 //
 // Failures of a statement throw DbError with the driver's message; the
 // password is never part of any message.
+//
+// On a server, the statements run through libpq on the connection the Qt
+// driver opened (pgstatements.h): a statement with values is prepared once
+// at the protocol level and run with its values bound.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -47,9 +51,13 @@ struct DbTarget {
 
 using Row = std::vector<std::pair<QString, QVariant>>; // column, value
 
+class PgStatements;
+
 class Database {
 public:
     static Database &shared();
+    Database();
+    ~Database();
 
     // Opens the store's database. An SQLite file must exist and hold this
     // program's schema, a server must accept the login; a database of an
@@ -94,10 +102,14 @@ public:
     bool inTransaction() const { return depth_ > 0; }
 
 private:
+    friend class Transaction;
+    // Why the last begin or commit failed.
+    QString transactionFailure() const;
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
-    // The kept statement of this text, executed with the values.
+    // The kept statement of this text, executed with the values (SQLite).
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;
+    std::unique_ptr<PgStatements> pg_; // on a server
     QString name_ = QStringLiteral("gConn");
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;

@@ -1,5 +1,4 @@
 // The demo store: "Corner Market", a small grocery with tobacco, beer and a deli.
-#include "demomonth.h"
 #include "money.h"
 #include "passwords.h"
 #include "seed.h"
@@ -9,9 +8,6 @@
 
 namespace pos {
 
-namespace {
-
-// A valid 12-digit UPC-A: the 11 digits given and their check digit.
 QString upcA(const QString &eleven)
 {
     int odd = 0, even = 0;
@@ -20,6 +16,8 @@ QString upcA(const QString &eleven)
     int check = (10 - (odd * 3 + even) % 10) % 10;
     return eleven + QString::number(check);
 }
+
+namespace {
 
 enum Flag { Taxed = 1, FoodStamp = 2, Wic = 4, ScaleItem = 8, Manual = 16, Embedded = 32 };
 
@@ -275,8 +273,6 @@ void loadDemoData(Database &db)
                           {"Phone", "(309) 555-0117"}});
     db.exec(R"(UPDATE "ShipPay" SET "ShipPaymentOne" = ?, "ShipPaymentTwo" = ?, "PaymentOne" = ?, "PaymentTwo" = ?, "PaymentThree" = ?)",
             {"Pick up", "Delivery", "Net 15", "Net 30", "Due on receipt"});
-    // The month before today, for the reports and exports to show.
-    GenerateDemoMonth(db);
     tx.commit();
 }
 

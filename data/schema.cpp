@@ -2,6 +2,7 @@
 #include "passwords.h"
 #include "seed.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <string_view>
@@ -357,7 +358,9 @@ void addProductDescriptionIndexes(Database &db)
         db.exec(R"(CREATE INDEX "ix_Inventory_description_parts" ON "Inventory"
                    USING gin (LOWER("ItemDescription") gin_trgm_ops))");
         db.exec("RELEASE SAVEPOINT trigram");
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The first index serves alone; the log says why the second is missing.
+        qWarning().noquote() << "the trigram index of the product descriptions was not made -" << e.text();
         db.exec("ROLLBACK TO SAVEPOINT trigram");
     }
 }
@@ -394,7 +397,34 @@ void addInvoiceDateIndex(Database &db)
     db.exec(R"(CREATE INDEX "ix_Invoices_OrderDate" ON "Invoices" ("OrderDate", "InvoiceID"))");
 }
 
-// Version 10: the sale open on each counter of a register, marked by the
+// Version 10: no two departments share a number. The screens' existence
+// test reads before the row is written, so two stations could both find a
+// number free; the key refuses the second. Rows with a blank number, which
+// no screen shows, are left out of it. A store that already holds such a
+// pair keeps its rows and gets a plain index; the screens refuse new
+// pairs there all the same.
+void addDeptNumberKey(Database &db)
+{
+    const QVariant pairs = db.scalar(R"(SELECT COUNT(*) FROM (SELECT "IDNumber" FROM "Depts" WHERE TRIM("IDNumber") <> ''
+                                        GROUP BY "IDNumber" HAVING COUNT(*) > 1) AS pairs)");
+    if (pairs.toLongLong() == 0)
+        db.exec(R"(CREATE UNIQUE INDEX "ux_Depts_IDNumber" ON "Depts" ("IDNumber") WHERE TRIM("IDNumber") <> '')");
+    else
+        db.exec(R"(CREATE INDEX "ix_Depts_IDNumber" ON "Depts" ("IDNumber"))");
+}
+
+// Version 11: each row of the report menu's catalogue names the version of
+// the shipped catalogue it came with (empty for a row the store added
+// itself), so that a newer catalogue replaces the rows it shipped and
+// keeps the store's own (reporting's catalogue.h).
+void addCatalogueVersionColumns(Database &db)
+{
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(Database::quote(table), columnSql(cols("CatalogueVersion:int").front(), db.dialect())));
+}
+
+// Version 12: the sale open on each counter of a register, marked by the
 // sale's first line in that line's own transaction (engine/holdsale.h): a
 // sale still marked when the register signs on again was left by a crash.
 void addOpenSales(Database &db)
@@ -419,7 +449,9 @@ constexpr Step kSteps[] = {
     {7, addProductCodeKey},
     {8, addDeletedCustomerColumns},
     {9, addInvoiceDateIndex},
-    {10, addOpenSales},
+    {10, addDeptNumberKey},
+    {11, addCatalogueVersionColumns},
+    {12, addOpenSales},
 };
 
 constexpr bool stepsNumbered()
@@ -482,7 +514,8 @@ Upgrade upgrade(Database &db, QString *why)
         if (!v.isValid())
             return refuse(why, "The database has no schema version.");
         version = v.toInt();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        qWarning().noquote() << "the schema version was not read -" << e.text();
         return refuse(why, "The file is not a store database.");
     }
     if (version >= kVersion)

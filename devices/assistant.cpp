@@ -1,6 +1,6 @@
 #include "assistant.h"
 
-#include "programstate.h"
+#include "singlewindow.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -8,17 +8,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 
 namespace pos {
 
 namespace {
-QPointer<Assistant> &theOne()
-{
-    static QPointer<Assistant> a;
-    return a;
-}
-const ResetStep kResetAssistant("assistant", [] { delete theOne().data(); });
+SingleWindow<Assistant> theOne("assistant", OnReset::Delete);
 
 // The character: a round friendly face, drawn so the program needs no
 // file; a few families of animations have a pose of their own.
@@ -88,23 +82,21 @@ Assistant::Assistant(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     auto *lay = new QHBoxLayout(this);
     lay->addWidget(picture_);
     lay->addWidget(bubble_);
-    if (!theOne())
-        theOne() = this;
+    if (!theOne)
+        theOne.set(this);
 }
 
 Assistant::~Assistant() = default;
 
 Assistant *Assistant::shown()
 {
-    Assistant *a = theOne();
+    Assistant *a = theOne.get();
     return a && a->isVisible() ? a : nullptr;
 }
 
 Assistant *Assistant::instance()
 {
-    if (!theOne())
-        theOne() = new Assistant;
-    return theOne();
+    return theOne.load([] { return new Assistant; });
 }
 
 const QStringList &Assistant::animations()

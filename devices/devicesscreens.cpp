@@ -1,5 +1,7 @@
 // The screens of the station setup, opened by name (after the caller's
 // access check), each shown modally and unloaded when it closes.
+#include "devicesscreens.h"
+
 #include "frmDBBackup.h"
 #include "frmLocationInfo.h"
 #include "frmRegisters.h"
@@ -10,7 +12,7 @@
 namespace pos {
 
 namespace {
-template <class Screen> void provideModal(const QString &name)
+template <class Screen> void provideModal(const char *name)
 {
     Screens::provide(name, [](QWidget *caller) {
         Screen s(caller);
@@ -21,11 +23,11 @@ template <class Screen> void provideModal(const QString &name)
 
 void registerDevicesScreens()
 {
-    provideModal<frmRegisters>("frmRegisters");
-    provideModal<frmLocationInfo>("frmLocationInfo");
-    provideModal<frmTax>("frmTax");
-    provideModal<frmDBBackup>("frmDBBackup");
-    provideModal<frmcashiercombo>("frmcashiercombo");
+    provideModal<frmRegisters>(Screens::kRegisters);
+    provideModal<frmLocationInfo>(Screens::kLocationInfo);
+    provideModal<frmTax>(Screens::kTax);
+    provideModal<frmDBBackup>(Screens::kDBBackup);
+    provideModal<frmcashiercombo>(Screens::kCashierCombo);
 }
 
 } // namespace pos

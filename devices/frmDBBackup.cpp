@@ -184,7 +184,7 @@ void frmDBBackup::loadSchedule()
     try {
         s = Backup::loadSchedule();
     } catch (const DbError &e) {
-        qWarning().noquote() << "backup schedule not read:" << e.text();
+        ShowDbFailure("The backup schedule could not be read; please try again.", e, this, "Backup...");
     }
     for (QCheckBox *c : {chkDaily, chkDate, chkDateRange})
         c->setChecked(false);

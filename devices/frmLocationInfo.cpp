@@ -89,7 +89,7 @@ frmLocationInfo::frmLocationInfo(QWidget *parent) : QDialog(parent)
             boxes_["LocationName"]->setText("There is no information...");
         }
     } catch (const DbError &e) {
-        qWarning().noquote() << "location not read:" << e.text();
+        ShowDbFailure("The store's location could not be read; please try again.", e, this, "Location Info...");
     }
     boxes_["Number"]->setFocus();
 }

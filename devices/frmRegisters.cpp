@@ -4,6 +4,7 @@
 
 #include "assistant.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "deviceformats.h"
 #include "dialogs.h"
 #include "formparts.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <optional>
 
 namespace pos {
 
@@ -89,6 +91,18 @@ QString poleEntryFor(const QString &stored)
     if (v.size() == 1 && v[0] >= '1' && v[0] <= '9')
         return '*' + v + '*';
     return v;
+}
+
+// Every register record afresh; nullopt when they cannot be read, and the
+// person is told the sentence.
+std::optional<std::vector<Registers::Record>> readRegisters(const QString &sentence, QWidget *parent)
+{
+    try {
+        return Registers::load();
+    } catch (const DbError &e) {
+        ShowDbFailure(sentence, e, parent, "Registers...", Ui::Icon::Critical);
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -520,15 +534,12 @@ void frmRegisters::closeEvent(QCloseEvent *e)
 
 void frmRegisters::reload()
 {
-    try {
-        rows_ = Registers::load();
-    } catch (const DbError &e) {
-        qWarning().noquote() << "registers not read:" << e.text();
-        rows_.clear();
-    }
+    // A list that cannot be read is not an empty one.
+    const auto rows = readRegisters("The registers could not be read; please try again.", this);
+    rows_ = rows ? *rows : std::vector<Registers::Record>();
     at_ = rows_.empty() ? -1 : 0;
     display();
-    if (rows_.empty())
+    if (rows && rows_.empty())
         txtName->setText("There are no records...");
     setEditMode(false);
     setRecordFieldsEnabled(false);
@@ -652,10 +663,12 @@ void frmRegisters::cmdUpdate_Click()
         break;
     }
     const QString number = u.record.IDNumber;
-    try {
-        rows_ = Registers::load();
-    } catch (const DbError &) {
-    }
+    if (auto rows = readRegisters("The register was saved, but the registers could not be read again.", this))
+        rows_ = std::move(*rows);
+    else if (adding_ || at_ < 0)
+        rows_.push_back(u.record); // the list as it was, with the record as saved
+    else
+        rows_[size_t(at_)] = u.record;
     at_ = -1;
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i].IDNumber == number)

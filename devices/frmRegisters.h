@@ -148,8 +148,4 @@ private:
     int tourStep_ = -1;
 };
 
-// Opens the station setup screens by name (frmRegisters, frmLocationInfo,
-// frmTax, frmDBBackup, frmcashiercombo); the program's wiring calls it.
-void registerDevicesScreens();
-
 } // namespace pos

@@ -52,7 +52,7 @@ frmTax::frmTax(QWidget *parent) : QDialog(parent)
             txtName->setText("There is no information...");
         }
     } catch (const DbError &e) {
-        qWarning().noquote() << "tax not read:" << e.text();
+        ShowDbFailure("The tax rate could not be read; please try again.", e, this, "Tax...");
     }
 }
 

@@ -35,8 +35,8 @@ void frmcashiercombo::openGuarded(const QString &formName, const QString &screen
         Screens::open(screen, caller);
 }
 
-void frmcashiercombo::cmdCashier_Click() { openGuarded("Cashiers", "frmCashierMain"); }
-void frmcashiercombo::cmdEmployee_Click() { openGuarded("Employee Management", "frmAccessToForms"); }
+void frmcashiercombo::cmdCashier_Click() { openGuarded("Cashiers", Screens::kCashierMain); }
+void frmcashiercombo::cmdEmployee_Click() { openGuarded("Employee Management", Screens::kAccessToForms); }
 
 void frmcashiercombo::keyPressEvent(QKeyEvent *e)
 {

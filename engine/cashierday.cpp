@@ -21,7 +21,7 @@ Money moneyAt(const QSqlQuery &q, int i) { return Money::fromDb(q.value(i)); }
 
 // Adds the day's documents chosen by the condition (on Open_Shift as o)
 // and their lines into the totals.
-ShiftTotals totalsOf(const QString &where, const QVariantList &values, bool foodStampsGross)
+ShiftTotals totalsOf(const QString &where, const QVariantList &values)
 {
     Database &db = gConn();
     ShiftTotals t;
@@ -44,9 +44,9 @@ ShiftTotals totalsOf(const QString &where, const QVariantList &values, bool food
                           values);
     if (h.next()) {
         t.documents = h.value(0).toInt();
-        const Money cashSum = moneyAt(h, 1), changeSum = moneyAt(h, 2);
-        // With no cash taken at all the change given does not count.
-        t.cash = cashSum.isZero() ? cashSum : cashSum - changeSum;
+        // What stays in the drawer: the cash taken less every change handed
+        // back in cash, the food-stamp change included.
+        t.cash = moneyAt(h, 1) - moneyAt(h, 2) - moneyAt(h, 12);
         // The column sums hold the payments on account already; they are
         // shown apart in TotalRoa.
         t.check = moneyAt(h, 3);
@@ -58,7 +58,8 @@ ShiftTotals totalsOf(const QString &where, const QVariantList &values, bool food
         t.roaCredit = moneyAt(h, 9);
         t.totalRoa = t.roaCash + t.roaCheck + t.roaDebit + t.roaCredit;
         t.houseAccount = moneyAt(h, 10);
-        t.foodStamp = foodStampsGross ? moneyAt(h, 11) : moneyAt(h, 11) - moneyAt(h, 12);
+        // Every food stamp taken stays: their change was given in cash.
+        t.foodStamp = moneyAt(h, 11);
         t.taxExempt = moneyAt(h, 13);
         t.paidOut = moneyAt(h, 14);
         t.dropCash = moneyAt(h, 15);
@@ -175,15 +176,16 @@ DayOperations operationsOf(const QString &cashierId)
 
 ShiftTotals shiftTotals(const QString &cashierId)
 {
-    return totalsOf(R"(o."CashierID" = ?)", {cashierId}, false);
+    return totalsOf(R"(o."CashierID" = ?)", {cashierId});
 }
 
 ShiftTotals closeDayTotals()
 {
-    return totalsOf(R"(o."InvoiceID" IN (SELECT "InvoiceID" FROM "Closeday"))", {}, true);
+    return totalsOf(R"(o."InvoiceID" IN (SELECT "InvoiceID" FROM "Closeday"))", {});
 }
 
-qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOperations &ops, const QString &cashierId)
+qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOperations &ops, const QString &cashierId,
+                      const QDate &day)
 {
     const Row row = {{"Cash", t.cash.toDb()},
                      {"WIC", t.wic.toDb()},
@@ -206,7 +208,7 @@ qint64 storeTotalsRow(const QString &table, const ShiftTotals &t, const DayOpera
                      {"DropCheck", t.dropCheck.toDb()},
                      {"NoSale", ops.noSale},
                      {"CashierNumber", cashierId},
-                     {"Date", dateToDb(QDate::currentDate())}};
+                     {"Date", dateToDb(day)}};
     return gConn().insert(table, row, "AutoId");
 }
 

@@ -69,16 +69,20 @@ struct ShiftTotals {
     int documents = 0;
 };
 
+// Both reports count alike, each figure what a person counts in the drawer
+// (README, "The drawer's figures"): Cash is the cash taken less all change
+// handed back (Change and FSChange, both given in cash); FoodStamp is the
+// food stamps taken, which all stay.
 // The cashier's documents of the day (Open_Shift rows of that CashierID).
 ShiftTotals shiftTotals(const QString &cashierId);
-// The documents a close day counted (those named in Closeday): every
-// cashier's, with the food stamps taken gross (their change not deducted).
+// The documents a close day counted (those named in Closeday): every cashier's.
 ShiftTotals closeDayTotals();
 
 // A row of ShiftReport_1 or Closeday_report with the totals, the no-sale
-// count, the cashier and today. Returns its AutoId; throws DbError.
+// count, the cashier and the day (today unless given). Returns its AutoId;
+// throws DbError.
 qint64 storeTotalsRow(const QString &table, const ShiftTotals &totals, const DayOperations &ops,
-                      const QString &cashierId);
+                      const QString &cashierId, const QDate &day = QDate::currentDate());
 
 // The shift counters of the session as a report leaves them.
 void setShiftCounters(const ShiftTotals &totals, const DayOperations &ops);

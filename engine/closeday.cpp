@@ -1,6 +1,7 @@
 #include "closeday.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "programstate.h"
 
 #include <QDateTime>
@@ -62,8 +63,10 @@ std::optional<QString> closeDayHeldElsewhere(const QString &registerNumber)
         if (holder == registerNumber || !live)
             return std::nullopt;
         return holder;
-    } catch (const DbError &) {
-        return std::nullopt; // a lock that cannot be read counts as none
+    } catch (const DbError &e) {
+        // A lock that cannot be read counts as none; the poll asks again.
+        LogDbFailure("the close-day lock was not read", e);
+        return std::nullopt;
     }
 }
 

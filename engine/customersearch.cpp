@@ -1,6 +1,7 @@
 #include "customersearch.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "productsearch.h"
 
 namespace pos {
@@ -51,8 +52,13 @@ void CustomerSearchModel::fetchMore(const QModelIndex &parent)
         while (q.next())
             page.push_back({q.value(0).toLongLong(),
                             {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}});
-    } catch (const DbError &) {
-        // A failing read shows what was found so far.
+    } catch (const DbError &e) {
+        more_ = false;
+        if (failed_)
+            failed_(e);
+        else
+            LogDbFailure("a page of the customer search was not read", e);
+        return;
     }
     more_ = int(page.size()) == kPage;
     if (page.empty())

@@ -11,14 +11,21 @@
 // in pages in the order of the customers' keys, and the view asks for the
 // next page as it is scrolled (canFetchMore / fetchMore), so every row
 // found stays reachable. Each search reads afresh from the database.
+//
+// A page that cannot be read is never passed off as the end of the list:
+// the failure goes to the handler (the search screen tells the person;
+// without one it is logged), and the paging waits for the next search.
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace pos {
+
+class DbError;
 
 enum class CustomerSearchColumn { FirstName, LastName, Number, Id, CompanyName };
 
@@ -34,6 +41,8 @@ public:
 
     void search(CustomerSearchColumn column, const QString &text);
     void showAll();
+    // What a page that cannot be read does (see above).
+    void onReadFailure(std::function<void(const DbError &)> handler) { failed_ = std::move(handler); }
 
     // The CustomerID and CustomerNumber of a result row.
     qint64 customerId(int row) const;
@@ -60,6 +69,7 @@ private:
     QString condition_;
     QVariantList params_;
     bool more_ = false;
+    std::function<void(const DbError &)> failed_;
 };
 
 

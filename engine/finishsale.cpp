@@ -27,7 +27,6 @@ FinishedSale prepareFinish(const Sale &sale, const TenderCase &c, const std::vec
         f.foodStampChange = above;
     else if (c.facts.foodStampTendered > c.facts.foodStampTotal)
         f.foodStampChange = c.facts.foodStampTendered - c.facts.foodStampTotal;
-    f.invoiceChange = c.amount.isNegative() ? Money() : above;
     f.tendered = c.amount;
 
     Sale finished = sale;
@@ -55,7 +54,7 @@ void storeFinishedSale(const FinishedSale &f, const QString &cashierId)
         throw DbError(QStringLiteral("The sale has no invoice number."));
     const TenderSums &s = f.sums;
     Row columns = {{"TenderC", f.tendered.toDb()},
-                   {"Change", f.invoiceChange.toDb()},
+                   {"Change", f.change.toDb()},
                    {"OrderTotal", f.total.toDb()},
                    {"OrderSubTotal", f.subTotal.toDb()},
                    {"OrderTax", f.tax.toDb()},

@@ -22,9 +22,12 @@ namespace pos {
 struct FinishedSale {
     qint64 invoiceId = 0;
     TenderSums sums;            // every tender of the sale, this one included
-    Money change;               // the change given (cash, check and card tenders)
-    Money foodStampChange;      // food-stamp change: an earlier food-stamp line's and this tender's
-    Money invoiceChange;        // Invoices.Change: the amount above the due amount
+    // What the change screen shows and the invoice keeps: Change, the
+    // change given of a cash, check or card tender (a refund given short
+    // too), and FSChange, the food-stamp change; both are handed back in
+    // cash (README, "The drawer's figures").
+    Money change;
+    Money foodStampChange;      // an earlier food-stamp line's and this tender's
     Money tendered;             // TenderC: the amount of this tender
     Money subTotal, tax, total; // of the item lines
     std::optional<Money> taxExempt; // the food-stamp exemption (negative), when the sale has one

@@ -1,6 +1,7 @@
 #include "holdsale.h"
 
 #include "db.h"
+#include "finishedsale.h"
 #include "invoicedocs.h"
 #include "salerecords.h"
 #include "session.h"
@@ -130,8 +131,7 @@ QList<qint64> holdSalesLeftOpen(const std::set<qint64> &onCounters)
         const std::optional<StoredSale> s = m.invoiceId > 0 && !held.contains(m.invoiceId)
                                                 ? readStoredSale(m.invoiceId)
                                                 : std::nullopt;
-        const bool open = s && !s->held() && s->invoice.value("TenderC").isNull() &&
-                          s->invoice.value("WicSerial").toString().trimmed().isEmpty() && !s->lines.empty();
+        const bool open = s && !s->held() && !isFinishedSale(s->invoice) && !s->lines.empty();
         Transaction tx;
         if (open) {
             // The sale as it was stored: its lines and its payments.

@@ -1,6 +1,7 @@
 #include "houseaccount.h"
 
 #include "db.h"
+#include "finishedsale.h"
 #include "invoicedocs.h"
 #include "programstate.h"
 #include "timefmt.h"
@@ -26,9 +27,10 @@ HouseAccountContext &houseAccount()
 QList<OpenInvoice> openHouseInvoices(qint64 customerId)
 {
     QList<OpenInvoice> out;
-    QSqlQuery q = gConn().exec(R"(SELECT "InvoiceID", "OrderDate", "OrderTime", "HouseAccount" FROM "Invoices"
-                                  WHERE "CustomerID" = ? AND "HouseAccount" <> 0 AND "RoaTendered" = FALSE
-                                  ORDER BY "InvoiceID")",
+    QSqlQuery q = gConn().exec(QStringLiteral(R"(SELECT "InvoiceID", "OrderDate", "OrderTime", "HouseAccount"
+                                  FROM "Invoices" WHERE "CustomerID" = ? AND "HouseAccount" <> 0
+                                  AND "RoaTendered" = FALSE AND %1 ORDER BY "InvoiceID")")
+                                   .arg(finishedSaleSql()),
                                {customerId});
     while (q.next()) {
         const QDate d = dateFromDb(q.value(1));
@@ -37,11 +39,23 @@ QList<OpenInvoice> openHouseInvoices(qint64 customerId)
     return out;
 }
 
-PaymentResult recordPayment(qint64 customerId, qint64 paidInvoiceId, Money due, const RoaTenders &t,
+PaymentResult recordPayment(qint64 customerId, qint64 paidInvoiceId, Money shown, const RoaTenders &t,
                             const QString &cashierId, const QDateTime &now)
 {
     PaymentResult r;
     Transaction tx;
+    // The amount due as the sale stands now: only a finished sale of the
+    // customer has charged its house account.
+    const QVariant charged = gConn().scalar(QStringLiteral(R"(SELECT "HouseAccount" FROM "Invoices"
+                                                              WHERE "InvoiceID" = ? AND "CustomerID" = ?
+                                                              AND "HouseAccount" <> 0 AND %1)")
+                                                .arg(finishedSaleSql()),
+                                            {paidInvoiceId, customerId});
+    const Money due = Money::fromDb(charged);
+    if (!charged.isValid() || due != shown || t.total() < due) {
+        r.outcome = PaymentResult::NotCharged;
+        return r;
+    }
     // The customer first: a payment of a customer that is gone stores nothing.
     if (gConn().execCount(R"(UPDATE "Customers" SET "Balance" = COALESCE("Balance", 0) - ?, "LastPaymentDate" = ?,
                              "LastPaymentAmount" = ? WHERE "CustomerID" = ?)",

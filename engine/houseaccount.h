@@ -43,14 +43,19 @@ struct RoaTenders {
 };
 
 struct PaymentResult {
-    enum Outcome { Stored, NoCustomer, AlreadyPaid } outcome = Stored;
+    // NotCharged: the invoice is no finished sale of the customer charged
+    // to the account (held or still being rung), or its amount is not the
+    // one shown or tendered.
+    enum Outcome { Stored, NoCustomer, AlreadyPaid, NotCharged } outcome = Stored;
     qint64 paymentId = 0;
     Money previousBalance, newBalance, change;
 };
 // Pays the sale's amount due with the tenders (their total at least the
-// amount due). Nothing is stored unless Stored; throws DbError when the
-// database refuses (nothing stored then either).
-PaymentResult recordPayment(qint64 customerId, qint64 paidInvoiceId, Money due, const RoaTenders &tenders,
+// amount due). The amount due is read in the payment's transaction, from
+// the finished sale; `shown` is the amount the cashier was shown, and must
+// be it. Nothing is stored unless Stored; throws DbError when the database
+// refuses (nothing stored then either).
+PaymentResult recordPayment(qint64 customerId, qint64 paidInvoiceId, Money shown, const RoaTenders &tenders,
                             const QString &cashierId, const QDateTime &now = QDateTime::currentDateTime());
 
 struct AdjustmentResult {

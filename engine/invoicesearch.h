@@ -51,7 +51,7 @@ SerialCorrection correctWicSerial(qint64 invoiceId, const QString &serial);
 // DbError.
 QList<qint64> invoicesContaining(const QString &text, int offset, int limit);
 
-// The receipt kind of the viewer (frmPreviewReport's gPreviewInvoiceType)
+// The receipt kind of the viewer (the kind of a PreviewRequest)
 // an invoice is previewed with: "Wic" for a sale with a serial, else by
 // its Type: "Sales", "ROA" (also "Roa"), "ADJ", "PaidIn" (paid-outs and
 // drops); "" for another type or a missing invoice. Throws DbError.

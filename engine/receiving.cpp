@@ -1,6 +1,7 @@
 #include "receiving.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "report.h"
 #include "salesfigures.h"
 #include "timefmt.h"
@@ -66,8 +67,9 @@ bool FillReceivingPreview(Report &report, const QString &vendorId, const std::ve
     if (!vendorId.isEmpty()) {
         try {
             vendorName = gConn().scalar(R"(SELECT "Name" FROM "Vendors" WHERE "VendorID" = ?)", {vendorId}).toString();
-        } catch (const DbError &) {
-            // the name is only shown
+        } catch (const DbError &e) {
+            // The name is only shown: the preview goes on without it.
+            LogDbFailure("the vendor's name of the receiving preview was not read", e);
         }
     }
     std::vector<QVariantList> items;

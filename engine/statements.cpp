@@ -1,7 +1,11 @@
 #include "statements.h"
 
 #include "db.h"
+#include "finishedsale.h"
+#include "stationsettings.h"
 #include "timefmt.h"
+
+#include <set>
 
 namespace pos {
 
@@ -17,7 +21,7 @@ const char *kBillInvoices = R"(
                                    "StateBill", "ZipCodeBill")
     SELECT ?, ?, i."InvoiceID", i."OrderDate", i."OrderTax", i."HouseAccount", i."Type", %1
     FROM "Invoices" i LEFT JOIN "Customers" c ON c."CustomerID" = i."CustomerID" AND c."Balance" > 0
-    WHERE i."CustomerID" = ? AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0
+    WHERE i."CustomerID" = ? AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0 AND %2
     ORDER BY i."InvoiceID")";
 const char *kLimitedColumns = R"(c."CompanyName",
     COALESCE(c."FirstName", '') || ' ' || COALESCE(c."MiddleName", '') || ' ' || COALESCE(c."LastName", ''),
@@ -96,7 +100,8 @@ qint64 writeRun(const RunOptions &o, const QList<qint64> &customers, const QDate
                                          {"CustomersProcessed", 0}},
                                         "IDRun");
     const QString run = QString::number(runId);
-    const QString bill = QString::fromLatin1(kBillInvoices).arg(o.limit ? kLimitedColumns : kNoColumns);
+    const QString bill =
+        QString::fromLatin1(kBillInvoices).arg(o.limit ? kLimitedColumns : kNoColumns, finishedSaleSql("i"));
     for (qint64 id : customers) {
         const QString customer = QString::number(id);
         const int billed = gConn().execCount(bill, {run, customer, id});
@@ -114,26 +119,94 @@ qint64 writeRun(const RunOptions &o, const QList<qint64> &customers, const QDate
                          {run, customer, billed});
     }
     gConn().exec(R"(UPDATE "Runs" SET "CustomersProcessed" = ? WHERE "IDRun" = ?)", {int(customers.size()), runId});
+    // A server plans the report's query by what it knows of the tables:
+    // it learns of the run's rows before the report reads them.
+    if (gConn().dialect() == Dialect::PostgreSQL)
+        gConn().exec(R"(ANALYZE "RunCustomers", "RunCustInvoices")");
     tx.commit();
     return runId;
 }
 
-void markRunBilled(qint64 runId)
+int markRunBilled(qint64 runId)
 {
-    gConn().exec(R"(UPDATE "Invoices" SET "StatementRun" = TRUE
-                    WHERE "StatementRun" = FALSE AND "InvoiceID" IN
-                          (SELECT "InvoiceNumber" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" IS NOT NULL))",
-                 {QString::number(runId)});
+    const QString run = QString::number(runId);
+    Transaction tx;
+    // One conditional statement takes the run's invoices that are still
+    // unbilled: of two runs marking the same invoice, one gets it.
+    QSqlQuery taken = gConn().exec(R"(UPDATE "Invoices" SET "StatementRun" = TRUE
+                                      WHERE "StatementRun" = FALSE AND "InvoiceID" IN
+                                            (SELECT "InvoiceNumber" FROM "RunCustInvoices"
+                                             WHERE "IDRun" = ? AND "InvoiceNumber" IS NOT NULL)
+                                      RETURNING "InvoiceID")",
+                                   {run});
+    std::set<qint64> mine;
+    while (taken.next())
+        mine.insert(taken.value(0).toLongLong());
+    taken.finish();
+    // The run bills only what it took: a line of an invoice another run
+    // billed goes, and each customer's count follows.
+    QList<qint64> others;
+    QSqlQuery lines = gConn().exec(R"(SELECT "InvoiceNumber" FROM "RunCustInvoices"
+                                      WHERE "IDRun" = ? AND "InvoiceNumber" IS NOT NULL)",
+                                   {run});
+    while (lines.next())
+        if (!mine.count(lines.value(0).toLongLong()))
+            others << lines.value(0).toLongLong();
+    lines.finish();
+    if (!others.isEmpty()) {
+        for (qint64 invoice : others)
+            gConn().exec(R"(DELETE FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)", {run, invoice});
+        gConn().exec(R"(UPDATE "RunCustomers" SET "TotalInvoices" =
+                            (SELECT COUNT(*) FROM "RunCustInvoices" ri WHERE ri."IDRun" = "RunCustomers"."IDRun"
+                             AND ri."IDCustomer" = "RunCustomers"."IDCustomer" AND ri."InvoiceNumber" IS NOT NULL)
+                        WHERE "IDRun" = ?)",
+                     {run});
+        gConn().exec(R"(INSERT INTO "RunCustInvoices" ("IDRun", "IDCustomer")
+                        SELECT rc."IDRun", rc."IDCustomer" FROM "RunCustomers" rc
+                        WHERE rc."IDRun" = ? AND NOT EXISTS (SELECT 1 FROM "RunCustInvoices" ri
+                              WHERE ri."IDRun" = rc."IDRun" AND ri."IDCustomer" = rc."IDCustomer"))",
+                     {run});
+    }
+    tx.commit();
+    return int(mine.size());
 }
 
 void removeRun(qint64 runId)
 {
     const QString run = QString::number(runId);
     Transaction tx;
+    // Its invoices are unbilled again, unless another run billed them.
+    gConn().exec(R"(UPDATE "Invoices" SET "StatementRun" = FALSE
+                    WHERE "StatementRun" = TRUE
+                    AND "InvoiceID" IN (SELECT "InvoiceNumber" FROM "RunCustInvoices" WHERE "IDRun" = ?)
+                    AND "InvoiceID" NOT IN (SELECT "InvoiceNumber" FROM "RunCustInvoices"
+                                            WHERE "IDRun" <> ? AND "InvoiceNumber" IS NOT NULL))",
+                 {run, run});
     gConn().exec(R"(DELETE FROM "RunCustInvoices" WHERE "IDRun" = ?)", {run});
     gConn().exec(R"(DELETE FROM "RunCustomers" WHERE "IDRun" = ?)", {run});
     gConn().exec(R"(DELETE FROM "Runs" WHERE "IDRun" = ?)", {runId});
     tx.commit();
+}
+
+qint64 startRun(const RunOptions &options, const QList<qint64> &customers, const QDate &runDate)
+{
+    // A run this station left unsettled (it stopped before the statements
+    // were confirmed) goes first, so its invoices are billed on this one.
+    if (const qint64 left = StationSettings::value(StationSettings::kOpenStatementRun).toLongLong(); left > 0)
+        removeRun(left);
+    Transaction tx;
+    const qint64 runId = writeRun(options, customers, runDate);
+    markRunBilled(runId);
+    tx.commit();
+    StationSettings::set(StationSettings::kOpenStatementRun, QString::number(runId));
+    return runId;
+}
+
+void settleRun(qint64 runId, bool printed)
+{
+    if (!printed)
+        removeRun(runId);
+    StationSettings::set(StationSettings::kOpenStatementRun, QString());
 }
 
 int closeBillingPeriod(qint64 runId)
@@ -202,9 +275,9 @@ bool previewStatements(const QList<qint64> &customers, const RunOptions &o, Repo
                c."LastPaymentAmount", i."InvoiceID" AS "InvoiceNumber", i."OrderDate" AS "InvoiceDate",
                i."OrderTax" AS "SalesTax", i."HouseAccount" AS "InvoiceTotal", i."Type" AS "MethodOfPayment"
         FROM "Customers" c LEFT JOIN "Invoices" i
-             ON i."CustomerID" = c."CustomerID" AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0
+             ON i."CustomerID" = c."CustomerID" AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0 AND %2
         WHERE c."CustomerID" IN (%1))")
-                              .arg(in);
+                              .arg(in, finishedSaleSql("i"));
     report.setQuery("statements", statementSql(lines), values);
     return true;
 }

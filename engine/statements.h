@@ -10,17 +10,22 @@
 // text; every query binds them.
 //
 // The life of a run:
-//   writeRun()           the three tables, in one transaction; the
-//                        invoices are not marked yet
+//   startRun()           the three tables and the marks, in one
+//                        transaction: the run takes (marks billed) only
+//                        the invoices still unbilled, so two stations
+//                        running statements at once never bill one
+//                        invoice twice; a run this station left unsettled
+//                        is removed first
 //   statementReport()    "StatementForm.rpt" for the run, to print
-//   markRunBilled()      once the statements printed: the run's invoices
-//                        are billed, so the next run leaves them out
-//   removeRun()          when they did not print: the run goes, nothing
-//                        was billed, and a rerun bills the same invoices
+//   settleRun()          once the statements printed, or did not: a run
+//                        that did not print goes, and its invoices are
+//                        unbilled again for a rerun
 //   closeBillingPeriod() each customer's last statement date and balance
+// writeRun(), markRunBilled() and removeRun() are its steps.
 //
-// An unbilled invoice is a sale of the customer charged to the house
-// account (HouseAccount not 0) whose StatementRun is false; payments on
+// An unbilled invoice is a finished sale (finishedsale.h) of the customer
+// charged to the house account (HouseAccount not 0) whose StatementRun is
+// false: a held sale or one still rung is never billed; payments on
 // account and adjustments are never billed. The cut-off date is stored
 // and printed; it does not select invoices.
 #include "money.h"
@@ -48,10 +53,20 @@ struct RunOptions {
 // Writes the run for the customers, in their order; returns the run
 // number. Throws DbError (nothing is stored then).
 qint64 writeRun(const RunOptions &options, const QList<qint64> &customers, const QDate &runDate = QDate::currentDate());
-// The run's invoices become billed.
-void markRunBilled(qint64 runId);
-// The run and its rows go; its invoices stay unbilled.
+// The run's invoices that are still unbilled become billed, by one
+// conditional statement; the run's lines of invoices another run billed
+// meanwhile go. Returns the invoices the run took.
+int markRunBilled(qint64 runId);
+// The run and its rows go; its invoices are unbilled again (those that no
+// other run billed).
 void removeRun(qint64 runId);
+// Removes the run this station left unsettled, if any, then writes and
+// marks a new one (one transaction) and remembers it as this station's
+// open run until settleRun(). Returns the run number; throws DbError.
+qint64 startRun(const RunOptions &options, const QList<qint64> &customers,
+                const QDate &runDate = QDate::currentDate());
+// The statements of the run printed (the run stays) or did not (it goes).
+void settleRun(qint64 runId, bool printed);
 // For each customer of the run that still has an open balance: its last
 // statement date becomes the run's date and its last statement balance
 // its balance now (also on a first statement); the run's row of that

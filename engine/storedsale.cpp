@@ -18,6 +18,8 @@ std::optional<StoredSale> readStoredSale(qint64 invoiceId)
                                  {invoiceId, QStringLiteral("Sales")});
     if (s.invoice.isEmpty())
         return std::nullopt;
+    if (const qint64 customer = s.invoice.value("CustomerID").toLongLong(); customer != 0)
+        s.customer = gConn().firstRow(R"(SELECT * FROM "Customers" WHERE "CustomerID" = ?)", {customer});
     s.rate = storeTaxRate();
     QSqlQuery d = gConn().exec(R"(SELECT "InvoiceDetailID", "ProductID", "Qty", "UnitPrice", "ReturnItem"
                                   FROM "InvoiceDetails" WHERE "OrderID" = ? ORDER BY "InvoiceDetailID")",

@@ -15,6 +15,7 @@ namespace pos {
 struct StoredSale {
     qint64 invoiceId = 0;
     QSqlRecord invoice;                // its Invoices row
+    QSqlRecord customer;               // its customer's Customers row (empty: walk-in, or gone)
     std::vector<SaleLine> lines;       // its lines in key order, taxed at today's rate
     std::vector<QString> productsGone; // codes of lines whose product is no longer in Inventory
     Quantity rate;                     // the store's tax rate they were taxed at

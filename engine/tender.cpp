@@ -12,6 +12,7 @@ SaleFacts SaleFacts::of(const Sale &sale)
     const SaleTotals totals = computeTotals(sale);
     f.foodStampTotal = totals.foodStampTotal;
     f.foodStampTax = totals.foodStampTax;
+    f.itemTotal = totals.itemTotal;
     f.sums = tenderSums(sale);
     f.foodStampTendered = f.sums.foodStamp;
     for (const SaleLine &l : sale.lines) {
@@ -74,6 +75,20 @@ Refusal creditLimit(Money limit)
 }
 }
 
+std::optional<Refusal> refuseHouseAccountAboveItems(Money houseAccount, Money itemTotal)
+{
+    const bool above = houseAccount > Money() ? houseAccount > itemTotal
+                                              : houseAccount.isNegative() && houseAccount < qMin(itemTotal, Money());
+    if (above)
+        return Refusal{"You cannot over-tender in house account.", "Over tender..."};
+    return std::nullopt;
+}
+
+std::optional<Refusal> refuseHouseAccountAboveItems(const Sale &sale)
+{
+    return refuseHouseAccountAboveItems(tenderSums(sale).houseAccount, computeTotals(sale).itemTotal);
+}
+
 namespace {
 
 // Cash, check, credit card and debit card: a tender line of their amount.
@@ -95,7 +110,7 @@ public:
     {
         if (c.amount > c.counterTotal)
             return Refusal{"You cannot over-tender in house account.", "Over tender..."};
-        return std::nullopt;
+        return refuseHouseAccountAboveItems(c.facts.sums.houseAccount + c.amount, c.facts.itemTotal);
     }
     std::optional<Refusal> refuseLine(const TenderCase &c) const override
     {
@@ -187,8 +202,11 @@ TenderDecision decideTender(const TenderCase &c)
         return refuse(*r);
     if (finishes) {
         // The customer's credit is checked again for the whole sale: an
-        // earlier house-account line counts as well.
+        // earlier house-account line counts as well; and no more than the
+        // goods are charged.
         const Money charged = c.facts.sums.houseAccount + (c.tenderType == "House Account" ? c.amount : Money());
+        if (auto r = refuseHouseAccountAboveItems(charged, c.facts.itemTotal))
+            return refuse(*r);
         if (!charged.isZero()) {
             const TenderCustomer customer = c.customer();
             if (customer.onFile && customer.creditLimit < charged)

@@ -30,6 +30,7 @@ struct SaleFacts {
     bool hasEligibleItem = false;   // a food-stamp eligible item line
     bool hasNonEligibleItem = false;// an item line that is not eligible
     Money foodStampTendered;        // the amount of the "TENDER FOOD STAMP" line, 0 when none
+    Money itemTotal;                // extensions and tax of the item lines
     static SaleFacts of(const Sale &sale);
 };
 
@@ -92,6 +93,13 @@ Refusal tooManyTenders();
 Refusal mustFinalize();
 Refusal creditLimit(Money limit);
 }
+
+// The house account is charged for goods only: the sum of its tender
+// lines never exceeds the item lines' total (nor, on a return, credits
+// more than it). Checked when items change while tender lines stand, and
+// when a tender is taken: "You cannot over-tender in house account.".
+std::optional<Refusal> refuseHouseAccountAboveItems(Money houseAccount, Money itemTotal);
+std::optional<Refusal> refuseHouseAccountAboveItems(const Sale &sale);
 
 struct TenderDecision {
     enum class Outcome { Refused, Partial, Finishes };

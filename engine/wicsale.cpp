@@ -8,12 +8,24 @@
 
 namespace pos {
 
+std::optional<Refusal> refuseWicSerial(const Sale &sale)
+{
+    for (const SaleLine &l : sale.lines)
+        if (l.kind != LineKind::Item)
+            return Refusal{"A WIC check pays the whole sale: it cannot be taken while tenders stand on the sale. "
+                           "Please remove the tenders first.",
+                           "Serial..."};
+    return std::nullopt;
+}
+
 WicSerialStored storeWicSerial(const Sale &sale, const QString &serial)
 {
     WicSerialStored out;
     out.invoiceId = sale.invoiceNumber.trimmed().toLongLong();
     if (out.invoiceId <= 0)
         throw DbError(QStringLiteral("The sale has no invoice number."));
+    if (const std::optional<Refusal> r = refuseWicSerial(sale))
+        throw DbError(r->text);
     const SaleTotals t = computeTotals(sale);
     Transaction tx;
     const QVariant before =
@@ -22,8 +34,8 @@ WicSerialStored storeWicSerial(const Sale &sale, const QString &serial)
     if (!InvoiceDocs::update(out.invoiceId, {{"WicSerial", serial},
                                              {"TenderAmount", t.subTotal.toDb()},
                                              {"OrderSubTotal", t.subTotal.toDb()},
-                                             {"OrderTax", t.tax.toDb()},
-                                             {"OrderTotal", t.total.toDb()},
+                                             {"OrderTax", t.itemTax.toDb()},
+                                             {"OrderTotal", t.itemTotal.toDb()},
                                              {"CustomerID", sale.walkIn() ? 0 : sale.customerId.trimmed().toLongLong()},
                                              {"ItemQty", wholeItemCount(t.itemCount)}}))
         throw DbError(QStringLiteral("Invoice %1 is not in the database.").arg(out.invoiceId));
@@ -47,7 +59,10 @@ void closeWicSaleRecords(const Sale &sale)
     if (invoiceId <= 0)
         return;
     Transaction tx;
-    if (InvoiceDocs::update(invoiceId, {{"WIC", sale.wic}}))
+    // The day copy made with the serial is refreshed; when a close day has
+    // moved it into history meanwhile, it is not brought back.
+    if (InvoiceDocs::update(invoiceId, {{"WIC", sale.wic}}) &&
+        gConn().scalar(R"(SELECT 1 FROM "Open_Shift" WHERE "InvoiceID" = ?)", {invoiceId}).isValid())
         InvoiceDocs::copyToOpenShift(invoiceId);
     tx.commit();
 }

@@ -8,8 +8,10 @@
 // check slip is printed as often as asked, and closing it marks the
 // invoice as a WIC sale and clears the counter.
 #include "sale.h"
+#include "tender.h"
 
 #include <QString>
+#include <optional>
 
 namespace pos {
 
@@ -22,15 +24,22 @@ struct WicSerialStored {
     qint64 invoiceId = 0;
     bool first = false; // the serial was stored for the first time (the sale counted, the receipt due)
 };
+// A WIC check pays the whole sale: its serial is refused while a tender
+// line (or the food-stamp exemption) stands on the sale.
+std::optional<Refusal> refuseWicSerial(const Sale &sale);
+
 // Stores the serial of the sale in one transaction: the serial,
-// TenderAmount, the invoice's totals, CustomerID, ItemQty, the Total row,
-// LastInv ("Wic") and the day copy in Open_Shift. A second serial for the
+// TenderAmount, the invoice's totals (OrderTotal the items' total),
+// CustomerID, ItemQty, the Total row, LastInv ("Wic") and the day copy in
+// Open_Shift. A second serial for the
 // same invoice replaces the first and counts nothing again. Throws
-// DbError (nothing stored) when any of it fails or the invoice is missing.
+// DbError (nothing stored) when any of it fails, the invoice is missing or
+// the serial is refused.
 WicSerialStored storeWicSerial(const Sale &sale, const QString &serial);
 
 // Closes a WIC sale's records: Invoices.WIC as the sale's WIC mode says,
-// the day copy refreshed, in one transaction (nothing for a sale without
+// the day copy refreshed (never made again once a close day moved it), in
+// one transaction (nothing for a sale without
 // an invoice number). Throws DbError.
 void closeWicSaleRecords(const Sale &sale);
 

@@ -4,10 +4,16 @@
 // rows of the layout files that print it.
 //
 // The rows ship as one text file beside the report files,
-// reports/Reports/Catalogue.txt, and are put into a store database whose
-// catalogue tables are both empty when the station connects to it (a new
-// database, or one made before the catalogue existed). The file is a list
-// of rows, each headed by its table:
+// reports/Reports/Catalogue.txt, with a version of its own. Each shipped
+// row is stored with that version (CatalogueVersion); a row the store adds
+// itself has none. When a station connects, a store whose catalogue is
+// empty, or older than the shipped file, gets the file's rows: in one
+// transaction the rows shipped before are replaced and the store's own
+// are kept. Rows from before the catalogue had a version carry none; for
+// them, the rows of every form number the file has count as shipped.
+// The file is a list of rows, each headed by its table, after the
+// version:
+//     Version: 2
 //     [~ReportPopup]
 //     FormID: 103
 //     ParaDate: yes
@@ -16,7 +22,9 @@
 //         WHERE "OrderDate" BETWEEN xoxPassFromDate AND xoxPassToDate
 // A value goes on after its "Column:" line on the lines indented below it
 // (joined with line breaks). Lines starting with # are comments. Columns
-// are those of the table; yes/no columns read yes, no, true or false.
+// are those of the table; yes/no columns read yes, no, true or false. A
+// file without a version line is of the time before versions: its rows
+// are stored without one.
 #include "db.h"
 
 #include <QString>
@@ -58,10 +66,12 @@ std::optional<ReportPopupRow> ReadReportPopup(int formId);
 
 // The catalogue file of the report menu.
 QString CatalogueFilePath();
-// Reads a catalogue file into the two tables (in one transaction); the
-// fault, with its line, or "" when every row went in.
+// Reads a catalogue file into the two tables (in one transaction), each row
+// with the file's version; the fault, with its line, or "" when every row
+// went in.
 QString LoadReportCatalogue(const QString &path, Database &db);
-// Loads the catalogue file when both tables are empty; the fault or "".
+// Brings the store's catalogue to the shipped file, as above (nothing when
+// it is current); the fault or "".
 QString EnsureReportCatalogue(Database &db = gConn());
 
 } // namespace pos

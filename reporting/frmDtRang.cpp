@@ -1,32 +1,24 @@
 #include "frmDtRang.h"
 
-#include "programstate.h"
 #include "reportingcommon.h"
+#include "singlewindow.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace pos {
 
 namespace {
-QPointer<frmDtRang> &theDialog()
-{
-    static QPointer<frmDtRang> d;
-    return d;
-}
-const ResetStep kResetDtRang("date-range dialog", [] { delete theDialog().data(); });
+SingleWindow<frmDtRang> theDialog("date-range dialog", OnReset::Delete);
 } // namespace
 
 frmDtRang *frmDtRang::instance()
 {
-    if (!theDialog())
-        theDialog() = new frmDtRang;
-    return theDialog();
+    return theDialog.load([] { return new frmDtRang; });
 }
 
 frmDtRang::frmDtRang() : QDialog(nullptr)
@@ -70,9 +62,9 @@ frmDtRang::frmDtRang() : QDialog(nullptr)
     connect(cmd[1], &QPushButton::clicked, this, &frmDtRang::reject);
 
     ApplyFormLook(this);
-    LoadDateRange();
-    msk1->setDate(reporting().gFromDate.isValid() ? reporting().gFromDate : QDate::currentDate());
-    msk2->setDate(reporting().gToDate.isValid() ? reporting().gToDate : QDate::currentDate());
+    const DateSpan saved = LoadDateRange();
+    msk1->setDate(saved.from);
+    msk2->setDate(saved.to);
 }
 
 void frmDtRang::Mess(const QString &text) { lblMsg->setText(text); }
@@ -90,7 +82,7 @@ bool frmDtRang::IsValid()
         return false;
     }
     if (msk2->date() < msk1->date()) {
-        genMsg(QStringLiteral("Second Date Can't be Lower than First Date."), QString(), this);
+        genMsg(kSecondDateLower, QString(), this);
         msk2->setFocus();
         return false;
     }
@@ -101,17 +93,14 @@ void frmDtRang::accept()
 {
     if (!IsValid())
         return;
-    reporting().gFromDate = msk1->date();
-    reporting().gToDate = msk2->date();
-    SaveDateRange();
+    range_ = DateSpan{msk1->date(), msk2->date()};
+    SaveDateRange(*range_);
     QDialog::accept();
 }
 
 void frmDtRang::reject()
 {
-    reporting().gPopupCancelled = true;
-    reporting().gFromDate = QDate();
-    reporting().gToDate = QDate();
+    range_.reset();
     QDialog::reject();
 }
 
@@ -134,15 +123,14 @@ bool frmDtRang::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-std::array<QDate, 2> DateRange(const QString &caption, QWidget *parent)
+std::optional<DateSpan> DateRange(const QString &caption, QWidget *parent)
 {
-    reporting().gPopupCancelled = false;
     frmDtRang *d = frmDtRang::instance();
     if (!caption.trimmed().isEmpty())
         d->setWindowTitle(caption);
     Q_UNUSED(parent);
     ShowFormModal(d);
-    return {reporting().gFromDate, reporting().gToDate};
+    return d->range();
 }
 
 } // namespace pos

@@ -2,9 +2,9 @@
 
 #include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPreviewReport.h"
 #include "printers.h"
 #include "printing.h"
+#include "screens.h"
 #include "timefmt.h"
 
 #include <QApplication>
@@ -248,13 +248,9 @@ void frmElectronicJournal::Preview()
                    Ui::Icon::Information, kTitle, this);
         return;
     }
-    previewValues().gPreviewInvoiceType = kind;
-    frmPreviewReport viewer(this);
-    viewer.Label3->setText(QStringLiteral("ElectronicJournal"));
-    if (wic)
-        viewer.Label5->setText(QStringLiteral("Wic"));
-    viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
-    viewer.exec();
+    Screens::open(
+        Screens::kPreviewReport, this,
+        PreviewRequest{.mode = "ElectronicJournal", .invoice = e->invoice.trimmed(), .kind = kind, .wic = wic});
 }
 
 void frmElectronicJournal::Print()

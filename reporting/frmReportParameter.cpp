@@ -3,7 +3,6 @@
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "frmDtRang.h"
-#include "frmPreviewReport.h"
 #include "reportingcommon.h"
 #include "reportprinting.h"
 #include "timefmt.h"
@@ -159,11 +158,9 @@ frmReportParameter::frmReportParameter(QWidget *parent) : QDialog(parent)
         lay->addWidget(w);
 
     layOut();
-    LoadDateRange();
-    if (reporting().gFromDate.isValid())
-        msk1->setDate(reporting().gFromDate);
-    if (reporting().gToDate.isValid())
-        msk2->setDate(reporting().gToDate);
+    const DateSpan saved = LoadDateRange();
+    msk1->setDate(saved.from);
+    msk2->setDate(saved.to);
     setFixedSize(qMax(460, sizeHint().width()), formHeight());
 }
 
@@ -253,11 +250,11 @@ ComposeChoices frmReportParameter::choices() const
 
 void frmReportParameter::GetDate()
 {
-    DateRange(lblTitle->text() + QStringLiteral("[Select Date Range]"), this);
-    if (reporting().gPopupCancelled)
+    const std::optional<DateSpan> range = DateRange(lblTitle->text() + QStringLiteral("[Select Date Range]"), this);
+    if (!range)
         return;
-    msk1->setDate(reporting().gFromDate);
-    msk2->setDate(reporting().gToDate);
+    msk1->setDate(range->from);
+    msk2->setDate(range->to);
 }
 
 void frmReportParameter::setChoice(int which, const QString &caption, const QString &tag, const QVariantList &values,
@@ -331,28 +328,27 @@ void frmReportParameter::ChooseParameter(int which)
     r.title = QStringLiteral("Select ") + p.Caption;
     if (which == 1)
         r.FilterCondition = keptFilter_;
-    const QString returned = ShowMultiLookupList(r, this);
-    const bool cancelled = reporting().gPopupCancelled;
+    const ListResult chosen = ShowMultiLookupList(r, this);
     if (p.IsMultiSelect) {
-        if (cancelled) {
+        if (chosen.cancelled) {
             setChoice(which, QStringLiteral("<Please Select>"), QString(), {}, false);
             return;
         }
-        QString joined = JoinMultiSelection(0, true, false);
+        QString joined = JoinMultiSelection(chosen, 0, true, false);
         if (!p.IsIDString)
             joined.remove('\'');
         QVariantList values;
-        for (const auto &e : reporting().gMultiSelection)
+        for (const auto &e : chosen.rows)
             values << e[0];
         setChoice(which, QStringLiteral("<Selected : %1 Records >").arg(values.size()), joined, values, true);
         return;
     }
-    if (cancelled) {
+    if (chosen.cancelled) {
         setChoice(which, p.DefaultValue, QString(), {}, false);
         return;
     }
-    setChoice(which, reporting().gPopupReturnText, p.IsIDString ? SqlQuote(returned, "'") : returned, {returned},
-              true);
+    const QString &returned = chosen.returned;
+    setChoice(which, chosen.shown, p.IsIDString ? SqlQuote(returned, "'") : returned, {returned}, true);
 }
 
 void frmReportParameter::browse(const Composed &q)
@@ -389,6 +385,13 @@ void frmReportParameter::writeWic()
 
 void frmReportParameter::Generate()
 {
+    // The date boxes may be typed into: their range is checked as the
+    // date-range dialog checks it, before anything is printed or written.
+    if (!picDateRange->isHidden() && msk2->date() < msk1->date()) {
+        genMsg(kSecondDateLower, QString(), this);
+        msk2->setFocus();
+        return;
+    }
     const int form = reporting().gFormID;
     if (form == kWicForm) {
         writeWic();

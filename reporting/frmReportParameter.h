@@ -7,7 +7,6 @@
 // lets the user choose the report's layout file and shows the report in the
 // viewer; form 901 writes the WIC export file instead.
 #include "catalogue.h"
-#include "frmPreviewReport.h"
 #include "querycomposer.h"
 #include "selectionlist.h"
 
@@ -71,7 +70,7 @@ public:
     ComposeChoices choices() const;
     RowFilter keptFilter() const { return keptFilter_; }
     // The viewer of the last report shown (nullptr once it is closed).
-    frmPreviewReport *lastPreview() const { return lastPreview_; }
+    QWidget *lastPreview() const { return lastPreview_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -88,7 +87,7 @@ private:
     QVariantList values_[2];     // the chosen values of parameters 1 and 2
     QString keptCondition_;      // parameter 1's filter condition at its last opening
     RowFilter keptFilter_;
-    QPointer<frmPreviewReport> lastPreview_;
+    QPointer<QWidget> lastPreview_;
 };
 
 } // namespace pos

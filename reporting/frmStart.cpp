@@ -174,7 +174,7 @@ void frmStart::ToggleRawSql()
 void frmStart::MsaReports()
 {
     if (AccessAllowed(QStringLiteral("Smokeless")))
-        Screens::open(QStringLiteral("frmSmokeless"), this);
+        Screens::open(Screens::kSmokeless, this);
 }
 
 bool frmStart::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "msaexport.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "money.h"
 #include "programstate.h"
 #include "reportingcommon.h"
@@ -45,7 +46,7 @@ QString plain(const QVariant &v) { return v.isNull() ? QString() : Quantity::fro
 
 class DbFail {
 public:
-    explicit DbFail(QString why) : why(std::move(why)) {}
+    explicit DbFail(QString reason) : why(std::move(reason)) {}
     QString why;
 };
 
@@ -194,7 +195,8 @@ MsaOutcome MsaExport::run(MsaKind kind, const QDate &start, const QDate &end, co
         }
     } catch (const DbFail &e) {
         QSqlQuery(db).exec("ROLLBACK");
-        out.error = QStringLiteral("The tobacco sales could not be read: %1").arg(e.why);
+        out.error = QStringLiteral("The tobacco sales could not be read; please try again.");
+        LogDbFailure(out.error, DbError(e.why));
         return out;
     }
     QSqlQuery(db).exec("ROLLBACK");

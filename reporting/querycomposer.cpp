@@ -1,5 +1,6 @@
 #include "querycomposer.h"
 
+#include "finishedsale.h"
 #include "timefmt.h"
 
 #include <array>
@@ -20,7 +21,7 @@ constexpr std::array<Operator, 6> kOperators = {{
     {"<> (Not Equal To)", " <> "},
 }};
 
-enum class Mark { FromDate, ToDate, Operator, Number, Para1, Para2, Filter };
+enum class Mark { FromDate, ToDate, Operator, Number, Para1, Para2, Filter, FinishedSale };
 struct MarkDef {
     QLatin1StringView word;
     Mark mark;
@@ -29,7 +30,7 @@ const MarkDef kMarks[] = {
     {QLatin1StringView("xoxPassFromDate"), Mark::FromDate}, {QLatin1StringView("xoxPassToDate"), Mark::ToDate},
     {QLatin1StringView("xoxParaOperator"), Mark::Operator}, {QLatin1StringView("xoxPassNumericPara"), Mark::Number},
     {QLatin1StringView("xoxPassPara1"), Mark::Para1},       {QLatin1StringView("xoxPassPara2"), Mark::Para2},
-    {QLatin1StringView("xoxFilter"), Mark::Filter},
+    {QLatin1StringView("xoxFilter"), Mark::Filter},         {QLatin1StringView("xoxFinishedSale"), Mark::FinishedSale},
 };
 } // namespace
 
@@ -85,6 +86,10 @@ QString QueryComposer::condition(const ListChoice &p, QVariantList &values, QStr
 {
     if (!p.shown || !p.specific || p.values.isEmpty())
         return {};
+    // A field compared without regard to case (written LOWER(...)) takes
+    // its values through LOWER too, on both engines alike.
+    const bool folded = p.field.trimmed().startsWith(QLatin1String("LOWER("), Qt::CaseInsensitive);
+    const QString mark = folded ? QStringLiteral("LOWER(?)") : QStringLiteral("?");
     QStringList marks;
     const QVariantList chosen = p.multi ? p.values : p.values.mid(0, 1);
     for (const QVariant &v : chosen) {
@@ -99,11 +104,11 @@ QString QueryComposer::condition(const ListChoice &p, QVariantList &values, QStr
             }
             values << n;
         }
-        marks << QStringLiteral("?");
+        marks << mark;
     }
     if (p.multi)
         return QStringLiteral("(%1 IN (%2))").arg(p.field, marks.join(", "));
-    return QStringLiteral("(%1 = ?)").arg(p.field);
+    return QStringLiteral("(%1 = %2)").arg(p.field, mark);
 }
 
 QString QueryComposer::filter(QVariantList &values, QString &error) const
@@ -186,6 +191,11 @@ Composed QueryComposer::expand(const QString &text, bool reportQuery) const
             i = after;
             break;
         }
+        case Mark::FinishedSale:
+            // The one rule of a finished document, on the invoices as "i".
+            sql += finishedSaleSql(QStringLiteral("i"));
+            i = after;
+            break;
         case Mark::Filter: {
             if (!reportQuery) {
                 i = keep();

@@ -14,9 +14,10 @@
 //                                   the list parameters, "1 = 1" for none
 // The list parameters' condition is each shown parameter on "Specific" with
 // a choice: (field IN (?, ?)) for a multiple choice, (field = ?) for one,
-// joined with AND, parameter 1 first. A report query without xoxFilter gets
-// it at its end: " AND " when the query has a WHERE of its own (not one
-// inside a sub-query), else " WHERE ".
+// joined with AND, parameter 1 first; a field written LOWER(...) compares
+// without regard to case, each value bound through LOWER(?). A report
+// query without xoxFilter gets it at its end: " AND " when the query has a
+// WHERE of its own (not one inside a sub-query), else " WHERE ".
 #include <QDate>
 #include <QString>
 #include <QVariant>

@@ -1,11 +1,11 @@
 #include "reportingcommon.h"
 
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "general.h"
 #include "process.h"
 #include "programstate.h"
 #include "settings.h"
+#include "singlewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -32,11 +31,7 @@ ReportingContext &reporting()
 }
 
 namespace {
-QPointer<QWidget> &theWait()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
+SingleWindow<QWidget> theWait("wait window", OnReset::Delete);
 QStringList &waitLog()
 {
     static QStringList l;
@@ -49,7 +44,6 @@ std::function<bool(const QString &)> &editorLauncher()
 }
 const ResetStep kResetReporting("reporting context", [] {
     reporting() = ReportingContext();
-    delete theWait().data();
     waitLog().clear();
     editorLauncher() = nullptr;
 });
@@ -83,20 +77,19 @@ void SaveLastExecution(const QString &formNumber)
     ReportingSettings::set("LastExecution", "LastExecution", formNumber.trimmed());
 }
 
-void LoadDateRange()
+DateSpan LoadDateRange()
 {
     auto read = [](const QString &key) {
         const QDate d = QDate::fromString(ReportingSettings::get("DateRange", key), Qt::ISODate);
         return d.isValid() ? d : QDate::currentDate();
     };
-    reporting().gFromDate = read("FromDate");
-    reporting().gToDate = read("ToDate");
+    return {read("FromDate"), read("ToDate")};
 }
 
-void SaveDateRange()
+void SaveDateRange(const DateSpan &range)
 {
-    ReportingSettings::set("DateRange", "FromDate", reporting().gFromDate.toString(Qt::ISODate));
-    ReportingSettings::set("DateRange", "ToDate", reporting().gToDate.toString(Qt::ISODate));
+    ReportingSettings::set("DateRange", "FromDate", range.from.toString(Qt::ISODate));
+    ReportingSettings::set("DateRange", "ToDate", range.to.toString(Qt::ISODate));
 }
 
 void genMsg(const QString &prompt, const QString &title, QWidget *parent)
@@ -134,7 +127,7 @@ void ShowWait(const QString &message)
 {
     const QString text = message.trimmed().isEmpty() ? QStringLiteral("Please wait while processing...") : message;
     waitLog() << text;
-    QWidget *w = theWait();
+    QWidget *w = theWait.get();
     if (!w) {
         w = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
         w->setObjectName("fWait");
@@ -149,7 +142,7 @@ void ShowWait(const QString &message)
         lay->addWidget(label);
         w->setMinimumWidth(303); // the designed width; a longer message widens it
         w->setStyleSheet("background-color: white;");
-        theWait() = w;
+        theWait.set(w);
     }
     w->findChild<QLabel *>("Label1")->setText(text);
     w->setWindowTitle(QString());
@@ -164,12 +157,12 @@ void ShowWait(const QString &message)
 
 void CloseWait()
 {
-    if (QWidget *w = theWait())
+    if (QWidget *w = theWait.get())
         w->close();
-    theWait() = nullptr;
+    theWait.clear();
 }
 
-QWidget *waitWindow() { return theWait(); }
+QWidget *waitWindow() { return theWait.get(); }
 const QStringList &waitMessages() { return waitLog(); }
 
 void ClearForm(QWidget *window)

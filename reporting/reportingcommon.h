@@ -15,9 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <functional>
-#include <vector>
 
 class QDialog;
 class QWidget;
@@ -25,19 +23,19 @@ class QWidget;
 namespace pos {
 
 // The values of the report front-end, on the one user-interface thread.
+// What its dialogs choose goes back to their callers as values.
 struct ReportingContext {
     qint16 gFormID = 0;
-    QDate gFromDate; // invalid: the zero date (after a cancelled range)
-    QDate gToDate;
-    bool gPopupCancelled = false;
-    QString gPopupReturnText;
-    // The rows chosen in the multi list: columns 0 to 2 of each chosen row,
-    // only its return column and display column filled.
-    std::vector<std::array<QString, 3>> gMultiSelection;
     // The report menu's raw-SQL mode (its status bar's Tag "Show").
     bool rawSqlMode = false;
 };
 ReportingContext &reporting();
+
+// A range of report dates, both ends included.
+struct DateSpan {
+    QDate from;
+    QDate to;
+};
 
 // "Ver: 0.1.0" and "POS-Reporting Ver: 0.1.0".
 QString VersionText();
@@ -53,10 +51,9 @@ QString filePath();
 
 QString GetLastExecution();
 void SaveLastExecution(const QString &formNumber);
-// Sets gFromDate/gToDate from the saved range; a missing value or one that
-// is not a date reads as today.
-void LoadDateRange();
-void SaveDateRange();
+// The saved range; a missing value or one that is not a date reads as today.
+DateSpan LoadDateRange();
+void SaveDateRange(const DateSpan &range);
 
 // The information box with the reporting title when none is given.
 void genMsg(const QString &prompt, const QString &title = QString(), QWidget *parent = nullptr);

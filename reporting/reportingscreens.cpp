@@ -6,12 +6,17 @@
 #include "frmStart.h"
 #include "reportingcommon.h"
 #include "screens.h"
+#include "singlewindow.h"
 #include "startup.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace pos {
+
+namespace {
+// The journal opened from the main menu.
+SingleWindow<frmElectronicJournal> theJournal("electronic journal", OnReset::Delete);
+} // namespace
 
 void registerReportingScreens()
 {
@@ -20,18 +25,18 @@ void registerReportingScreens()
         if (!fault.isEmpty())
             qWarning().noquote() << fault;
     });
-    Screens::provide("frmStart", [](QWidget *caller) {
+    Screens::provide(Screens::kStart, [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
     });
-    Screens::provide("frmSmokeless", [](QWidget *caller) {
+    Screens::provide(Screens::kSmokeless, [](QWidget *caller) {
         frmSmokeless window(caller);
         window.exec();
     });
     // The journal: modeless from the main menu (one window, raised again when
     // it is up); modal from any other screen (the counters' special
     // operations), or when the caller passes true.
-    Screens::provideWith("frmElectronicJournal", [](QWidget *caller, const std::any &argument) {
+    Screens::provideWith(Screens::kElectronicJournal, [](QWidget *caller, const std::any &argument) {
         const bool *asked = std::any_cast<bool>(&argument);
         const bool fromMenu = !caller || caller->objectName() == QLatin1String("frmSelection");
         if ((asked && *asked) || !fromMenu) {
@@ -39,11 +44,11 @@ void registerReportingScreens()
             journal.exec();
             return;
         }
-        static QPointer<frmElectronicJournal> open;
-        if (!open) {
-            open = new frmElectronicJournal(caller);
-            open->setAttribute(Qt::WA_DeleteOnClose);
-        }
+        frmElectronicJournal *open = theJournal.load([caller] {
+            auto *journal = new frmElectronicJournal(caller);
+            journal->setAttribute(Qt::WA_DeleteOnClose);
+            return journal;
+        });
         open->show();
         open->raise();
         open->activateWindow();

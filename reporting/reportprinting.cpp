@@ -1,9 +1,9 @@
 #include "reportprinting.h"
 
 #include "dbfailure.h"
-#include "frmPreviewReport.h"
 #include "programstate.h"
 #include "reportingcommon.h"
+#include "screens.h"
 #include "selectionlist.h"
 #include "storeinfo.h"
 
@@ -57,7 +57,7 @@ QString ChooseReportFile(int formNumber, const QString &title, QWidget *parent)
         ShowDbFailure(QStringLiteral("The report files of this report could not be read."), e, parent, "Report...");
         return {};
     }
-    reporting().gPopupCancelled = false;
+    bool cancelled = false;
     if (rows > 1) {
         LookupRequest r;
         r.TableName = QStringLiteral("\"~ReportFiles\"");
@@ -71,9 +71,11 @@ QString ChooseReportFile(int formNumber, const QString &title, QWidget *parent)
         r.HideRetuCol = true;
         r.RememberLastFocusRow = true;
         r.title = title;
-        name = ShowLookupList(r, parent);
+        const ListResult chosen = ShowLookupList(r, parent);
+        cancelled = chosen.cancelled;
+        name = chosen.returned;
     }
-    if (!reporting().gPopupCancelled && !name.trimmed().isEmpty())
+    if (!cancelled && !name.trimmed().isEmpty())
         ReadReportFileSettings(formNumber, name);
     return name;
 }
@@ -138,7 +140,7 @@ std::optional<Report> PrepareReport(const PrintRequest &request, QString *error)
     return r;
 }
 
-frmPreviewReport *Print_Document(const PrintRequest &request, QWidget *parent)
+QWidget *Print_Document(const PrintRequest &request, QWidget *parent)
 {
     ShowWait(QStringLiteral("Please Wait.. Initializing Report"));
     QString error;
@@ -151,7 +153,10 @@ frmPreviewReport *Print_Document(const PrintRequest &request, QWidget *parent)
         return nullptr;
     }
     ShowWait(QStringLiteral("Creating View of Report.."));
-    frmPreviewReport *viewer = frmPreviewReport::ShowReport(std::move(*r), QStringLiteral("Report Preview"), parent);
+    QWidget *viewer = nullptr;
+    Screens::open(Screens::kPreviewReport, parent,
+                  ReportPreview{std::make_shared<Report>(std::move(*r)), QStringLiteral("Report Preview"),
+                                [&viewer](QWidget *shown) { viewer = shown; }});
     CloseWait();
     return viewer;
 }

@@ -24,8 +24,6 @@ class QWidget;
 
 namespace pos {
 
-class frmPreviewReport;
-
 // The settings of the report file chosen last.
 struct ReportFileSettings {
     int gPaperSize = 0;
@@ -57,7 +55,8 @@ struct PrintRequest {
 // The report opened and filled, ready to run; nullopt with *error.
 std::optional<Report> PrepareReport(const PrintRequest &request, QString *error);
 // Prepares the report and shows it in a viewer of its own ("Report
-// Preview"); a fault is shown and logged and nothing opens (nullptr).
-frmPreviewReport *Print_Document(const PrintRequest &request, QWidget *parent);
+// Preview"), which it returns; a fault is shown and logged and nothing
+// opens (nullptr).
+QWidget *Print_Document(const PrintRequest &request, QWidget *parent);
 
 } // namespace pos

@@ -296,6 +296,7 @@ void PopupList::accept()
         return;
     }
     const int row = cur.row();
+    ListResult chosen;
     if (multi_ && r_.MultySelect) {
         QList<int> rows;
         for (const QModelIndex &i : Fg->selectionModel()->selectedRows())
@@ -303,30 +304,27 @@ void PopupList::accept()
         if (rows.isEmpty())
             rows << row;
         std::sort(rows.begin(), rows.end());
-        auto &sel = reporting().gMultiSelection;
-        sel.clear();
         for (int r : rows) {
             std::array<QString, 3> e;
             if (r_.ReturnCol >= 0 && r_.ReturnCol <= 2)
                 e[r_.ReturnCol] = cellText(r, r_.ReturnCol);
             if (r_.ReturnCol_1 >= 0 && r_.ReturnCol_1 <= 2)
                 e[r_.ReturnCol_1] = cellText(r, r_.ReturnCol_1);
-            sel.push_back(e);
+            chosen.rows.push_back(e);
         }
     }
     varReturned = cellText(row, r_.ReturnCol);
     ReportingSettings::set(rememberSection(), r_.title, varReturned);
-    reporting().gPopupReturnText = cellText(row, r_.ReturnCol_1);
-    reporting().gPopupCancelled = false;
-    cancelled_ = false;
+    chosen.cancelled = false;
+    chosen.returned = varReturned;
+    chosen.shown = cellText(row, r_.ReturnCol_1);
+    result_ = std::move(chosen);
     QDialog::accept();
 }
 
 void PopupList::reject()
 {
-    cancelled_ = true;
-    reporting().gPopupCancelled = true;
-    reporting().gPopupReturnText.clear();
+    result_ = ListResult();
     QDialog::reject();
 }
 
@@ -353,28 +351,26 @@ bool PopupList::eventFilter(QObject *watched, QEvent *event)
 }
 
 namespace {
-QString openList(const LookupRequest &request, bool multi, QWidget *parent)
+ListResult openList(const LookupRequest &request, bool multi, QWidget *parent)
 {
-    reporting().gPopupCancelled = false;
     PopupList list(request, multi, parent);
     list.exec();
-    if (list.cancelled()) {
-        reporting().gPopupCancelled = true;
-        return {};
-    }
-    return list.varReturned;
+    return list.result();
 }
 } // namespace
 
-QString ShowLookupList(const LookupRequest &request, QWidget *parent) { return openList(request, false, parent); }
-QString ShowMultiLookupList(const LookupRequest &request, QWidget *parent) { return openList(request, true, parent); }
-
-QString JoinMultiSelection(int column, bool quote, bool noQuote)
+ListResult ShowLookupList(const LookupRequest &request, QWidget *parent) { return openList(request, false, parent); }
+ListResult ShowMultiLookupList(const LookupRequest &request, QWidget *parent)
 {
-    if (reporting().gPopupCancelled || column < 0 || column > 2)
+    return openList(request, true, parent);
+}
+
+QString JoinMultiSelection(const ListResult &result, int column, bool quote, bool noQuote)
+{
+    if (result.cancelled || column < 0 || column > 2)
         return {};
     QStringList parts;
-    for (const auto &row : reporting().gMultiSelection)
+    for (const auto &row : result.rows)
         parts << (quote && !noQuote ? SqlQuote(row[column], "'") : row[column]);
     return parts.join(", ");
 }

@@ -3,14 +3,17 @@
 //   fsPop  ShowLookupList       one row, optionally starting on the row
 //                               chosen last time in a list of that title
 //                               for that report
-//   fmPop  ShowMultiLookupList  one row or several (gMultiSelection)
+//   fmPop  ShowMultiLookupList  one row or several
 // Each call opens a new window over one query (bound values only), shows it
-// modally and returns the text of the return column of the current row;
-// Cancel, Escape and the window's close box all cancel: the result is "",
-// gPopupCancelled is true and gPopupReturnText is "".
+// modally and returns what was chosen as a ListResult: the text of the
+// return column of the current row, that of its display column, and the
+// rows chosen in the multi list. Cancel, Escape and the window's close box
+// all cancel: the result is cancelled, with no texts and no rows.
 #include <QDialog>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -50,6 +53,16 @@ struct LookupRequest {
     QString info;            // shown above the grid (the raw-SQL mode's query and values)
 };
 
+// What a selection list hands its caller.
+struct ListResult {
+    bool cancelled = true;
+    QString returned{}; // the return column's text of the current row
+    QString shown{};    // the display column's (ReturnCol_1) text of that row
+    // Multi list with MultySelect: the chosen rows, top to bottom; of the
+    // columns 0 to 2 of each only the return and display columns are filled.
+    std::vector<std::array<QString, 3>> rows{};
+};
+
 class PopupList : public QDialog {
     Q_OBJECT
 public:
@@ -65,7 +78,9 @@ public:
 
     QString Sqlstring;     // the statement run
     QString varReturned;   // the return column's text when OK was given
-    bool cancelled() const { return cancelled_; }
+    bool cancelled() const { return result_.cancelled; }
+    // What OK chose (cancelled until OK is given).
+    const ListResult &result() const { return result_; }
     bool queryFailed() const { return failed_; }
 
     // The grid as shown (after filters), for the menu and for tests.
@@ -95,16 +110,16 @@ private:
 
     LookupRequest r_;
     bool multi_;
-    bool cancelled_ = false;
+    ListResult result_;
     bool failed_ = false;
     QSqlQueryModel *model_ = nullptr;
     QSortFilterProxyModel *proxy_ = nullptr;
 };
 
-QString ShowLookupList(const LookupRequest &request, QWidget *parent = nullptr);
-QString ShowMultiLookupList(const LookupRequest &request, QWidget *parent = nullptr);
+ListResult ShowLookupList(const LookupRequest &request, QWidget *parent = nullptr);
+ListResult ShowMultiLookupList(const LookupRequest &request, QWidget *parent = nullptr);
 // The chosen rows' texts of a column joined with ", ", quoted ('O''Neil')
 // when quote is set and noQuote is not; "" after a cancelled list.
-QString JoinMultiSelection(int column, bool quote, bool noQuote);
+QString JoinMultiSelection(const ListResult &result, int column, bool quote, bool noQuote);
 
 } // namespace pos

@@ -1,6 +1,9 @@
 #include "wicexport.h"
 
 #include "db.h"
+#include "dbfailure.h"
+#include "finishedsale.h"
+#include "frmDtRang.h"
 #include "reportingcommon.h"
 #include "timefmt.h"
 
@@ -19,6 +22,10 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
     ExportOutcome out;
     const QString folder = ExportFolder(QStringLiteral("WicReports"));
     out.path = QDir(folder).filePath(WicFileName(from, to));
+    if (to < from) {
+        out.error = kSecondDateLower;
+        return out;
+    }
     QByteArray data;
     try {
         const QSqlRecord store = gConn().firstRow(R"(SELECT "VendorID" FROM "LocationInfo")");
@@ -28,16 +35,18 @@ ExportOutcome WriteWicExport(const QDate &from, const QDate &to)
             return out;
         }
         data = "MVWIX\r\nH" + store.value(0).toString().toLatin1() + "\r\n";
-        QSqlQuery q = gConn().exec(R"(SELECT "WicSerial" FROM "Invoices"
-                                      WHERE "WicSerial" IS NOT NULL AND "WicSerial" <> ''
-                                        AND "OrderDate" BETWEEN ? AND ? ORDER BY "InvoiceID")",
+        QSqlQuery q = gConn().exec(QStringLiteral(R"(SELECT "WicSerial" FROM "Invoices"
+                                                     WHERE "WicSerial" IS NOT NULL AND "WicSerial" <> ''
+                                                     AND "OrderDate" BETWEEN ? AND ? AND %1 ORDER BY "InvoiceID")")
+                                       .arg(finishedSaleSql()),
                                    {dateToDb(from), dateToDb(to)});
         while (q.next()) {
             data += 'D' + q.value(0).toString().toLatin1() + "\r\n";
             ++out.records;
         }
     } catch (const DbError &e) {
-        out.error = QStringLiteral("The WIC sales could not be read: %1").arg(e.text());
+        out.error = QStringLiteral("The WIC sales could not be read; please try again.");
+        LogDbFailure(out.error, e);
         return out;
     }
     data += 'T' + QByteArray::number(out.records).rightJustified(7, '0') + "\r\n";

@@ -10,7 +10,8 @@
 // The invoices are those whose OrderDate lies in the range (both ends
 // included) with a serial that is not Null or empty, by invoice number.
 // The file is written beside its final name and put in place only when
-// complete: a failure leaves the earlier file as it was and no other.
+// complete: a failure leaves the earlier file as it was and no other. A
+// range that ends before it starts writes nothing.
 #include <QDate>
 #include <QString>
 

@@ -1,7 +1,6 @@
 #include "frmAbout.h"
 
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "frmSystemInfo.h"
 #include "general.h"
 

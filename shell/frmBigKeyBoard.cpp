@@ -1,7 +1,7 @@
 #include "frmBigKeyBoard.h"
 
-#include "programstate.h"
 #include "security.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 
 #include <QCheckBox>
@@ -16,20 +16,15 @@
 namespace pos {
 
 namespace {
-QPointer<frmBigKeyBoard> &theKeyboard()
-{
-    static QPointer<frmBigKeyBoard> k;
-    return k;
-}
-const ResetStep kResetBigKeyboard("big on-screen keyboard", [] { frmBigKeyBoard::unload(); });
+SingleWindow<frmBigKeyBoard> theKeyboard("big on-screen keyboard", OnReset::Delete);
 
 constexpr int kKeyW = 960, kKeyH = 690;
 
 } // namespace
 
-frmBigKeyBoard *frmBigKeyBoard::instance() { return theKeyboard().data(); }
+frmBigKeyBoard *frmBigKeyBoard::instance() { return theKeyboard.get(); }
 
-void frmBigKeyBoard::unload() { delete theKeyboard().data(); }
+void frmBigKeyBoard::unload() { delete theKeyboard.get(); }
 
 frmBigKeyBoard::frmBigKeyBoard()
 {
@@ -108,9 +103,6 @@ frmBigKeyBoard::frmBigKeyBoard()
     }
     pad->addWidget(makeKey(45, "0", 3795, kKeyH), 3, 0, 1, 4);
     all->addWidget(fraBackNumb, 0, Qt::AlignTop);
-
-    if (!theKeyboard())
-        theKeyboard() = this;
 }
 
 frmBigKeyBoard *frmBigKeyBoard::showFor(QWidget *dialog, KeyboardTarget target, QLineEdit *box,
@@ -133,7 +125,7 @@ frmBigKeyBoard *frmBigKeyBoard::showFor(QWidget *dialog, KeyboardTarget target, 
     }
     if (!alive || !alive->isVisible())
         return nullptr;
-    frmBigKeyBoard *k = instance() ? instance() : new frmBigKeyBoard;
+    frmBigKeyBoard *k = theKeyboard.load([] { return new frmBigKeyBoard; });
     k->top_ = topTwips;
     k->serve(dialog, target, box);
     k->prepareTarget();

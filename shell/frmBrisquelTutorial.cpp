@@ -3,6 +3,7 @@
 #include "assistant.h"
 #include "general.h"
 #include "programstate.h"
+#include "singlewindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,15 +17,8 @@ namespace pos {
 double frmBrisquelTutorial::pace = 1.0;
 
 namespace {
-QPointer<frmBrisquelTutorial> &theTutorial()
-{
-    static QPointer<frmBrisquelTutorial> t;
-    return t;
-}
-const ResetStep kResetTutorial("tutorial", [] {
-    delete theTutorial().data();
-    frmBrisquelTutorial::pace = 1.0;
-});
+SingleWindow<frmBrisquelTutorial> theTutorial("tutorial", OnReset::Delete);
+const ResetStep kResetPace("tutorial's pace", [] { frmBrisquelTutorial::pace = 1.0; });
 
 const char *const kGreeting[] = {
     "Welcome To Brisquel Point of Sale",
@@ -35,13 +29,11 @@ const char *const kGreeting[] = {
 };
 } // namespace
 
-frmBrisquelTutorial *frmBrisquelTutorial::instance() { return theTutorial().data(); }
+frmBrisquelTutorial *frmBrisquelTutorial::instance() { return theTutorial.get(); }
 
 void frmBrisquelTutorial::open(QWidget *caller)
 {
-    if (!theTutorial())
-        theTutorial() = new frmBrisquelTutorial(caller);
-    QPointer<frmBrisquelTutorial> t = theTutorial().data();
+    QPointer<frmBrisquelTutorial> t = theTutorial.load([caller] { return new frmBrisquelTutorial(caller); });
     t->exec();
 }
 
@@ -199,8 +191,7 @@ void frmBrisquelTutorial::Close()
         agent_->hide();
         agent_->deleteLater();
     }
-    if (theTutorial() == this)
-        theTutorial().clear();
+    theTutorial.forget(this);
     QDialog::reject();
     deleteLater();
 }

@@ -14,6 +14,7 @@
 #include "settings.h"
 #include "stationsettings.h"
 #include "signon.h"
+#include "singlewindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,53 +22,31 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-
-#ifndef POS_VERSION
-#define POS_VERSION "0.1.0"
-#endif
 
 namespace pos {
 
 namespace {
-QPointer<frmPassLogin> &theLogin()
-{
-    static QPointer<frmPassLogin> w;
-    return w;
-}
+SingleWindow<frmPassLogin> theLogin("login", OnReset::Delete);
 // The counter that the login per sale hid, to be shown again.
-QPointer<QWidget> &hiddenCounter()
-{
-    static QPointer<QWidget> w;
-    return w;
-}
+SingleWindow<QWidget> hiddenCounter("counter hidden by the login per sale");
 const char *counterScreen(int which)
 {
-    return which == kTouchInvoiceEntry ? "frmTouchInvoiceEntry" : "frmInvoiceEntry";
+    return which == kTouchInvoiceEntry ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry;
 }
 } // namespace
 
-QString ProgramVersion()
-{
-    QStringList parts = QString(POS_VERSION).split('.');
-    while (parts.size() < 3)
-        parts << "0";
-    return parts.mid(0, 3).join('.');
-}
-
-frmPassLogin *frmPassLogin::instance() { return theLogin().data(); }
+frmPassLogin *frmPassLogin::instance() { return theLogin.get(); }
 
 frmPassLogin *frmPassLogin::load()
 {
     // Once the main window is there, the login is a window of its own: the
     // window system keeps an owned window in front of its owner.
     mdiPrincipal *owner = mdiPrincipal::instance();
-    if (!theLogin())
-        theLogin() = new frmPassLogin(owner);
-    else if (owner && theLogin()->parentWidget() != owner && !theLogin()->isVisible())
-        theLogin()->setParent(owner, theLogin()->windowFlags());
-    return theLogin().data();
+    frmPassLogin *l = theLogin.load([owner] { return new frmPassLogin(owner); });
+    if (owner && l->parentWidget() != owner && !l->isVisible())
+        l->setParent(owner, l->windowFlags());
+    return l;
 }
 
 frmPassLogin::frmPassLogin(QWidget *parent) : QDialog(parent)
@@ -182,9 +161,15 @@ void frmPassLogin::TouchOK() { signOn(true); }
 
 void frmPassLogin::Exit()
 {
-    theLogin().clear();
+    theLogin.clear();
     hide();
-    EndProgram();
+    if (!EndProgram()) {
+        // The cashier could not be signed off: the program goes on.
+        theLogin.set(this);
+        show();
+        txtPassword->setFocus();
+        return;
+    }
     deleteLater();
 }
 
@@ -202,18 +187,23 @@ void frmPassLogin::wrongPassword(bool touch)
 
 void frmPassLogin::signOn(bool touch)
 {
-    const CashierLookup::Result found = CashierLookup::find(txtPassword->text());
+    CashierLookup::Result found;
+    std::optional<SignOn::Cashier> cashier;
+    try {
+        found = CashierLookup::find(txtPassword->text());
+        if (!found.id.isEmpty())
+            cashier = SignOn::readCashier(found.id);
+    } catch (const DbError &e) {
+        // Not a wrong password: nobody is signed on, and the cashier tries again.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->clear();
+        txtPassword->setFocus();
+        return;
+    }
     if (found.tableEmpty) {
         if (touch)
             afterTouchSignOn();
         return;
-    }
-    std::optional<SignOn::Cashier> cashier;
-    if (!found.id.isEmpty()) {
-        try {
-            cashier = SignOn::readCashier(found.id);
-        } catch (const DbError &) {
-        }
     }
     if (!cashier) {
         wrongPassword(touch);
@@ -247,8 +237,7 @@ void frmPassLogin::signOn(bool touch)
 
     // The login is done with: the rest happens on the main window.
     hide();
-    if (theLogin() == this)
-        theLogin().clear();
+    theLogin.forget(this);
     const bool relogin = session().gReloginAfterSale;
     session().gReloginAfterSale = false;
 
@@ -265,16 +254,15 @@ void frmPassLogin::signOn(bool touch)
     }
     // The login per sale: the counter that waited is shown again, unless
     // the new cashier may not use it.
-    if (relogin && hiddenCounter() && (counterShown || !salesStation)) {
-        hiddenCounter()->show();
-        hiddenCounter()->raise();
+    if (relogin && hiddenCounter && (counterShown || !salesStation)) {
+        hiddenCounter->show();
+        hiddenCounter->raise();
     }
-    hiddenCounter().clear();
+    hiddenCounter.clear();
     if (counterShown)
         SetMainMenuEnabled(false);
     // Unloaded: the next showing is a fresh login.
-    if (theLogin() == this)
-        theLogin().clear();
+    theLogin.forget(this);
     deleteLater();
 }
 
@@ -284,11 +272,11 @@ void frmPassLogin::afterTouchSignOn()
     if (!s.gReloginAfterSale)
         return;
     s.gReloginAfterSale = false;
-    if (QWidget *c = hiddenCounter())
+    if (QWidget *c = hiddenCounter.get())
         c->show();
     else
         Screens::open(counterScreen(s.gLoginReturnCounter));
-    hiddenCounter().clear();
+    hiddenCounter.clear();
     SetMainMenuEnabled(true);
 }
 
@@ -323,7 +311,7 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     Session &s = session();
     s.gLoginReturnCounter = returnCounter;
     SetMainMenuEnabled(false);
-    hiddenCounter() = counter;
+    hiddenCounter.set(counter);
     if (counter)
         counter->hide();
     s.gReloginAfterSale = true;
@@ -331,7 +319,5 @@ void ReloginAfterSale(QWidget *counter, int returnCounter)
     ShowLogin();
     l->txtPassword->setFocus();
 }
-
-void SignOffCashier() { SignOn::markSignedOff(session().gCashierID); }
 
 } // namespace pos

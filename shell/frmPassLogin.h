@@ -54,11 +54,5 @@ void ShowLoginModal();
 // shows that counter again. returnCounter is kInvoiceEntry or
 // kTouchInvoiceEntry.
 void ReloginAfterSale(QWidget *counter, int returnCounter);
-// Signs the session's cashier off in Checkers (the sign-off of the main
-// window's unload, for callers that end a shift without ending the program).
-void SignOffCashier();
-
-// The program's version: "major.minor.revision".
-QString ProgramVersion();
 
 } // namespace pos

@@ -1,17 +1,11 @@
 #include "frmPreviewReport.h"
 
-#include "programstate.h"
-
 #include "dialogs.h"
 #include "printers.h"
-#include "timefmt.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -20,14 +14,7 @@
 
 namespace pos {
 
-PreviewValues &previewValues()
-{
-    static PreviewValues v;
-    return v;
-}
-
 namespace {
-const ResetStep kResetPreview("preview values", [] { previewValues() = PreviewValues(); });
 const QString kTitle = QStringLiteral("Report...");
 
 // The receipt of an invoice by its kind; "" for a kind without one.
@@ -46,21 +33,10 @@ QString receiptByKind(const QString &kind)
     return {};
 }
 
-// A receiving date as the callers write it: the short date form or ISO.
-QDate receivingDate(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const char *f : {"M/d/yyyy", "MM/dd/yyyy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(t, QString::fromLatin1(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
-}
+} // namespace
 
-frmPreviewReport::frmPreviewReport(QWidget *caller)
-    : QDialog(caller), caller_(caller), printer_(QPrinter::HighResolution)
+frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &request)
+    : QDialog(caller), printer_(QPrinter::HighResolution)
 {
     setObjectName("frmPreviewReport");
     setWindowTitle("Preview Report");
@@ -75,6 +51,7 @@ frmPreviewReport::frmPreviewReport(QWidget *caller)
     Label5->setObjectName("Label5");
     for (QLabel *l : {Label3, Label4, Label5})
         l->hide();
+    setRequest(request);
 
     crPreview = new QPrintPreviewWidget(&printer_, this);
     crPreview->setObjectName("crPreview");
@@ -132,16 +109,23 @@ frmPreviewReport::frmPreviewReport(QWidget *caller)
 
 frmPreviewReport::~frmPreviewReport() = default;
 
-void frmPreviewReport::Preview(QWidget *caller, const QString &mode, const QString &key, const QString &key2)
+void frmPreviewReport::Preview(QWidget *caller, const PreviewRequest &request)
 {
-    frmPreviewReport viewer(caller);
-    viewer.Label3->setText(mode);
-    if (!key.isNull())
-        viewer.Label4->setText(key);
-    if (!key2.isNull())
-        viewer.Label5->setText(key2);
+    frmPreviewReport viewer(caller, request);
     viewer.setWindowState(viewer.windowState() | Qt::WindowMaximized);
     viewer.exec();
+}
+
+void frmPreviewReport::setRequest(const PreviewRequest &request)
+{
+    request_ = request;
+    Label3->setText(request.mode.isEmpty() ? QStringLiteral("Label3") : request.mode);
+    QString key = !request.receivedId.isEmpty() ? request.receivedId : request.invoice;
+    if (key.isEmpty() && request.date.isValid())
+        key = request.date.toString(QStringLiteral("M/d/yyyy"));
+    Label4->setText(key.isEmpty() ? QStringLiteral("Label4") : key);
+    const QString second = request.wic ? QStringLiteral("Wic") : request.time;
+    Label5->setText(second.isEmpty() ? QStringLiteral("Label5") : second);
 }
 
 frmPreviewReport *frmPreviewReport::ShowReport(Report report, const QString &title, QWidget *parent)
@@ -176,14 +160,9 @@ void frmPreviewReport::showEvent(QShowEvent *event)
         return;
     // One preparation per request: showing or activating the window again
     // with the same request keeps the report (and its page) as it is.
-    const QString request = QStringList{Label3->text(), Label4->text(), Label5->text(),
-                                        previewValues().gPreviewInvoiceType,
-                                        QString::number(previewValues().gPreviewInvoiceID, 'f', 0),
-                                        callerSelection("mshInvoices"), callerSelection("lstInvoices")}
-                                .join(QChar(0x1f));
-    if (request == preparedFor_)
+    if (preparedFor_ == request_)
         return;
-    preparedFor_ = request;
+    preparedFor_ = request_;
     prepare();
 }
 
@@ -196,32 +175,6 @@ void frmPreviewReport::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-// The invoice number a caller's own list shows: the journal's grid
-// (current row, column 2) or the lookup's list (selected item).
-QString frmPreviewReport::callerSelection(const QString &name) const
-{
-    QList<QWidget *> roots;
-    if (caller_)
-        roots << caller_->window();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (!roots.contains(w))
-            roots << w;
-    for (QWidget *root : roots) {
-        if (auto *list = root->findChild<QListWidget *>(name)) {
-            auto *item = list->currentItem();
-            return item ? item->text().trimmed() : QString();
-        }
-        if (auto *view = root->findChild<QAbstractItemView *>(name)) {
-            const QModelIndex cur = view->currentIndex();
-            if (!cur.isValid() || !view->model())
-                return {};
-            const int column = name == QLatin1String("mshInvoices") ? 2 : cur.column();
-            return view->model()->index(cur.row(), column).data().toString().trimmed();
-        }
-    }
-    return {};
-}
-
 void frmPreviewReport::prepare()
 {
     ++preparations_;
@@ -231,35 +184,29 @@ void frmPreviewReport::prepare()
     report_ = Report();
     file_.clear();
 
-    const QString mode = Label3->text();
-    const QString kind = previewValues().gPreviewInvoiceType;
+    const PreviewRequest &r = request_;
     QVariantMap params;
     QTimer *delay = nullptr;
-    if (mode == QLatin1String("Received")) {
+    if (r.mode == QLatin1String("Received")) {
         file_ = "RecWO_PO.rpt";
-        const QDate date = receivingDate(Label4->text());
-        params.insert("Date", date.isValid() ? QVariant(date) : QVariant(Label4->text()));
-        params.insert("Time", Label5->text());
-    } else if (mode == QLatin1String("ReceivedHistory")) {
+        params.insert("Date", r.date);
+        params.insert("Time", r.time);
+    } else if (r.mode == QLatin1String("ReceivedHistory")) {
         file_ = "RecWO_PO.rpt";
-        params.insert("ReceivedID", Label4->text());
-    } else if (mode == QLatin1String("ElectronicJournal")) {
-        file_ = Label5->text() != QLatin1String("Label5") ? QStringLiteral("WicReceipt.rpt") : receiptByKind(kind);
-        params.insert("InvoiceID", callerSelection("mshInvoices"));
+        params.insert("ReceivedID", r.receivedId);
+    } else if (r.mode == QLatin1String("ElectronicJournal")) {
+        file_ = r.wic ? QStringLiteral("WicReceipt.rpt") : receiptByKind(r.kind);
+        params.insert("InvoiceID", r.invoice);
         delay = tmrIL;
-    } else if (mode == QLatin1String("Management")) {
+    } else if (r.mode == QLatin1String("Management")) {
         file_ = "ManagementBalances.rpt";
-    } else if (mode == QLatin1String("ROA") || mode == QLatin1String("ADJ")) {
-        file_ = mode == QLatin1String("ROA") ? QStringLiteral("ROA.rpt") : QStringLiteral("Adjustment.rpt");
-        params.insert("InvoiceID", Label4->text());
+    } else if (r.mode == QLatin1String("ROA") || r.mode == QLatin1String("ADJ")) {
+        file_ = r.mode == QLatin1String("ROA") ? QStringLiteral("ROA.rpt") : QStringLiteral("Adjustment.rpt");
+        params.insert("InvoiceID", r.invoice);
         delay = tmrADJROA;
-    } else if (mode == QLatin1String("InvoiceLookUp")) {
-        file_ = receiptByKind(kind);
-        params.insert("InvoiceID", callerSelection("lstInvoices"));
-        delay = tmrIL;
-    } else if (mode == QLatin1String("CustHistory")) {
-        file_ = receiptByKind(kind);
-        params.insert("InvoiceID", QString::number(previewValues().gPreviewInvoiceID, 'f', 0));
+    } else if (r.mode == QLatin1String("InvoiceLookUp") || r.mode == QLatin1String("CustHistory")) {
+        file_ = receiptByKind(r.kind);
+        params.insert("InvoiceID", r.invoice);
         delay = tmrIL;
     }
     if (file_.isEmpty()) {

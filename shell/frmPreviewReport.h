@@ -2,35 +2,35 @@
 // The report viewer: the one window in which the program shows a report
 // on screen, to page through, zoom and print from.
 //
-// The caller fills the request and shows the viewer modally:
-//     frmPreviewReport::Preview(this, "ROA", QString::number(invoiceId));
-// or, where a mode reads shared values or the caller's own list,
-//     previewValues().gPreviewInvoiceType = "Sales";
-//     previewValues().gPreviewInvoiceID = id;
-//     frmPreviewReport::Preview(this, "CustHistory");
+// A caller of another subsystem opens it by name with its request as a
+// value (screencontracts.h), and it shows modally (maximized):
+//     Screens::open(Screens::kPreviewReport, this, PreviewRequest{.mode = "ROA", .invoice = id});
+// or, with a report the caller prepared itself, beside the caller:
+//     Screens::open(Screens::kPreviewReport, this, ReportPreview{report, "Report Preview"});
 //
-// Modes (Label3), their keys and files:
-//   "Received"          Label4 receiving date, Label5 receiving time  RecWO_PO.rpt
-//   "ReceivedHistory"   Label4 receiving identifier                    RecWO_PO.rpt
-//   "ElectronicJournal" the caller's grid mshInvoices, current row,
-//                       column 2; Label5 changed ("Wic") asks for the
-//                       WIC receipt, else by gPreviewInvoiceType
+// Modes, their values and files:
+//   "Received"          date and time of the receiving                RecWO_PO.rpt
+//   "ReceivedHistory"   receivedId                                     RecWO_PO.rpt
+//   "ElectronicJournal" invoice; wic asks for the WIC receipt, else
+//                       by kind
 //   "Management"        none                                           ManagementBalances.rpt
-//   "ROA" / "ADJ"       Label4 invoice number                          ROA.rpt / Adjustment.rpt
-//   "InvoiceLookUp"     the caller's list lstInvoices, selected item;
-//                       by gPreviewInvoiceType
-//   "CustHistory"       gPreviewInvoiceID; by gPreviewInvoiceType
-// By gPreviewInvoiceType: "Sales" CashReceipt.rpt, "ADJ" Adjustment.rpt,
-// "ROA" ROA.rpt, "Wic" WicReceipt.rpt, "PaidIn" PaidIn.rpt (paid-outs and
-// drops); another kind or another mode shows an empty viewer.
+//   "ROA" / "ADJ"       invoice                                        ROA.rpt / Adjustment.rpt
+//   "InvoiceLookUp"     invoice; by kind
+//   "CustHistory"       invoice; by kind
+// By kind: "Sales" CashReceipt.rpt, "ADJ" Adjustment.rpt, "ROA" ROA.rpt,
+// "Wic" WicReceipt.rpt, "PaidIn" PaidIn.rpt (paid-outs and drops); another
+// kind or another mode shows an empty viewer. The viewer looks at no
+// window of its caller: what it shows is in the request.
 //
 // The report is prepared once per request (not at every activation). A
 // missing file or a failed selection shows a message and closes the
 // viewer: it never shows an empty or unfiltered report.
 #include "report.h"
+#include "screencontracts.h"
 
 #include <QDialog>
 #include <QPrinter>
+#include <optional>
 
 class QLabel;
 class QPrintPreviewWidget;
@@ -38,30 +38,27 @@ class QTimer;
 
 namespace pos {
 
-// Values that callers set before they open the viewer on an invoice.
-struct PreviewValues {
-    QString gPreviewInvoiceType;  // "Sales", "ADJ", "ROA", "Wic" or "PaidIn"
-    double gPreviewInvoiceID = 0; // the invoice of mode "CustHistory"
-};
-PreviewValues &previewValues();
-
 class frmPreviewReport : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPreviewReport(QWidget *caller = nullptr);
+    explicit frmPreviewReport(QWidget *caller = nullptr, const PreviewRequest &request = {});
     ~frmPreviewReport() override;
 
-    // Loads a viewer, writes the mode and keys and shows it modally
-    // (maximized); returns when the user closes it.
-    static void Preview(QWidget *caller, const QString &mode, const QString &key = QString(),
-                        const QString &key2 = QString());
+    // Loads a viewer for the request and shows it modally (maximized);
+    // returns when the user closes it.
+    static void Preview(QWidget *caller, const PreviewRequest &request);
     // A report the caller prepared itself (the report menu), shown in a
     // viewer of its own that does not block the caller and goes when it
     // is closed. When the report cannot be made the error is shown and no
     // window opens (nullptr).
     static frmPreviewReport *ShowReport(Report report, const QString &title, QWidget *parent = nullptr);
 
-    // The request, as the caller fills it.
+    // The request; a new one is prepared at the next showing.
+    const PreviewRequest &request() const { return request_; }
+    void setRequest(const PreviewRequest &request);
+    // The request's mode (Label3), key (Label4: the invoice, the receiving
+    // or its date) and second key (Label5: the time, or "Wic"), shown
+    // hidden for whoever looks; nothing reads them back.
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
@@ -86,13 +83,12 @@ private:
     void prepare();
     void present();
     void updatePage();
-    QString callerSelection(const QString &name) const;
 
-    QWidget *caller_ = nullptr;
     QPrinter printer_;
     Report report_;
     QString file_;
-    QString preparedFor_;
+    PreviewRequest request_;
+    std::optional<PreviewRequest> preparedFor_;
     bool external_ = false; // a report given by ShowReport, not a mode
     int preparations_ = 0;
 };

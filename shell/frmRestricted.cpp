@@ -1,8 +1,10 @@
 #include "frmRestricted.h"
 
+#include "counterwindows.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
-#include "mdiPrincipal.h"
+#include "screens.h"
 #include "security.h"
 
 #include <QApplication>
@@ -89,7 +91,16 @@ void frmRestricted::showEvent(QShowEvent *e)
 void frmRestricted::OK()
 {
     AccessFlags &a = access();
-    const QString id = CashierIdByPassword(txtPassword->text());
+    QString id;
+    try {
+        id = CashierIdByPassword(txtPassword->text());
+    } catch (const DbError &e) {
+        // Not a wrong password: the dialog stays up for another try.
+        ShowDbFailure(kCashiersUnread, e, this, "Failed...", Ui::Icon::Critical);
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
     if (!id.isEmpty() && LevelAllows(id, a.gRestrictedName)) {
         a.gAccessGranted = true;
         a.gAccessDenied = false;
@@ -106,6 +117,35 @@ void frmRestricted::OK()
 
 void frmRestricted::Cancel() { reject(); }
 
+void ApproveBySupervisor(QWidget *parent, const SupervisorApproval &approval)
+{
+    frmRestricted dlg(parent);
+    dlg.setRequired(QStringLiteral("Supervisor"));
+    bool approved = false;
+    QObject::disconnect(dlg.cmdOK, nullptr, &dlg, nullptr);
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [&] {
+        bool grants = false;
+        try {
+            grants = approval.grants && approval.grants(dlg.txtPassword->text());
+        } catch (const DbError &e) {
+            ShowDbFailure(kCashiersUnread, e, &dlg, "Failed...", Ui::Icon::Critical);
+            dlg.txtPassword->setFocus();
+            return;
+        }
+        if (grants) {
+            approved = true;
+            dlg.accept();
+            return;
+        }
+        Ui::msgBox(frmRestricted::kInvalid, Ui::Buttons::Ok, Ui::Icon::Critical, "Invalid...", &dlg);
+        dlg.txtPassword->clear();
+        dlg.txtPassword->setFocus();
+    });
+    dlg.exec();
+    if (approval.approved)
+        *approval.approved = approved;
+}
+
 void installAccessOverride()
 {
     setOverrideDialog([](const std::array<bool, 4> &allowed, QWidget *parent, std::function<void()> done) {
@@ -114,6 +154,10 @@ void installAccessOverride()
         dlg->setRequired(LevelListText(allowed));
         QObject::connect(dlg, &QDialog::finished, dlg, [done = std::move(done)] { done(); });
         dlg->show();
+    });
+    Screens::provideWith(Screens::kRestricted, [](QWidget *caller, const std::any &argument) {
+        if (const auto *approval = std::any_cast<SupervisorApproval>(&argument))
+            ApproveBySupervisor(caller, *approval);
     });
 }
 

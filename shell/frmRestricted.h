@@ -1,4 +1,6 @@
 #pragma once
+#include "screencontracts.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,8 @@ namespace pos {
 
 // The supervisor override: shown by CheckSecurity when the cashier's level
 // is refused; a cashier whose level is allowed types a password to grant
-// the request on the spot. Nothing else opens it.
+// the request on the spot; and a supervisor approves a counter action
+// there (ApproveBySupervisor).
 //
 // Label2 (not shown) holds what is required: the allowed levels as the
 // list "1- 3- ", or who must authorise ("Supervisor"). Label1 shows it as
@@ -40,8 +43,14 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
-// Makes frmRestricted the access check's supervisor override (the
-// program's wiring does it at start).
+// A supervisor's approval of a counter action: "Supervisor required"; OK
+// asks the approval whether the typed password grants it, and says when it
+// does not. Opened by name (Screens::kRestricted) from the counters.
+void ApproveBySupervisor(QWidget *parent, const SupervisorApproval &approval);
+
+// Makes frmRestricted the access check's supervisor override, and the
+// supervisor's approval of Screens::kRestricted (the program's wiring does
+// it at start).
 void installAccessOverride();
 
 } // namespace pos

@@ -34,52 +34,52 @@ struct ButtonDef {
 };
 // The buttons in the order they are laid out.
 const ButtonDef kButtons[] = {
-    {"Command1", "Cashiers F4", {nullptr, "frmcashiercombo"}},
+    {"Command1", "Cashiers F4", {nullptr, Screens::kCashierCombo}},
     {"Command6", "Register F5", {nullptr, nullptr}}, // RegisterF5
-    {"Command7", "Deptmnt/Catg. F6", {"Departments/Categories", "frmDeptCat"}},
-    {"Command8", "Products F7", {"Maintenance of products", "frmMain", true}},
-    {"Command9", "Tax Setup F8", {"Tax", "frmTax"}},
-    {"Command3", "Register Setup F9", {"Registers", "frmRegisters"}},
-    {"Command4", "Location Info F10", {"Location Info", "frmLocationInfo"}},
-    {"Command10", "WIC Search F11", {"Wic Search", "frmWicSearch"}},
-    {"Command11", "Change Prices #0", {"Change Prices", "frmChangePrices"}},
-    {"Command12", "Receiving #1", {"Receiving", "frmReceiving"}},
-    {"Command13", "Reports #2", {"Reports", "frmStart"}},
-    {"Command14", "Electronic Journal", {"Electronic Journal", "frmElectronicJournal"}},
-    {"Command15", "Invoice Lookup#4", {"Invoice Lookup", "frmInvoiceLookUp"}},
-    {"Command2", "Customer Info #5", {"Customers", "frmCustomerMain"}},
+    {"Command7", "Deptmnt/Catg. F6", {"Departments/Categories", Screens::kDeptCat}},
+    {"Command8", "Products F7", {"Maintenance of products", Screens::kMain, true}},
+    {"Command9", "Tax Setup F8", {"Tax", Screens::kTax}},
+    {"Command3", "Register Setup F9", {"Registers", Screens::kRegisters}},
+    {"Command4", "Location Info F10", {"Location Info", Screens::kLocationInfo}},
+    {"Command10", "WIC Search F11", {"Wic Search", Screens::kWicSearch}},
+    {"Command11", "Change Prices #0", {"Change Prices", Screens::kChangePrices}},
+    {"Command12", "Receiving #1", {"Receiving", Screens::kReceiving}},
+    {"Command13", "Reports #2", {"Reports", Screens::kStart}},
+    {"Command14", "Electronic Journal", {"Electronic Journal", Screens::kElectronicJournal}},
+    {"Command15", "Invoice Lookup#4", {"Invoice Lookup", Screens::kInvoiceLookUp}},
+    {"Command2", "Customer Info #5", {"Customers", Screens::kCustomerMain}},
     {"Command5", "Tenders #6", {nullptr, nullptr}},
-    {"cmdManagement", "Open Balances #7", {"Open Balances", "frmManagementForm"}},
-    {"cmdCustBalances", "Shipping/Terms#7", {"Shipment and Payment", "frmShipPayment"}},
-    {"cmdVendors", "Vendors #8", {"Vendors", "frmVendorsMain"}},
-    {"Command17", "Item Messages (#9)", {"Messages", "frmItemMessagesMain"}},
-    {"Command16", "Statements", {nullptr, "frmMessageStatementForm"}},
-    {"cmdSendMessage", "Cashier Monitoring", {"Cash Monitoring/Send Message", "frmCashMonSendMessa"}},
-    {"cmdQuickService", "Quick Service", {"Quick Service", "frmQuickService"}},
-    {"cmdDBBackup", "Database Backup", {"Database Backup", "frmDBBackup"}},
-    {"cmdEmployeeMgmnt", "Employee Management", {"Employee Management", "frmAccessToForms"}},
-    {"CmdReports", "Reports", {"Smokeless", "frmSmokeless"}},
+    {"cmdManagement", "Open Balances #7", {"Open Balances", Screens::kManagementForm}},
+    {"cmdCustBalances", "Shipping/Terms#7", {"Shipment and Payment", Screens::kShipPayment}},
+    {"cmdVendors", "Vendors #8", {"Vendors", Screens::kVendorsMain}},
+    {"Command17", "Item Messages (#9)", {"Messages", Screens::kItemMessagesMain}},
+    {"Command16", "Statements", {nullptr, Screens::kMessageStatementForm}},
+    {"cmdSendMessage", "Cashier Monitoring", {"Cash Monitoring/Send Message", Screens::kCashMonSendMessa}},
+    {"cmdQuickService", "Quick Service", {"Quick Service", Screens::kQuickService}},
+    {"cmdDBBackup", "Database Backup", {"Database Backup", Screens::kDBBackup}},
+    {"cmdEmployeeMgmnt", "Employee Management", {"Employee Management", Screens::kAccessToForms}},
+    {"CmdReports", "Reports", {"Smokeless", Screens::kSmokeless}},
     {"cmdExit", "&Exit (F3)", {nullptr, nullptr}}, // Exit
 };
 
 const std::map<int, Way> kKeys = {
-    {Qt::Key_F4, {"Cashiers", "frmcashiercombo"}},
-    {Qt::Key_F6, {"Departments/Categories", "frmDeptCat"}},
-    {Qt::Key_F7, {"Maintenance of products", "frmMain"}},
-    {Qt::Key_F8, {"Tax", "frmTax"}},
-    {Qt::Key_F9, {"Registers", "frmRegisters"}},
-    {Qt::Key_F10, {"Location Info", "frmLocationInfo"}},
-    {Qt::Key_F11, {"Wic Search", "frmWicSearch"}},
-    {Qt::Key_0, {"Change Prices", "frmChangePrices"}},
-    {Qt::Key_1, {"Receiving", "frmReceiving"}},
-    {Qt::Key_2, {"Reports", "frmStart"}},
-    {Qt::Key_3, {"Electronic Journal", "frmElectronicJournal"}},
-    {Qt::Key_4, {"Invoice Lookup", "frmInvoiceLookUp"}},
-    {Qt::Key_5, {"Customers", "frmCustomerMain"}},
+    {Qt::Key_F4, {"Cashiers", Screens::kCashierCombo}},
+    {Qt::Key_F6, {"Departments/Categories", Screens::kDeptCat}},
+    {Qt::Key_F7, {"Maintenance of products", Screens::kMain}},
+    {Qt::Key_F8, {"Tax", Screens::kTax}},
+    {Qt::Key_F9, {"Registers", Screens::kRegisters}},
+    {Qt::Key_F10, {"Location Info", Screens::kLocationInfo}},
+    {Qt::Key_F11, {"Wic Search", Screens::kWicSearch}},
+    {Qt::Key_0, {"Change Prices", Screens::kChangePrices}},
+    {Qt::Key_1, {"Receiving", Screens::kReceiving}},
+    {Qt::Key_2, {"Reports", Screens::kStart}},
+    {Qt::Key_3, {"Electronic Journal", Screens::kElectronicJournal}},
+    {Qt::Key_4, {"Invoice Lookup", Screens::kInvoiceLookUp}},
+    {Qt::Key_5, {"Customers", Screens::kCustomerMain}},
     {Qt::Key_6, {nullptr, nullptr}},
-    {Qt::Key_7, {"Open Balances", "frmManagementForm"}},
-    {Qt::Key_8, {"Vendors", "frmVendorsMain"}},
-    {Qt::Key_9, {"Messages", "frmItemMessagesMain"}},
+    {Qt::Key_7, {"Open Balances", Screens::kManagementForm}},
+    {Qt::Key_8, {"Vendors", Screens::kVendorsMain}},
+    {Qt::Key_9, {"Messages", Screens::kItemMessagesMain}},
 };
 
 struct EntryDef {
@@ -88,20 +88,20 @@ struct EntryDef {
     Way way;
 };
 const EntryDef kEntries[] = {
-    {"Cashiers (F4)", 1, {"Cashiers", "frmcashiercombo"}},
-    {"Invoice Entry (F5)", 7, {"Invoice Entry", "frmInvoiceEntry"}},
-    {"Departments (F6)", 3, {"Departments", "frmDeptsMain"}},
-    {"Products (F7)", 4, {"Maintenance of products", "frmMain"}},
-    {"Tax Inf. (F8)", 5, {"Tax", "frmTax"}},
-    {"Registers (F9)", 6, {"Registers", "frmRegisters"}},
-    {"Location (F10)", 2, {"Location Info", "frmLocationInfo"}},
-    {"Wic Search (F11)", 11, {"Wic Search", "frmWicSearch"}},
-    {"Change Prices (# 0)", 12, {"Change Prices", "frmChangePrices", true}},
-    {"Receiving (# 1)", 13, {"Receiving", "frmReceiving"}},
-    {"Reports (# 2)", 14, {"Reports", "frmStart"}},
-    {"Electronic Journal (# 3)", 15, {"Electronic Journal", "frmElectronicJournal"}},
-    {"Invoice Lookup (# 4)", 16, {"Invoice Lookup", "frmInvoiceLookUp"}},
-    {"Customers (# 5)", 19, {"Customers", "frmCustomerMain"}},
+    {"Cashiers (F4)", 1, {"Cashiers", Screens::kCashierCombo}},
+    {"Invoice Entry (F5)", 7, {"Invoice Entry", Screens::kInvoiceEntry}},
+    {"Departments (F6)", 3, {"Departments", Screens::kDeptsMain}},
+    {"Products (F7)", 4, {"Maintenance of products", Screens::kMain}},
+    {"Tax Inf. (F8)", 5, {"Tax", Screens::kTax}},
+    {"Registers (F9)", 6, {"Registers", Screens::kRegisters}},
+    {"Location (F10)", 2, {"Location Info", Screens::kLocationInfo}},
+    {"Wic Search (F11)", 11, {"Wic Search", Screens::kWicSearch}},
+    {"Change Prices (# 0)", 12, {"Change Prices", Screens::kChangePrices, true}},
+    {"Receiving (# 1)", 13, {"Receiving", Screens::kReceiving}},
+    {"Reports (# 2)", 14, {"Reports", Screens::kStart}},
+    {"Electronic Journal (# 3)", 15, {"Electronic Journal", Screens::kElectronicJournal}},
+    {"Invoice Lookup (# 4)", 16, {"Invoice Lookup", Screens::kInvoiceLookUp}},
+    {"Customers (# 5)", 19, {"Customers", Screens::kCustomerMain}},
     {"Tenders (# 6)", 18, {nullptr, nullptr}},
 };
 constexpr int kCashierEntry = 1; // "Invoice Entry (F5)"
@@ -121,7 +121,7 @@ bool OpenCounter(bool touch, QWidget *caller)
     const QString form = touch ? "Touch Invoice Entry" : "Invoice Entry";
     if (!AccessAllowed(form))
         return false;
-    return Screens::open(touch ? "frmTouchInvoiceEntry" : "frmInvoiceEntry", caller);
+    return Screens::open(touch ? Screens::kTouchInvoiceEntry : Screens::kInvoiceEntry, caller);
 }
 
 frmSelection::frmSelection(QWidget *parent) : QWidget(parent)
@@ -200,14 +200,14 @@ void frmSelection::RegisterF5()
             Session &s = session();
             if (!s.gTouchButtonsState) {
                 QCoreApplication::processEvents();
-                Screens::tryOpen("frmLoadingButtonConfig", this); // a notice, when the touch buttons have one
+                Screens::tryOpen(Screens::kLoadingButtonConfig, this); // a notice, when the touch buttons have one
                 s.gTouchButtonsState = true;
             }
-            shown = Screens::open("frmTouchInvoiceEntry", this);
+            shown = Screens::open(Screens::kTouchInvoiceEntry, this);
             QCoreApplication::processEvents();
         }
     } else {
-        shown = AccessAllowed("Invoice Entry") && Screens::open("frmInvoiceEntry", this);
+        shown = AccessAllowed("Invoice Entry") && Screens::open(Screens::kInvoiceEntry, this);
     }
     if (shown)
         setEnabled(false);

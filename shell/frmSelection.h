@@ -2,6 +2,8 @@
 // The main menu: the buttons, keys and list entries from which a signed-on
 // cashier opens the counter and the back-office screens, each after its
 // access check.
+#include "screencontracts.h"
+
 #include <QString>
 #include <QWidget>
 #include <any>
@@ -11,12 +13,6 @@ class QListWidget;
 class QPushButton;
 
 namespace pos {
-
-// The argument with which the menu opens a screen that it shows without
-// waiting for it to close ("Products F7", "Change Prices (# 0)"); other
-// openers show those screens modally.
-struct ShowModeless {};
-inline constexpr ShowModeless kShowModeless{};
 
 class frmSelection : public QWidget {
     Q_OBJECT

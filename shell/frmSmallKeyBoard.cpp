@@ -1,7 +1,7 @@
 #include "frmSmallKeyBoard.h"
 
 #include "money.h"
-#include "programstate.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 
 #include <QGridLayout>
@@ -13,20 +13,15 @@
 namespace pos {
 
 namespace {
-QPointer<frmSmallKeyBoard> &theKeypad()
-{
-    static QPointer<frmSmallKeyBoard> k;
-    return k;
-}
-const ResetStep kResetSmallKeypad("small on-screen keypad", [] { frmSmallKeyBoard::unload(); });
+SingleWindow<frmSmallKeyBoard> theKeypad("small on-screen keypad", OnReset::Delete);
 
 constexpr int kKeyW = 960, kKeyH = 690;
 
 } // namespace
 
-frmSmallKeyBoard *frmSmallKeyBoard::instance() { return theKeypad().data(); }
+frmSmallKeyBoard *frmSmallKeyBoard::instance() { return theKeypad.get(); }
 
-void frmSmallKeyBoard::unload() { delete theKeypad().data(); }
+void frmSmallKeyBoard::unload() { delete theKeypad.get(); }
 
 frmSmallKeyBoard::frmSmallKeyBoard()
 {
@@ -58,8 +53,6 @@ frmSmallKeyBoard::frmSmallKeyBoard()
     signs->addWidget(makeKey(kPlus, "+", kKeyW, 1380));
     all->addWidget(signColumn, 0, Qt::AlignTop);
     signColumn->hide();
-    if (!theKeypad())
-        theKeypad() = this;
 }
 
 frmSmallKeyBoard *frmSmallKeyBoard::showFor(QWidget *dialog, KeyboardTarget target, QLineEdit *box)
@@ -74,7 +67,7 @@ frmSmallKeyBoard *frmSmallKeyBoard::showFor(QWidget *dialog, KeyboardTarget targ
     case KeyboardTarget::ReceiveQty: break;
     default: return nullptr; // the big keyboard's targets
     }
-    frmSmallKeyBoard *k = instance() ? instance() : new frmSmallKeyBoard;
+    frmSmallKeyBoard *k = theKeypad.load([] { return new frmSmallKeyBoard; });
     // Only the adjustment widens the keypad over its sign keys.
     k->signColumn->setVisible(target == KeyboardTarget::Adjustment);
     k->serve(dialog, target, box);

@@ -1,8 +1,8 @@
 #include "frmSystemInfo.h"
 
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
-#include "frmPassLogin.h"
 #include "general.h"
 #include "printers.h"
 #include "programstate.h"
@@ -40,7 +40,8 @@ void addDatabase(SystemFacts &f)
         version = gConn()
                       .scalar(server ? "SELECT current_setting('server_version')" : "SELECT sqlite_version()")
                       .toString();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        LogDbFailure("the database's version was not read", e); // shown as "unknown"
     }
     f.lines.emplace_back(server ? "Database server version" : "Database engine version",
                          version.isEmpty() ? QStringLiteral("unknown") : version);

@@ -1,6 +1,8 @@
 #include "mdiPrincipal.h"
 
+#include "counterwindows.h"
 #include "db.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "frmDBLocation.h"
 #include "frmPassLogin.h"
@@ -9,6 +11,7 @@
 #include "security.h"
 #include "session.h"
 #include "settings.h"
+#include "singlewindow.h"
 #include "stationsettings.h"
 #include "signon.h"
 #include "startup.h"
@@ -26,11 +29,7 @@
 namespace pos {
 
 namespace {
-QPointer<mdiPrincipal> &theWindow()
-{
-    static QPointer<mdiPrincipal> w;
-    return w;
-}
+SingleWindow<mdiPrincipal> theWindow("main window", OnReset::Delete);
 std::function<void()> &closeDayHandler()
 {
     static std::function<void()> f;
@@ -68,13 +67,11 @@ void end()
 }
 } // namespace
 
-mdiPrincipal *mdiPrincipal::instance() { return theWindow().data(); }
+mdiPrincipal *mdiPrincipal::instance() { return theWindow.get(); }
 
 mdiPrincipal *mdiPrincipal::load()
 {
-    if (!theWindow())
-        theWindow() = new mdiPrincipal;
-    return theWindow().data();
+    return theWindow.load([] { return new mdiPrincipal; });
 }
 
 void mdiPrincipal::setCloseDayPoll(std::function<void()> h) { closeDayHandler() = std::move(h); }
@@ -215,7 +212,7 @@ void mdiPrincipal::Activate()
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
     // The touch counter stays in front of the menu.
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : CounterWindows())
         if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
             w->raise();
 }
@@ -239,40 +236,30 @@ void mdiPrincipal::ShowSignOnMessage()
         text = q.value(1).toString();
         if (dateFromDb(q.value(2)) == today)
             gConn().exec(R"(DELETE FROM "Messages" WHERE "MessageID" = ?)", {q.value(0)});
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // A message read but not deleted is shown all the same (again at
+        // the next sign-on); one that cannot be read waits for the next.
+        LogDbFailure(text.isEmpty() ? "the sign-on message was not read" : "the sign-on message was not deleted", e);
         if (text.isEmpty())
             return;
     }
     showMessageWindow("Sign On Message...", text);
 }
 
+// Checkout reads the lock and the messages and acts on them; without its
+// handlers there is nothing to act on, so nothing is read.
 void mdiPrincipal::closeDayPoll()
 {
     ++closeDayPolls_;
-    if (closeDayHandler()) {
+    if (closeDayHandler())
         closeDayHandler()();
-        return;
-    }
-    // Checkout acts on the lock; until then it is only read.
-    try {
-        gConn().exec(R"(SELECT "CloseDay", "MachineKey" FROM "ClosingDay")");
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::messagePoll()
 {
     ++messagePolls_;
-    if (messageHandler()) {
+    if (messageHandler())
         messageHandler()();
-        return;
-    }
-    try {
-        gConn().exec(R"(SELECT "MessageID", "Message" FROM "Messages" WHERE "CashierID" = ? AND "Inmediate" = TRUE
-                        ORDER BY "MessageID")",
-                     {session().gCashierID});
-    } catch (const DbError &) {
-    }
 }
 
 void mdiPrincipal::setUnlocked(bool on)
@@ -286,8 +273,11 @@ void mdiPrincipal::setUnlocked(bool on)
 
 void mdiPrincipal::LogOff()
 {
-    SignOn::markSignedOff(session().gCashierID);
-    SignOn::leaveSession();
+    // A sign-off that cannot be saved keeps the cashier in the session: the
+    // next sign-on signs them off in its own transaction, and the program's
+    // end tries again. The window is locked all the same.
+    if (SignOffCashier(this))
+        SignOn::leaveSession();
     setPanel(2, QString());
     setPanel(3, QString());
     setPanel(10, QString());
@@ -298,20 +288,25 @@ void mdiPrincipal::LogOff()
     ShowLogin();
 }
 
-void mdiPrincipal::Unload()
+bool mdiPrincipal::Unload()
 {
     if (unloading_)
-        return;
+        return true;
     unloading_ = true;
     QCoreApplication::processEvents();
+    // The program never ends with the cashier still marked signed on.
+    if (!SignOffCashier(this)) {
+        unloading_ = false;
+        return false;
+    }
     mobjTmr->stop();
     mobjTmrTwoMdi->stop();
     clock_.stop();
-    SignOn::markSignedOff(session().gCashierID);
     gConn().close();
     closeEveryOtherScreen(this);
     close();
     end();
+    return true;
 }
 
 void mdiPrincipal::closeEvent(QCloseEvent *e)
@@ -338,29 +333,19 @@ void mdiPrincipal::DatabasePath()
 void mdiPrincipal::About()
 {
     if (AccessAllowed("About"))
-        Screens::open("frmAbout", this);
+        Screens::open(Screens::kAbout, this);
 }
 
-void mdiPrincipal::Tutorial() { Screens::open("frmBrisquelTutorial", this); }
+void mdiPrincipal::Tutorial() { Screens::open(Screens::kBrisquelTutorial, this); }
 
-void EndProgram()
+bool EndProgram()
 {
-    if (mdiPrincipal *w = mdiPrincipal::instance()) {
-        w->Unload();
-        return;
-    }
+    if (mdiPrincipal *w = mdiPrincipal::instance())
+        return w->Unload();
     gConn().close();
     closeEveryOtherScreen(nullptr);
     end();
-}
-
-QList<QWidget *> CounterWindows()
-{
-    QList<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmInvoiceEntry" || w->objectName() == "frmTouchInvoiceEntry")
-            out << w;
-    return out;
+    return true;
 }
 
 void SetMainMenuEnabled(bool on)

@@ -3,6 +3,7 @@
 // the first sign-on until the program ends, with the session in its status
 // bar and the station's two poll timers.
 #include "frmSelection.h"
+#include "mainwindow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -46,19 +47,23 @@ public:
     // The signed-on cashier's sign-on message of today, shown once after
     // each sign-on (the sign-on calls it once it has written the panels).
     void ShowSignOnMessage();
-    // Signs the cashier off, locks the window and shows the login.
+    // Signs the cashier off, locks the window and shows the login. When the
+    // sign-off cannot be saved (the person is told), the cashier stays in
+    // the session, so that the next sign-on or the program's end signs them
+    // off.
     void LogOff();
     // The window's unload: timers off, the cashier signed off, the
-    // connection closed, every screen closed, the program ended.
-    void Unload();
+    // connection closed, every screen closed, the program ended. False when
+    // the sign-off cannot be saved (the person is told): the program then
+    // goes on as it was, the cashier signed on.
+    bool Unload();
     // Locks (false) the window while nobody is signed on; the next sign-on
     // unlocks it.
     void setUnlocked(bool on);
 
     // Hooks of the subsystems that own the work.
     // The handlers of the 8000 ms close-day poll and the 1000 ms immediate
-    // message poll (checkout). Until set, they read the tables and act on
-    // nothing.
+    // message poll (checkout). Until set, the polls do nothing.
     static void setCloseDayPoll(std::function<void()> handler);
     static void setImmediateMessagePoll(std::function<void()> handler);
     // Shows a message to the cashier (checkout's message window); until
@@ -93,13 +98,5 @@ private:
     int closeDayPolls_ = 0, messagePolls_ = 0;
 };
 
-// Ends the program the way the login's Exit does: through the main window's
-// unload when it is loaded, else every screen closed and the connection shut.
-void EndProgram();
-// The counters' windows ("frmInvoiceEntry", "frmTouchInvoiceEntry") that
-// are loaded, whether shown or not.
-QList<QWidget *> CounterWindows();
-// Enables or disables the main menu (the counters, around their own work).
-void SetMainMenuEnabled(bool on);
 
 } // namespace pos

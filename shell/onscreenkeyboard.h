@@ -6,11 +6,12 @@
 //
 // How a dialog plugs in
 // ---------------------
-// When it is shown, the dialog calls the keyboard's showFor with itself,
-// its target and the box the keys go to:
+// When it is shown, the dialog opens the keyboard by its name with itself
+// as the caller, its target and the box the keys go to (a dialog of the
+// shell may call showFor directly, with the same values):
 //
-//     frmBigKeyBoard::showFor(this, KeyboardTarget::CheckPrice, txtPriceCheck, 2500);
-//     frmSmallKeyBoard::showFor(this, KeyboardTarget::ReceiveQty, txtQty);
+//     Screens::tryOpen(Screens::kBigKeyBoard, this, KeyboardFor{KeyboardTarget::CheckPrice, txtPriceCheck, 2500});
+//     Screens::tryOpen(Screens::kSmallKeyBoard, this, KeyboardFor{KeyboardTarget::ReceiveQty, txtQty});
 //
 // showFor does the rest: it shows nothing unless the station has on-screen
 // keyboards (Keyboard/OnScreen "True"); for the big keyboard's guarded
@@ -45,6 +46,8 @@
 // system takes its keyboard along and brings it back), and it is deleted
 // together with the dialog that owns it. A keyboard that serves no dialog,
 // or whose dialog is not shown, types nowhere.
+#include "screencontracts.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -57,20 +60,6 @@ class QPushButton;
 
 namespace pos {
 
-// Whom a keyboard types for.
-enum class KeyboardTarget {
-    // big keyboard
-    Login,      // the login frmPassLogin, its txtPassword (not guarded; the space bar is off)
-    CheckPrice, // the price check frmCheckPrices, its txtPriceCheck (top 2500 twips)
-    Paused,     // the pause screen frmPaused, its txtPassword
-    Customers,  // the customer search frmCustomerFind, the box named by its Label1 (top 500 twips)
-    // small keypad
-    ItemQty,    // the quantity dialog frmQty, txtQty or txtPrice by its Label1
-    ItemPrice,  // the manual price dialog frmItemPrice, its txtDollarAmount
-    TenderRoa,  // the payment on account frmTenderROA, the box named by its Label6
-    Adjustment, // the adjustment amount frmAdjAmount, its txtDollarAmount (with the sign keys)
-    ReceiveQty, // the receiving quantity dialog, its txtQty
-};
 // The target's name: "Login", "CheckPrice" ... "ReceiveQty".
 QString keyboardTargetName(KeyboardTarget target);
 

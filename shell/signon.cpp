@@ -1,6 +1,8 @@
 #include "signon.h"
 
 #include "db.h"
+#include "dbfailure.h"
+#include "dialogs.h"
 #include "money.h"
 #include "timefmt.h"
 
@@ -67,10 +69,7 @@ void markSignedOff(const QString &id)
 {
     if (id.isEmpty())
         return;
-    try {
-        gConn().exec(R"(UPDATE "Checkers" SET "SignedOn" = FALSE, "POSNumber" = '' WHERE "IDNumber" = ?)", {id});
-    } catch (const DbError &) {
-    }
+    gConn().exec(R"(UPDATE "Checkers" SET "SignedOn" = FALSE, "POSNumber" = '' WHERE "IDNumber" = ?)", {id});
 }
 
 void enterSession(const Cashier &c, const std::optional<ShiftCounters> &restored)
@@ -112,3 +111,19 @@ void afterSignOn(QWidget *window)
 }
 
 } // namespace pos::SignOn
+
+namespace pos {
+
+bool SignOffCashier(QWidget *parent)
+{
+    try {
+        SignOn::markSignedOff(session().gCashierID);
+        return true;
+    } catch (const DbError &e) {
+        ShowDbFailure("The sign-off could not be saved; the cashier is still signed on.", e, parent, "Failed...",
+                      Ui::Icon::Critical);
+        return false;
+    }
+}
+
+} // namespace pos

@@ -1,5 +1,6 @@
 #pragma once
-// The records of signing a cashier on and off, without any window.
+// The records of signing a cashier on and off, without any window; and
+// the sign-off that tells the person when it cannot be saved.
 #include "session.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ std::optional<ShiftCounters> markSignedOn(const Cashier &c, const QString &regis
                                           const QString &replacing = {});
 
 // Marks the cashier signed off (SignedOn False, POSNumber empty). Nothing
-// is written for an unknown or empty identifier; failures are ignored.
+// is written for an unknown or empty identifier. Throws DbError when the
+// write fails: the cashier is then still marked signed on.
 void markSignedOff(const QString &id);
 
 // The session values of a completed sign-on.
@@ -43,3 +45,11 @@ void setAfterSignOn(std::function<void(QWidget *window)> step);
 void afterSignOn(QWidget *window);
 
 } // namespace pos::SignOn
+
+namespace pos {
+// Signs the session's cashier off in Checkers (the sign-off of the main
+// window's unload, for callers that end a shift without ending the program).
+// When the write fails the person is told, and false is returned: the
+// cashier is still marked signed on.
+bool SignOffCashier(QWidget *parent = nullptr);
+} // namespace pos

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 using namespace pos;
 using namespace pos::test;
@@ -44,6 +46,21 @@ void typeInto(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
+// Every read of the table on the store's SQLite connection is refused, as
+// a damaged table would refuse it, while its writes still go; nullptr ends
+// it.
+int refuseReads(void *table, int action, const char *name, const char *, const char *, const char *)
+{
+    return action == SQLITE_READ && qstrcmp(name, static_cast<const char *>(table)) == 0 ? SQLITE_DENY : SQLITE_OK;
+}
+void refuseReadsOf(const char *table)
+{
+    const QVariant h = gConn().qt().driver()->handle();
+    QVERIFY(qstrcmp(h.typeName(), "sqlite3*") == 0);
+    sqlite3_set_authorizer(*static_cast<sqlite3 *const *>(h.constData()), table ? refuseReads : nullptr,
+                           const_cast<char *>(table));
+}
+
 } // namespace
 
 class TestProducts : public QObject {
@@ -66,6 +83,7 @@ private slots:
     void insertScreen_data() { engines(); }
     void insertScreen();
     void insertFailureKeepsTyping();
+    void codeCheckThatCannotRead();
     void updateAfterAnotherStation_data() { engines(); }
     void updateAfterAnotherStation();
     void deleteOnlyRow();
@@ -276,6 +294,37 @@ void TestProducts::insertFailureKeepsTyping()
     QVERIFY(!s->IsDataChanged);
     QCOMPARE(s->txtFields[1]->text(), QString("KEPT"));
     QCOMPARE(count("Inventory", R"("UPCCode" = '777')"), 0);
+}
+
+// The duplicate test cannot read the codes: the code is refused, not let
+// through, on leaving the box and at F2; the person reads a plain sentence
+// and nothing is saved.
+void TestProducts::codeCheckThatCannotRead()
+{
+    Fixture f;
+    smallStore();
+    auto *s = new frmInsert;
+    s->Load();
+    shown(s);
+    s->cmbFields[2]->setCurrentText("GROCERY");
+    typeInto(s->txtFields[1], "JAM");
+    refuseReadsOf("Inventory");
+    const QString told = "The product codes could not be read, so this code could not be checked. The product is not "
+                         "saved until it can be.";
+    expectLogged(told);
+    expectLogged(told);
+    typeInto(s->txtFields[0], "777");
+    QTest::keyClick(s->txtFields[0], Qt::Key_Tab);
+    QTRY_COMPARE(f.lastText(), told);
+    QCOMPARE(QApplication::focusWidget(), s->txtFields[0]);
+    const size_t shown = f.shown.size();
+    QTest::keyClick(s, Qt::Key_F2);
+    QCOMPARE(f.shown.size(), shown + 1);
+    QCOMPARE(f.lastText(), told);
+    refuseReadsOf(nullptr);
+    QVERIFY(!s->IsDataChanged);
+    QCOMPARE(count("Inventory", R"("UPCCode" = '777')"), 0);
+    QCOMPARE(s->txtFields[1]->text(), QString("JAM"));
 }
 
 // --- Update --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "frmChangePrices.h"
+#include "otherstation.h"
 #include "picklists.h"
 #include "programstate.h"
 
@@ -25,6 +26,8 @@ private slots:
     void changeOne();
     void changeCategory_data() { engines(); }
     void changeCategory();
+    void changeOneAnyCaseAndMeanwhile_data() { engines(); }
+    void changeOneAnyCaseAndMeanwhile();
 };
 
 void TestPurchasing::pickLists()
@@ -147,6 +150,46 @@ void TestPurchasing::changeCategory()
     change("2.00", "0.90", Ui::Answer::Yes);
     QCOMPARE(f.lastText(), QString("The prices of the category were not changed."));
     QCOMPARE(moneyOf("2", "Price"), Money::parse("1.50"));
+}
+
+// A code is found whatever its case. The one product's write changes the
+// row only as the search read it: a change by another station since then is
+// told, and neither station's values are lost to the other.
+void TestPurchasing::changeOneAnyCaseAndMeanwhile()
+{
+    POS_ENGINE_FIXTURE(f);
+    addItem("abc1", "BANANAS", "PRODUCE", "0.59", "0.30");
+    OtherStation other;
+    auto *s = shown(new frmChangePrices);
+    auto search = [&](const QString &typed) {
+        QTest::keyClicks(s->txtPriceCheck, typed);
+        QTest::keyClick(s->txtPriceCheck, Qt::Key_Return);
+    };
+    search("ABC1");
+    QCOMPARE(s->txtPlu->text(), QString("abc1"));
+    QCOMPARE(s->txtPrice->text(), QString("$0.59"));
+
+    other.exec(R"(UPDATE "Inventory" SET "Cost" = ? WHERE "UPCCode" = 'abc1')", {Money::parse("0.35").toDb()});
+    QTest::keyClicks(s->txtPrice, "0.69"); // over the selected price
+    QTest::keyClick(s, Qt::Key_F3);
+    QCOMPARE(f.lastText(), RecordSet::kRowChanged);
+    QCOMPARE(f.shown.back().title, Ui::kProgramTitle);
+    QCOMPARE(moneyOf("abc1", "Price"), Money::parse("0.59"));
+    QCOMPARE(moneyOf("abc1", "Cost"), Money::parse("0.35"));
+
+    // Searched again, the row as it is now is changed; a further update of
+    // it, with nothing read in between, meets only this station's own write.
+    const size_t told = f.shown.size();
+    search("Abc1");
+    QCOMPARE(s->txtCost->text(), QString("$0.35"));
+    QTest::keyClicks(s->txtPrice, "0.69");
+    QTest::keyClick(s, Qt::Key_F3);
+    QCOMPARE(moneyOf("abc1", "Price"), Money::parse("0.69"));
+    s->txtPrice->setText("0.75");
+    QTest::keyClick(s, Qt::Key_F3);
+    QCOMPARE(f.shown.size(), told);
+    QCOMPARE(moneyOf("abc1", "Price"), Money::parse("0.75"));
+    QCOMPARE(moneyOf("abc1", "Cost"), Money::parse("0.35"));
 }
 
 QTEST_MAIN(TestPurchasing)

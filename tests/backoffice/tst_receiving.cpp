@@ -1,15 +1,16 @@
 // Receiving goods without a purchase order, the quantity dialog and the
 // vendor's receiving history.
-#include "otherstation.h"
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "frmHistoryVendor.h"
 #include "frmPreviewReport.h"
 #include "frmReceiving.h"
+#include "otherstation.h"
 #include "programstate.h"
 #include "receiving.h"
 #include "salesfigures.h"
 #include "screens.h"
+#include "shellscreens.h"
 #include "timefmt.h"
 
 #include <QComboBox>
@@ -106,7 +107,11 @@ void viewerText(const std::function<void()> &action, bool modal, QString &text)
 class TestReceiving : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerBackofficeScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the viewer and the keypad
+        registerBackofficeScreens();
+    }
     void cleanup()
     {
         closeAllScreens();
@@ -275,7 +280,7 @@ void TestReceiving::dialogLines()
     QCOMPARE(s->txtMargin->text(), QString("42.6934"));
     // "Add &Item" opens the product browse after its check.
     int opened = 0;
-    Screens::provide("frmMain", [&](QWidget *) { ++opened; });
+    Screens::provide(Screens::kMain, [&](QWidget *) { ++opened; });
     s->cmdAddItem->click();
     QCOMPARE(opened, 1);
     registerBackofficeScreens();

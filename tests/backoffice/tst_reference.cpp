@@ -3,8 +3,10 @@
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "cashierlookup.h"
+#include "countries.h"
 #include "frmInvoiceEntry.h"
 #include "keybox.h"
+#include "otherstation.h"
 #include "programstate.h"
 #include "screens.h"
 #include "security.h"
@@ -18,6 +20,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace pos;
 using namespace pos::test;
@@ -74,6 +80,11 @@ private slots:
     void cashierLevelAndDates_data() { engines(); }
     void cashierLevelAndDates();
     void cashierDeleteRefusals();
+    void cashierPasswordTakenMeanwhile();
+    void cashierPasswordGoesToTheRowSaved();
+    void deptNumberTakenMeanwhile();
+    void rowChangedMeanwhile_data() { engines(); }
+    void rowChangedMeanwhile();
     void cashierBrowseFillFails();
     void countries();
     void vendors_data() { engines(); }
@@ -243,7 +254,7 @@ void TestReference::chooserAndBrowse()
         });
         QTest::keyClick(chooser, Qt::Key_F2);
     });
-    Screens::open("frmDeptCat");
+    Screens::open(Screens::kDeptCat);
     QCOMPARE(shownTitle, QString("frmDeptsMain"));
     QCOMPARE(keyBoxBrowse(departmentFamily())->panel->txtSearch->text(), QString("zz"));
 }
@@ -417,6 +428,125 @@ void TestReference::cashierDeleteRefusals()
     QCOMPARE(count("Checkers", R"("IDNumber" = '9')"), 0);
 }
 
+// Another station gives a cashier the password while this one saves it for
+// a new cashier (after the check, before the store): the new row is undone
+// and the password refused in the check's own words.
+void TestReference::cashierPasswordTakenMeanwhile()
+{
+    Fixture f;
+    gConn().insert("Checkers", {{"IDNumber", "1"}, {"Name", "Old"}, {"Level", "1"}, {"Supervisor", true}});
+    QCOMPARE(CashierLookup::setPassword("1", "wanted"), CashierLookup::PasswordChange::Stored);
+    const QString wantedKey = passwordOf("1");
+    QCOMPARE(CashierLookup::setPassword("1", "old-one"), CashierLookup::PasswordChange::Stored);
+    // The other station's write lands as the new row is stored.
+    gConn().exec(QStringLiteral(R"(CREATE TRIGGER "other_station" AFTER INSERT ON "Checkers" WHEN NEW."IDNumber" = '5'
+                                   BEGIN UPDATE "Checkers" SET "Password" = '%1' WHERE "IDNumber" = '1'; END)")
+                     .arg(wantedKey));
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    type(s->keyBox, "5");
+    type(s->txtFields[0], "Ann");
+    type(edit(s, "txtFields_7"), "wanted");
+    QTest::keyClick(s, Qt::Key_F2);
+    QVERIFY(f.lastText().startsWith("This password cannot be used: every cashier needs a password of their own."));
+    QCOMPARE(f.shown.back().title, QString("Update"));
+    QVERIFY(!s->IsDataChanged);
+    QCOMPARE(count("Checkers", R"("IDNumber" = '5')"), 0);
+    QCOMPARE(s->txtFields[0]->text(), QString("Ann")); // kept for another try
+}
+
+// A row that another station changed or deleted after the screen read it
+// is neither deleted nor written over, and the person is told so.
+// Outside its new row (after F9) the insert screen saves the cashier it
+// shows: the typed password is that cashier's, whatever number the key
+// box holds.
+void TestReference::cashierPasswordGoesToTheRowSaved()
+{
+    Fixture f;
+    gConn().insert("Checkers", {{"IDNumber", "1"}, {"Name", "Ann"}, {"Level", "3"}});
+    gConn().insert("Checkers", {{"IDNumber", "2"}, {"Name", "Bob"}, {"Level", "3"}});
+    QCOMPARE(CashierLookup::setPassword("1", "ann-pw"), CashierLookup::PasswordChange::Stored);
+    KeyBoxModeScreen *s = screen<void>(cashierFamily(), ModeKind::Insert);
+    QTest::keyClick(s, Qt::Key_F9);
+    QCOMPARE(s->txtFields[0]->text(), QString("Bob"));
+    type(s->keyBox, "1");
+    type(edit(s, "txtFields_7"), "bob-pw");
+    QTest::keyClick(s, Qt::Key_F2);
+    QVERIFY(passwordOf("2").startsWith("$storekey$"));
+    QCOMPARE(CashierLookup::find("bob-pw").id, QString("2"));
+    QCOMPARE(CashierLookup::find("ann-pw").id, QString("1"));
+}
+
+// Two stations insert the same department number at once: both find it
+// free, and the key refuses the second, which is told that the number is
+// taken and keeps what was typed.
+void TestReference::deptNumberTakenMeanwhile()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    KeyBoxModeScreen *s = screen<void>(departmentFamily(), ModeKind::Insert);
+    // The other station saves department 7 and commits only once this
+    // station's save waits for it (or after ten seconds).
+    std::atomic<bool> inserted = false, waited = false;
+    std::thread other([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(gConn().connectionName(), "racingStation");
+            db.open();
+            db.transaction();
+            QSqlQuery q(db);
+            q.exec(R"(INSERT INTO "Depts" ("IDNumber", "Name") VALUES ('7', 'BEER'))");
+            inserted = true;
+            for (int i = 0; i < 200 && !waited; ++i) {
+                q.exec("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND wait_event_type = 'Lock'");
+                waited = q.next() && q.value(0).toInt() > 0;
+                if (!waited)
+                    QThread::msleep(50);
+            }
+            q.finish();
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("racingStation");
+    });
+    while (!inserted)
+        QThread::msleep(5);
+    type(s->keyBox, "7");
+    type(s->txtFields[0], "DAIRY");
+    QTest::keyClick(s, Qt::Key_F2);
+    other.join();
+    QVERIFY(waited);
+    QCOMPARE(f.lastText(), QString("Record already exist!"));
+    QCOMPARE(f.shown.back().title, QString("Update"));
+    QCOMPARE(count("Depts", R"("IDNumber" = '7')"), 1);
+    QCOMPARE(one(R"(SELECT "Name" FROM "Depts" WHERE "IDNumber" = '7')").toString(), QString("BEER"));
+    QCOMPARE(s->txtFields[0]->text(), QString("DAIRY"));
+}
+
+void TestReference::rowChangedMeanwhile()
+{
+    POS_ENGINE_FIXTURE(f);
+    addDept("1", "GROCERY");
+    addDept("2", "DAIRY");
+    OtherStation other;
+    KeyBoxModeScreen *d = screen<void>(departmentFamily(), ModeKind::Delete, "1");
+    other.exec(R"(UPDATE "Depts" SET "Age" = '18' WHERE "IDNumber" = '1')");
+    f.answers.push_back(Ui::Answer::Yes);
+    QTest::keyClick(d, Qt::Key_F2);
+    QCOMPARE(f.lastText(), RecordSet::kRowChanged);
+    QCOMPARE(f.shown.back().title, Ui::kProgramTitle);
+    QVERIFY(!d->IsDataChanged);
+    QCOMPARE(count("Depts", R"("IDNumber" = '1' AND "Age" = '18')"), 1);
+    delete d;
+
+    KeyBoxModeScreen *u = screen<void>(departmentFamily(), ModeKind::Update, "2");
+    other.exec(R"(DELETE FROM "Depts" WHERE "IDNumber" = '2')");
+    type(u->txtFields[0], "MILK");
+    QTest::keyClick(u, Qt::Key_F2);
+    QCOMPARE(f.lastText(), RecordSet::kRowChanged);
+    QVERIFY(!u->IsDataChanged);
+    QCOMPARE(count("Depts"), 1);
+}
+
 void TestReference::cashierBrowseFillFails()
 {
     Fixture f;
@@ -480,7 +610,7 @@ void TestReference::vendors()
 
     // "&Received" hands the selected vendor to its receiving history.
     QString handed;
-    Screens::provideWith("frmHistoryVendor", [&](QWidget *, const std::any &a) {
+    Screens::provideWith(Screens::kHistoryVendor, [&](QWidget *, const std::any &a) {
         handed = std::any_cast<VendorHistoryRequest>(a).vendorId;
     });
     MaintenanceBrowse *b = shown(keyBoxBrowse(vendorFamily()));

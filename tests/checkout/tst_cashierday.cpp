@@ -4,14 +4,17 @@
 #include "cashierday.h"
 #include "checkouttest.h"
 #include "closeday.h"
+#include "counterwindows.h"
 #include "frmCloseDayLogOff.h"
 #include "frmExtras.h"
+#include "frmInvoiceEntry.h"
 #include "frmLogOff.h"
 #include "frmPaidOut.h"
 #include "otherstation.h"
 #include "printtest.h"
 #include "programstate.h"
 #include "shelltest.h"
+#include "signoff.h"
 #include "signon.h"
 #include "stationsettings.h"
 #include "timefmt.h"
@@ -158,10 +161,12 @@ private slots:
     void shiftTotals_data();
     void shiftTotals();
     void shiftReportSignsOff();
+    void drawerFigures();
     void closeDayLock();
     void failedMoveKeepsTheDay();
     void closeDayAcrossStations_data();
     void closeDayAcrossStations();
+    void loadedCountersInOneList();
 };
 
 void TestCashierDay::specialOperations()
@@ -342,7 +347,7 @@ void TestCashierDay::shiftTotals_data()
         {"payment on account by check", "c2", "Check", "15.00"},
         {"payment on account by check, total", "c2", "TotalRoa", "15.00"},
         {"cash less change", "c3", "Cash", "15.00"},
-        {"change without cash", "c4", "Cash", "0"},
+        {"change without cash", "c4", "Cash", "-5.00"},
         {"change without cash, check", "c4", "Check", "20.00"},
         {"return, cash back", "c5", "ReturnsCash", "10.00"},
         {"return, quantity", "c5", "ReturnedQty", "2"},
@@ -359,7 +364,8 @@ void TestCashierDay::shiftTotals_data()
         {"wic lines", "c8", "WIC", "8.33"},
         {"untaxed lines without wic", "c8", "UntaxedSales", "2.00"},
         {"non-taxable lines", "c8", "NonTaxableSales", "6.00"},
-        {"food stamps less their change", "c9", "FoodStamp", "17.00"},
+        {"food stamps, their change in cash", "c9", "FoodStamp", "20.00"},
+        {"food-stamp change out of the cash", "c9", "Cash", "-3.00"},
         {"taxes as the counter rounds them", "c10", "TaxesCollected", "1.66"},
         {"debit and credit", "c10", "Debit", "10.00"},
         {"tax exempt", "c10", "TaxExempt", "-0.50"},
@@ -438,6 +444,69 @@ void TestCashierDay::shiftReportSignsOff()
     signOn("3333");
     inExtras(openCounter(false), [](frmExtras *x) { press(x, Qt::Key_F4); });
     QCOMPARE(count("ShiftReport_1"), 2);
+    QTRY_VERIFY(loginUp());
+}
+
+// Three sales finished at the counter, food-stamp change among them: both
+// reports give what the drawer holds. Cash in: 1.51 + 2.00 = 3.51; change
+// out in cash: 0.49, and food-stamp change 0.25 + 3.00; so -0.23 cash and
+// 15.00 of food stamps.
+void TestCashierDay::drawerFigures()
+{
+    Fixture f;
+    setUpDay();
+    addCashier("3", "Ann Smith", "3", "3333");
+    const bool cups = !qEnvironmentVariableIsEmpty("BRISQUELPOS_TEST_CUPS");
+    StationSettings::set(StationSettings::kCashPrinter, cups ? "PosPdf" : "PosRefuses");
+    StationSettings::set(StationSettings::kCashCopies, "0");
+    signOn("3333");
+    CounterBase *c = openCounter(false);
+    ChangeSeen seen;
+    // $10.00 food stamps on $9.75 of eligible goods and $0.80 tax.
+    ring(c, "2001");
+    seen.arm();
+    tenderTyped(c, "1000", Qt::Key_F6);
+    QCOMPARE(QStringList({seen.change, seen.foodStampChange}), QStringList({"$0.00", "$0.25"}));
+    // $1.51 cash.
+    ring(c, "1002");
+    seen.arm();
+    tenderTyped(c, "151", Qt::Key_F1);
+    QCOMPARE(seen.change, QString("$0.00"));
+    // $5.00 food stamps on $2.00 eligible, then $2.00 cash on the $1.51 left.
+    ring(c, "2002");
+    ring(c, "1002");
+    tenderTyped(c, "500", Qt::Key_F6);
+    QCOMPARE(c->totals().total, Money::parse("1.51"));
+    seen.arm();
+    tenderTyped(c, "200", Qt::Key_F1);
+    QCOMPARE(QStringList({seen.change, seen.foodStampChange}), QStringList({"$0.49", "$3.00"}));
+
+    const ShiftTotals shift = pos::shiftTotals("3");
+    QCOMPARE(shift.cash, -Money::parse("0.23"));
+    QCOMPARE(shift.foodStamp, Money::dollars(15));
+    // The shift report's row and paper.
+    StationSettings::set(StationSettings::kCashCopies, "1");
+    inExtras(c, [](frmExtras *x) { press(x, Qt::Key_F4); });
+    QSqlRecord r = gConn().firstRow(R"(SELECT * FROM "ShiftReport_1")");
+    QCOMPARE(Money::fromDb(r.value("Cash")), -Money::parse("0.23"));
+    QCOMPARE(Money::fromDb(r.value("FoodStamp")), Money::dollars(15));
+    if (cups) {
+        const QString text = printedText("SHIFT REPORT");
+        QVERIFY2(text.contains("-$0.23") && text.contains("$15.00"), qPrintable(text));
+    }
+    // Close day counts the same documents the same way.
+    QCOMPARE(countCloseDay(), 3);
+    const ShiftTotals day = closeDayTotals();
+    QCOMPARE(day.cash, -Money::parse("0.23"));
+    QCOMPARE(day.foodStamp, Money::dollars(15));
+    QCOMPARE(day.cash + day.foodStamp, Money::parse("14.77"));
+    storeTotalsRow("Closeday_report", day, DayOperations(), "3");
+    QCOMPARE(count("Closeday_report", R"("Cash" = ? AND "FoodStamp" = ?)",
+                   {(-Money::parse("0.23")).toDb(), Money::dollars(15).toDb()}),
+             1);
+    const QVariantMap fields = totalsReportFields(TotalsReport::CloseDay, day, DayOperations(), "3");
+    QCOMPARE(fields.value("Cash").toString(), QString("-$0.23"));
+    QCOMPARE(fields.value("FoodStamp").toString(), QString("$15.00"));
     QTRY_VERIFY(loginUp());
 }
 
@@ -604,7 +673,7 @@ void TestCashierDay::closeDayAcrossStations()
     // Three counts, the same figures; the starting cashier's own report.
     QCOMPARE(count("Closeday_report"), 3);
     QCOMPARE(count("Closeday_report", R"("Cash" = ? AND "CashierNumber" = '3' AND "NoSale" = 1)",
-                   {(Money::parse("1.51") + Money::parse("3.00")).toDb()}),
+                   {(Money::parse("1.51") + Money::parse("3.00") - Money::parse("1.00")).toDb()}),
              3);
     QCOMPARE(count("ShiftReport_1", R"("CashierNumber" = '3')"), 1);
     // The counted day is history; the late sale waits for the next day.
@@ -621,6 +690,53 @@ void TestCashierDay::closeDayAcrossStations()
     QVERIFY(!lock.value("CloseDay").toBool());
     QCOMPARE(lock.value("MachineKey").toString(), QString("2"));
     QVERIFY(!gCloseDayRunning());
+}
+
+// The loaded counters are one list: the shell's view (the windows) and the
+// checkout's (the workspaces) follow every load and unload.
+void TestCashierDay::loadedCountersInOneList()
+{
+    Fixture f;
+    setUpDay();
+    addCashier("3", "Ann Smith", "3", "3333");
+    signOn("3333");
+    auto checkoutSees = [] {
+        QList<QWidget *> windows;
+        for (CounterWorkspace *ws : loadedCounters())
+            windows << ws->counterWindow();
+        return windows;
+    };
+    QVERIFY(CounterWindows().isEmpty() && checkoutSees().isEmpty());
+
+    CounterBase *keyboard = openCounter(false);
+    CounterBase *touch = openCounter(true);
+    const QList<QWidget *> both{keyboard, touch};
+    QCOMPARE(CounterWindows(), both);
+    QCOMPARE(checkoutSees(), both);
+    // Closed is hidden, still loaded; unloaded is gone from both views.
+    touch->hide();
+    QCOMPARE(CounterWindows(), both);
+    delete touch;
+    QCOMPARE(CounterWindows(), QList<QWidget *>{keyboard});
+    QCOMPARE(checkoutSees(), QList<QWidget *>{keyboard});
+
+    // The shell's log-off hides every loaded counter and leaves it loaded.
+    ring(keyboard, "1001");
+    const qint64 open = keyboard->invoiceNumber().toLongLong();
+    mdiPrincipal::instance()->LogOff();
+    QVERIFY(keyboard->isHidden());
+    QCOMPARE(CounterWindows(), QList<QWidget *>{keyboard});
+    // The checkout's sign-off holds the sale on it and unloads it.
+    SignOffStation(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {open}).toBool());
+    QVERIFY(CounterWindows().isEmpty() && checkoutSees().isEmpty());
+
+    // A reset unloads a counter that is still loaded, and the list is empty.
+    QPointer<CounterBase> again = openCounter(false);
+    QCOMPARE(CounterWindows(), QList<QWidget *>{again.data()});
+    resetProgramState();
+    QVERIFY(again.isNull() && CounterWindows().isEmpty() && !frmInvoiceEntry::instance());
 }
 
 QTEST_MAIN(TestCashierDay)

@@ -1,6 +1,7 @@
 // Holding a sale, the held-sale list, recalling a sale, and the WIC
 // voucher checkout, on both counters, driven by keys and clicks.
 #include "checkouttest.h"
+#include "closeday.h"
 #include "counterscreens.h"
 #include "frmOnHold.h"
 #include "frmRecall.h"
@@ -116,6 +117,7 @@ private slots:
     void markOfAnOlderVersionIsHeldAfterTheUpgrade();
     void wicSerialAndCheckSlip();
     void wicCheckSlipRefused();
+    void wicSaleHeldAndRecalled();
     void onPostgreSQL();
 };
 
@@ -396,7 +398,7 @@ void TestHold::markOfAnOlderVersionIsHeldAfterTheUpgrade()
 
     // The station ran the version before, which kept the mark in its
     // settings file; it stops, and is upgraded.
-    backToVersion(9);
+    backToVersion(11);
     Settings::set("OpenSale", "Keyboard", QString::number(id));
     gConn().close();
     QString why;
@@ -505,6 +507,56 @@ void TestHold::wicCheckSlipRefused()
     QCOMPARE(shift().gShiftQtyNumSales, sales);
     QCOMPARE(one(R"(SELECT "WicSerial" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString(), QString("6666666666"));
     QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {id}), 1);
+}
+
+// A WIC sale held and recalled: its quick tenders stay off, the serial is
+// refused while a tender stands, OrderTotal is the items' total; a close day
+// run while its check slip is open keeps the sale in that day's history.
+void TestHold::wicSaleHeldAndRecalled()
+{
+    Fixture f;
+    setUpStore();
+    gConn().exec(R"(UPDATE "Inventory" SET "PmtByWIC" = TRUE)");
+    CounterBase *c = openCounter(false);
+    c->setWicMode(true);
+    ring(c, "1001");
+    ring(c, "1002");
+    const qint64 id = c->invoiceNumber().toLongLong();
+    QVERIFY(!c->quickTenderEnabled("Cash"));
+    holdWithNote(c, QString());
+    recallFromList(c, id);
+    QVERIFY(wicBox(c)->isChecked());
+    for (const char *type : {"Cash", "Check", "Credit Card", "Debit Card", "House Account", "Food Stamp"})
+        QVERIFY2(!c->quickTenderEnabled(type), type);
+    tenderTyped(c, "500", Qt::Key_F1);
+    QVERIFY(!frmTenderIt::instance() || !frmTenderIt::instance()->isVisible());
+    QCOMPARE(c->sale().lines.size(), size_t(2));
+
+    // A tender line on a WIC sale (as a sale of an older program may bring): no serial.
+    Sale paid = c->sale();
+    paid.lines.push_back(SaleLine::tender(Markers::kCash, Money::dollars(5)));
+    QCOMPARE(refuseWicSerial(paid)->title, QString("Serial..."));
+    QVERIFY_THROWS_EXCEPTION(DbError, storeWicSerial(paid, "1234567890"));
+    QVERIFY(one(R"(SELECT "WicSerial" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString().isEmpty());
+
+    // The serial; while the check slip is open another station counts and
+    // closes the day: Close does not bring the sale back into Open_Shift.
+    onModal([&](QWidget *w) {
+        QTest::keyClicks(child<QLineEdit>(w, "txtWicSerial"), "1234567890");
+        onModal([&](QWidget *slip) {
+            QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {id}), 1);
+            QCOMPARE(countCloseDay(), 1);
+            closeTheDay();
+            QTest::keyClick(slip, Qt::Key_F3);
+        });
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    c->findChild<QPushButton *>("cmdWicSerial")->click();
+    QCOMPARE(invoiceMoney(id, "OrderTotal"), Money::parse("12.34"));
+    QCOMPARE(invoiceMoney(id, "TenderAmount"), Money::parse("11.51"));
+    QCOMPARE(invoiceMoney(id, "Cash"), Money());
+    QCOMPARE(count("Closed_shift", R"("InvoiceID" = ?)", {id}), 1);
+    QCOMPARE(count("Open_Shift", R"("InvoiceID" = ?)", {id}), 0);
 }
 
 void TestHold::onPostgreSQL()

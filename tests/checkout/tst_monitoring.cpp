@@ -11,6 +11,7 @@
 #include "frmPreviewReport.h"
 #include "frmSendMessage.h"
 #include "frmWicSearch.h"
+#include "invoicesearch.h"
 #include "mdiPrincipal.h"
 #include "messages.h"
 #include "modal.h"
@@ -20,6 +21,7 @@
 #include "screens.h"
 #include "security.h"
 #include "session.h"
+#include "shellscreens.h"
 #include "timefmt.h"
 
 #include <QDateEdit>
@@ -148,7 +150,11 @@ int takeImmediate(OtherStation &other, const QString &cashier)
 class TestMonitoring : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the viewer
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -160,6 +166,8 @@ private slots:
     void wicSearch();
     void wicCorrection();
     void invoiceLookup();
+    void invoicesByWholeNumber_data();
+    void invoicesByWholeNumber();
     void liveLog();
     void monitoringMenu();
     void sendMessages();
@@ -308,8 +316,7 @@ void TestMonitoring::invoiceLookup()
     QTest::keyClick(&lookup, Qt::Key_F2);
     QCOMPARE(listed(), QString("107 70 7 17 8"));
 
-    // Each document with its own layout, whatever kind an earlier screen left.
-    previewValues().gPreviewInvoiceType = "ADJ";
+    // Each document with its own layout.
     QString file;
     QString text = seenPreview(&lookup, 0, &file);
     QCOMPARE(file, QString("WicReceipt.rpt"));
@@ -323,6 +330,58 @@ void TestMonitoring::invoiceLookup()
     QCOMPARE(file, QString("PaidIn.rpt"));
     QVERIFY2(text.contains("$4.25"), qPrintable(text));
     QVERIFY(f.shown.empty());
+}
+
+void TestMonitoring::invoicesByWholeNumber_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgresql") << true;
+}
+
+void TestMonitoring::invoicesByWholeNumber()
+{
+    // A whole number is found through the key; the list is the one the
+    // search over the numbers as text gives, page by page: the same
+    // invoices, in order date order (equal dates, and invoices without a
+    // date, where the engine puts them).
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    QList<qint64> ids;
+    for (qint64 id = 1; id <= 130; ++id)
+        ids << id;
+    ids << 1011 << 1101 << 1110 << 1111 << 1130 << 2011 << 2110;
+    for (qint64 id : ids)
+        addInvoice(id, "Sales", {}, id % 7 == 0 ? QDate() : QDate(2026, 5, 1).addDays((id * 37) % 11));
+    auto asText = [](const QList<qint64> &page) {
+        QStringList out;
+        for (qint64 id : page)
+            out << QString::number(id);
+        return out.join(' ');
+    };
+    auto walked = [&](const QString &text) {
+        QList<qint64> out;
+        QSqlQuery q = gConn().exec(R"(SELECT "InvoiceID" FROM "Invoices" WHERE CAST("InvoiceID" AS TEXT) LIKE ?
+                                      ORDER BY "OrderDate", "InvoiceID")",
+                                   {'%' + text + '%'});
+        while (q.next())
+            out << q.value(0).toLongLong();
+        return asText(out);
+    };
+    for (const char *t : {"2110", "1111", "111", "11", "110", "1130", "130", "13", "101", "1011", "2011", "20", "7",
+                          "77", "99", "100", "1", "0", "010", "2111", "5000", "99999999999"}) {
+        const QString text = QString::fromLatin1(t);
+        const QString all = walked(text);
+        QCOMPARE(asText(invoicesContaining(text, 0, 1000)), all);
+        QStringList paged;
+        for (int offset = 0; offset < 200; offset += 4)
+            if (const QString page = asText(invoicesContaining(text, offset, 4)); !page.isEmpty())
+                paged << page;
+        QCOMPARE(paged.join(' '), all);
+    }
+    QCOMPARE(asText(invoicesContaining("111", 0, 100)), QString("1111 111 1110"));
 }
 
 void TestMonitoring::liveLog()
@@ -512,7 +571,7 @@ void TestMonitoring::sendMessages()
         QTRY_VERIFY_WITH_TIMEOUT(!d->isVisible(), 5000);
         closed = true;
     });
-    Screens::open("frmSendMessage");
+    Screens::open(Screens::kSendMessage);
     QVERIFY(closed);
     QCOMPARE(f.lastText(), QString("Your message was sent to the selected Cashier(s)."));
     QCOMPARE(f.shown.back().title, QString("Immediate Message..."));

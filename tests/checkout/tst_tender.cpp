@@ -1,17 +1,20 @@
 // Tendering and finishing sales on both counters, with the rows, the
 // change screen, the drawers and the pole display checked.
+#include "cashierday.h"
 #include "checkouttest.h"
-#include "programstate.h"
 #include "counterdialogs.h"
+#include "finishsale.h"
 #include "frmItemPrice.h"
 #include "frmQty.h"
+#include "programstate.h"
 #include "pty.h"
 #include "report.h"
 #include "salemodel.h"
+#include "shellscreens.h"
 #include "stationsettings.h"
 #include "tender.h"
-#include "finishsale.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QTableView>
 
@@ -32,7 +35,11 @@ QString text(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(na
 class TestTender : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerCheckoutScreens(); }
+    void initTestCase()
+    {
+        registerShellScreens(); // the login after each sale
+        registerCheckoutScreens();
+    }
     void cleanup()
     {
         delete frmTenderIt::instance();
@@ -52,6 +59,8 @@ private slots:
     void foodStampsPayTheirAmount_data();
     void foodStampsPayTheirAmount();
     void houseAccount();
+    void houseAccountAboveTheGoods();
+    void refundGivenShort();
     void keypadAndQuickCash();
     void failedFinishKeepsTheSale();
     void touchCounterBesideTheKeyboardCounter();
@@ -126,6 +135,13 @@ void TestTender::tenderRules_data()
     QTest::newRow("house within limit") << "House Account" << "12.34" << sale << "12.34" << "finishes";
     QTest::newRow("earlier house lines count") << "House Account" << "5.00" << QStringList{"item 12.34", "house 5.00"}
                                                << "9.00" << "Credit Limit...";
+    // Goods rung back while the house account stands: it never pays more than the goods.
+    QTest::newRow("house above the goods left") << "Cash" << "-10.49"
+                                                << QStringList{"item 12.34", "house 12.00", "item -10.83"} << "100"
+                                                << "Over tender...";
+    QTest::newRow("house within the goods left") << "Cash" << "0.51"
+                                                 << QStringList{"item 12.34", "house 1.00", "item -10.83"} << "100"
+                                                 << "finishes";
     QTest::newRow("cash after house over a lowered limit") << "Cash" << "10.00" << QStringList{"item 12.34", "house 5.00"}
                                                            << "4.00" << "Credit Limit...";
 }
@@ -334,7 +350,7 @@ void TestTender::foodStampSale()
     QCOMPARE(seen.foodStampChange, QString("$0.25"));
     QCOMPARE(invoiceMoney(id, "FoodStamp"), Money::dollars(10));
     QCOMPARE(invoiceMoney(id, "FSChange"), Money::parse("0.25"));
-    QCOMPARE(invoiceMoney(id, "Change"), Money::parse("0.25"));
+    QCOMPARE(invoiceMoney(id, "Change"), Money());
     QCOMPARE(invoiceMoney(id, "TaxExempt"), -Money::parse("0.80"));
     QCOMPARE(invoiceMoney(id, "OrderTotal"), Money::parse("10.55"));
     QCOMPARE(invoiceMoney(id, "TenderAmount"), Money::parse("9.75"));
@@ -411,7 +427,7 @@ void TestTender::foodStampsPayTheirAmount_data()
                            << QStringList{"9.75", "0.00", "-0.80", "10.55", "9.75", "0.00", "0.00"}
                            << QStringList{"$0.00", ""};
     QTest::newRow("over by $0.25") << QStringList{"2001"} << "1000" << "" << ""
-                                   << QStringList{"10.00", "0.00", "-0.80", "10.55", "9.75", "0.25", "0.25"}
+                                   << QStringList{"10.00", "0.00", "-0.80", "10.55", "9.75", "0.25", "0.00"}
                                    << QStringList{"$0.00", "$0.25"};
     QTest::newRow("mixed, all eligible paid") << QStringList{"2001", "1002"} << "975" << "$1.51" << "151"
                                               << QStringList{"9.75", "1.51", "-0.80", "12.06", "11.26", "0.00", "0.00"}
@@ -518,6 +534,51 @@ void TestTender::houseAccount()
     QCOMPARE(one(R"(SELECT "CustomerID" FROM "Invoices" WHERE "InvoiceID" = ?)", {invoice}).toLongLong(), id);
     QCOMPARE(count("LiveCashierData", R"("OtherDescription" = 'Tender' AND "CustomerID" = ?)", {QString::number(id)}), 1);
     QCOMPARE(c->customerId(), QString("0")); // back to the walk-in customer
+}
+
+// A house-account tender stands; the cashier ticks Returns and rings an item
+// back: refused, the account is never charged above the goods.
+void TestTender::houseAccountAboveTheGoods()
+{
+    Fixture f;
+    setUpStore();
+    const qint64 id = addCustomer("C7", "100");
+    CounterBase *c = openCounter(false);
+    ring(c, "1001");
+    ring(c, "1002");
+    attachCustomer(*c, id, "C7");
+    tenderTyped(c, "1200", Qt::Key_F5);
+    QCOMPARE(c->totals().total, Money::parse("0.34"));
+    c->findChild<QCheckBox *>("chkReturn")->click();
+    ring(c, "1001");
+    QCOMPARE(f.shown.back().text, QString("You cannot over-tender in house account."));
+    QCOMPARE(c->sale().lines.size(), size_t(3));
+    QCOMPARE(c->totals().total, Money::parse("0.34"));
+    QCOMPARE(count("InvoiceDetails", R"("OrderID" = ?)", {c->invoiceNumber().toLongLong()}), 2);
+}
+
+// A return of $1.51 refunded with $1.00 and $0.51 in change: the invoice
+// keeps what the change screen said, and the drawer is $1.51 down.
+void TestTender::refundGivenShort()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = openCounter(false);
+    c->findChild<QCheckBox *>("chkReturn")->click();
+    ring(c, "1002");
+    const qint64 id = c->invoiceNumber().toLongLong();
+    QCOMPARE(c->totals().total, -Money::parse("1.51"));
+    QTest::keyClick(plu(c), Qt::Key_F1);
+    frmTenderIt *t = frmTenderIt::instance();
+    QTest::keyClicks(t->txtAmount, "100");
+    QCOMPARE(t->txtAmount->text(), QString("($1.00)"));
+    ChangeSeen seen;
+    seen.arm();
+    t->cmdOk->click();
+    QCOMPARE(seen.change, QString("$0.51"));
+    QCOMPARE(invoiceMoney(id, "Cash"), -Money::dollars(1));
+    QCOMPARE(invoiceMoney(id, "Change"), Money::parse("0.51"));
+    QCOMPARE(shiftTotals("7").cash, -Money::parse("1.51"));
 }
 
 void TestTender::keypadAndQuickCash()

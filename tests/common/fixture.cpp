@@ -1,9 +1,9 @@
 #include "fixture.h"
 
+#include "demomonth.h"
 #include "frmRestricted.h"
 #include "process.h"
 #include "schema.h"
-#include "seed.h"
 #include "settings.h"
 #include "startup.h"
 
@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <stdexcept>
 
 namespace pos::test {
@@ -88,7 +89,7 @@ Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
     if (!gConn().create(dbPath_, QString(), &why))
         throw std::runtime_error(why.toStdString());
     if (demo)
-        loadDemoData(gConn());
+        loadDemoStore();
     Settings::set(kDbSection, kDbPathKey, dbPath_);
 }
 
@@ -110,8 +111,15 @@ void backToVersion(int version)
     auto dropColumn = [&db](const char *table, const char *column) {
         db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
     };
-    if (version < 10)
+    if (version < 12)
         db.exec(R"(DROP TABLE IF EXISTS "OpenSales")");
+    if (version < 11)
+        for (const char *table : {"~ReportPopup", "~ReportFiles"})
+            dropColumn(table, "CatalogueVersion");
+    if (version < 10) {
+        db.exec(R"(DROP INDEX IF EXISTS "ux_Depts_IDNumber")");
+        db.exec(R"(DROP INDEX IF EXISTS "ix_Depts_IDNumber")");
+    }
     if (version < 9)
         db.exec(R"(DROP INDEX IF EXISTS "ix_Invoices_OrderDate")");
     if (version < 8)
@@ -141,6 +149,18 @@ int count(const QString &table, const QString &where, const QVariantList &params
     if (!where.isEmpty())
         sql += " WHERE " + where;
     return gConn().scalar(sql, params).toInt();
+}
+
+void hideTable(const QString &table, bool hide)
+{
+    const QString away = table + QStringLiteral("Away");
+    gConn().exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2")
+                     .arg(Database::quote(hide ? table : away), Database::quote(hide ? away : table)));
+}
+
+void expectLogged(const QString &sentence)
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(sentence) + " - .+"));
 }
 
 } // namespace pos::test

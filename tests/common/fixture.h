@@ -51,6 +51,13 @@ extern const char *const kDeletedCustomerColumns[15];
 QVariant one(const QString &sql, const QVariantList &params = {});
 int count(const QString &table, const QString &where = {}, const QVariantList &params = {});
 
+// Takes the table out of the way (renamed), so that every read of it fails
+// as it does in a damaged or unreachable database; hide false puts it back.
+void hideTable(const QString &table, bool hide = true);
+// Expects the log line of a failure told with this sentence: the sentence,
+// then the driver's text, which the person never reads.
+void expectLogged(const QString &sentence);
+
 } // namespace pos::test
 
 // Skips a PostgreSQL test when the test command started no server.

@@ -53,14 +53,14 @@ void onModal(std::function<void(QWidget *)> act, int timeoutMs, std::source_loca
         auto it = gAwaited.find(id);
         if (it == gAwaited.end())
             return;
-        const std::shared_ptr<Awaited> a = it->second;
+        const std::shared_ptr<Awaited> awaited = it->second;
         QWidget *m = QApplication::activeModalWidget();
         const bool came = m && m != before.data() && m->isVisible();
-        if (!came && a->clock.elapsed() <= a->timeoutMs)
+        if (!came && awaited->clock.elapsed() <= awaited->timeoutMs)
             return;
         gAwaited.erase(it);
-        a->timer->stop();
-        a->timer->deleteLater();
+        awaited->timer->stop();
+        awaited->timer->deleteLater();
         if (came) {
             // A station's window manager gives a new modal window the
             // focus; offscreen nothing does, and its shortcuts would not fire.
@@ -68,7 +68,7 @@ void onModal(std::function<void(QWidget *)> act, int timeoutMs, std::source_loca
             act(m); // may spin event loops and arm further windows
         }
         else
-            fail(*a, QString());
+            fail(*awaited, QString());
     });
     a->timer->start();
 }

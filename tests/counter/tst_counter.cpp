@@ -82,7 +82,7 @@ private slots:
         opened.clear();
         ItemEntryEngine::setPoleSender([this](const QString &t) { pole << t; });
         // The tender screen enables the counter again when it closes.
-        Screens::provideWith("frmTenderIt", [this](QWidget *w, const std::any &arg) {
+        Screens::provideWith(Screens::kTenderIt, [this](QWidget *w, const std::any &arg) {
             if (std::any_cast<FinishAsPaid>(&arg)) {
                 // The tender screen finishes a sale of which nothing is due.
                 opened << "finish";
@@ -94,7 +94,7 @@ private slots:
             opened << "tender " + (t ? t->tenderType + " " + t->typedAmount : QString("?"));
             w->setEnabled(true);
         });
-        Screens::provide("frmCustomersInvoice", [this](QWidget *w) {
+        Screens::provide(Screens::kCustomersInvoice, [this](QWidget *w) {
             opened << "customers";
             w->setEnabled(true);
         });
@@ -500,7 +500,7 @@ void TestCounter::refusedScreenLeavesCounterUsable()
     setUpStore();
     gConn().exec(R"(UPDATE "SecurityLevels" SET "SecurityLevelThree" = FALSE WHERE "FormName" = 'Check Prices')");
     bool priceCheck = false;
-    Screens::provide("frmCheckPrices", [&](QWidget *) { priceCheck = true; });
+    Screens::provide(Screens::kCheckPrices, [&](QWidget *) { priceCheck = true; });
     CounterBase *c = makeCounter(false);
     bool overrideOffered = false;
     test::onModal([&](QWidget *w) {
@@ -515,7 +515,7 @@ void TestCounter::refusedScreenLeavesCounterUsable()
     QCOMPARE(c->sale().lines.size(), size_t(1));
 
     // A screen that nothing provides says so; the counter stays usable.
-    QVERIFY(!Screens::has("frmCustomerFind"));
+    QVERIFY(!Screens::has(Screens::kCustomerFind));
     QTest::keyClick(box(c, "txtPLU"), Qt::Key_F12);
     QCOMPARE(f.lastText(), Screens::kNotAvailable);
     QVERIFY(c->isEnabled());
@@ -648,7 +648,7 @@ void TestCounter::lineRecordsAndDocuments()
     // change rewrites the line and its own live-log row only.
     bool dialog = false;
     Quantity lineRate;
-    Screens::provide("frmQty", [&](QWidget *w) {
+    Screens::provide(Screens::kQty, [&](QWidget *w) {
         dialog = true;
         if (CounterWorkspace *ws = asWorkspace(w))
             lineRate = ws->sale().lines[size_t(ws->currentRow())].taxRate;

@@ -387,7 +387,7 @@ void TestCounterExtras::itemSearchGivesThePickToItsOpener()
     // no counter rings.
     QWidget other;
     pickInSearch("Text1", "bread");
-    Screens::open("frmItemSearch", &other);
+    Screens::open(Screens::kItemSearch, &other);
     test::settle();
     QCOMPARE(count("InvoiceDetails"), 2);
 
@@ -527,7 +527,7 @@ void TestCounterExtras::loadingNotice()
         QVERIFY(n->tmrUnload.isActive());
         QCOMPARE(n->tmrUnload.interval(), 2500);
     });
-    QVERIFY(Screens::open("frmLoadingButtonConfig"));
+    QVERIFY(Screens::open(Screens::kLoadingButtonConfig));
     QCOMPARE(shown, QString("Loading Button Configuration..."));
     QVERIFY(!QApplication::activeModalWidget()); // it closed by itself
 }
@@ -539,7 +539,7 @@ void TestCounterExtras::designerBoxesAndGrid()
     Fixture f;
     setUpStore("1");
     setGrid("-", "4", "1", "5");
-    QVERIFY(Screens::open("frmQuickService"));
+    QVERIFY(Screens::open(Screens::kQuickService));
     frmQuickService *q = frmQuickService::instance();
     QVERIFY(q);
     QApplication::setActiveWindow(q);
@@ -597,7 +597,7 @@ void TestCounterExtras::designerStoresAButton()
     setUpStore("1");
     setGrid("5", "5", "1", "5");
     auto *c = static_cast<frmTouchInvoiceEntry *>(openCounter(true));
-    Screens::open("frmQuickService");
+    Screens::open(Screens::kQuickService);
     frmQuickService *q = frmQuickService::instance();
     q->cmdQuickServ->click();
     frmTouchScreen *d = q->designer();
@@ -650,7 +650,7 @@ void TestCounterExtras::designerDeleteCancelAndPageSetup()
     setGrid("5", "5", "1", "5");
     setButton("0", 1, {{"PLU", "4011"}, {"Description", "BANANAS"}, {"BackgroundColor", 255}});
     gConn().exec(R"(DELETE FROM "Pages" WHERE "PageNumber" = '4')");
-    Screens::open("frmQuickService");
+    Screens::open(Screens::kQuickService);
     frmQuickService *q = frmQuickService::instance();
     q->cmdQuickServ->click();
     frmTouchScreen *d = q->designer();

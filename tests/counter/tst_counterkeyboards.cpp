@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "session.h"
 #include "settings.h"
+#include "shellscreens.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +66,7 @@ constexpr int k0 = 45, k1 = 41, k2 = 42, k5 = 38;
 class TestCounterKeyboards : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerShellScreens(); } // the keyboards
     void init() { registerCounterDialogs(); }
     void cleanup()
     {
@@ -148,7 +150,7 @@ void TestCounterKeyboards::quantityAndPriceOfALine()
     auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
     grid->setCurrentIndex(grid->model()->index(0, SaleTableModel::ColDescription));
     const qint64 detail = c->sale().lines[0].detailId;
-    QVERIFY(Screens::open("frmQty", c));
+    QVERIFY(Screens::open(Screens::kQty, c));
     frmQty *dlg = frmQty::instance();
     frmSmallKeyBoard *k = frmSmallKeyBoard::instance();
     QVERIFY(k && k->isVisible() && k->parentWidget() == dlg);

@@ -19,6 +19,7 @@
 #include "passwords.h"
 #include "pty.h"
 #include "salemodel.h"
+#include "security.h"
 #include "screens.h"
 #include "session.h"
 #include "settings.h"
@@ -33,6 +34,8 @@
 
 using namespace pos;
 using pos::test::count;
+using pos::test::expectLogged;
+using pos::test::hideTable;
 using pos::test::Fixture;
 using pos::test::one;
 using pos::test::addProduct;
@@ -168,7 +171,10 @@ private slots:
     void priceCheck();
     void wicModeAndCheckDates();
     void pauseAndUnlock();
+    void failedReadInADialogIsTold_data();
+    void failedReadInADialogIsTold();
     void reloadInvoice();
+    void failedCustomerReadKeepsTheCounterIdle();
     void reloadFoodStampAndHeldSales_data();
     void reloadFoodStampAndHeldSales();
     void operationsOnPostgreSQL();
@@ -349,7 +355,7 @@ void TestCounterOps::failedReadRefusesTheLine()
         QVERIFY(ShowCustomerOnPanel(*c, customerByNumber(customer)));
     gConn().exec("DROP TABLE " + Database::quote(table));
     // The driver's text goes to the log; the cashier reads a plain sentence.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(shown) + " - .+"));
+    expectLogged(shown);
     type(c, code);
     QCOMPARE(f.lastText(), shown);
     QCOMPARE(f.shown.back().title, QString("Failed..."));
@@ -608,7 +614,7 @@ void TestCounterOps::quantityChange()
         Settings::set("Registers", "Sales", "False");
 
         auto openDialog = [&] {
-            QVERIFY(Screens::open("frmQty", c));
+            QVERIFY(Screens::open(Screens::kQty, c));
             QVERIFY(frmQty::instance());
             QVERIFY(!c->isEnabled());
         };
@@ -919,6 +925,76 @@ void TestCounterOps::pauseAndUnlock()
     QVERIFY(c->isEnabled());
 }
 
+void TestCounterOps::failedReadInADialogIsTold_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("table"); // the table whose read fails
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("price check") << "price check" << "Inventory"
+                                 << "The products could not be read; please try again.";
+    QTest::newRow("pause, the cashiers") << "pause" << "Checkers" << QString(kCashiersUnread);
+    QTest::newRow("pause, the store's salt") << "pause" << "PasswordSalt" << QString(kCashiersUnread);
+}
+
+// The failure is not "Item was not found." nor a wrong password: the
+// dialog says the data could not be read, stays up, and the same entry
+// works once the table reads again.
+void TestCounterOps::failedReadInADialogIsTold()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, table);
+    QFETCH(QString, sentence);
+    Fixture f;
+    setUpStore(false);
+    CounterBase *c = makeCounter(false);
+    const bool pause = dialog == "pause";
+    QTest::keyClick(box(c, "txtPLU"), pause ? Qt::Key_F8 : Qt::Key_F10, pause ? Qt::ShiftModifier : Qt::NoModifier);
+    QLineEdit *entry = nullptr;
+    QWidget *window = nullptr;
+    if (pause) {
+        frmPaused *paused = shownWindow<frmPaused>();
+        QVERIFY(paused);
+        window = paused;
+        entry = paused->txtPassword;
+    } else {
+        frmCheckPrices *check = shownWindow<frmCheckPrices>();
+        QVERIFY(check);
+        window = check;
+        entry = check->txtPriceCheck;
+    }
+    const QString typed = pause ? "ann7" : "1000001";
+    hideTable(table);
+    expectLogged(sentence);
+    QTest::keyClicks(entry, typed);
+    QTest::keyClick(entry, Qt::Key_Return);
+    hideTable(table, false);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.lastText(), sentence);
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QVERIFY(window->isVisible());
+    QVERIFY(!c->isEnabled());
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(count("Invoices"), 0);
+    QCOMPARE(count("InvoiceDetails"), 0);
+    if (pause) {
+        auto *paused = static_cast<frmPaused *>(window);
+        QVERIFY(paused->Label1->isHidden()); // not told as a wrong password
+        QCOMPARE(entry->text(), QString());
+        QTest::keyClicks(entry, typed);
+        QTest::keyClick(entry, Qt::Key_Return);
+        QVERIFY(!paused->isVisible());
+    } else {
+        auto *check = static_cast<frmCheckPrices *>(window);
+        QCOMPARE(entry->text(), typed); // kept for another try
+        QCOMPARE(check->txtPrice->text() + check->txtDescription->text(), QString());
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(check->txtPrice->text(), Money::parse("2.00").toCurrency());
+        check->cmdClose->click();
+    }
+    QCOMPARE(f.shown.size(), size_t(1));
+    QVERIFY(c->isEnabled());
+}
+
 void TestCounterOps::reloadInvoice()
 {
     Fixture f;
@@ -1054,6 +1130,40 @@ void TestCounterOps::reloadFoodStampAndHeldSales()
     QVERIFY(!InvoiceDocs::takeOffHold(held));
 }
 
+// A stored sale's customer is read with the sale: when it cannot be read,
+// the sale is not shown as the walk-in customer's, nor changed.
+void TestCounterOps::failedCustomerReadKeepsTheCounterIdle()
+{
+    Fixture f;
+    setUpStore(true);
+    const qint64 c4 = customerByNumber("C4");
+    const qint64 open = gConn().insert("Invoices", {{"Type", "Sales"}, {"CashierID", "7"}, {"CustomerID", c4},
+                                                    {"OnHold", true}},
+                                       "InvoiceID");
+    gConn().insert("InvoiceDetails", {{"OrderID", open}, {"ProductID", "1000001"}, {"Qty", Quantity::whole(2).toDb()},
+                                      {"UnitPrice", Money::parse("2.00").toDb()}, {"ReturnItem", false}});
+    CounterBase *c = makeCounter(false);
+    QLineEdit *search = box(c, "Text1");
+    search->setText(QString::number(open));
+    hideTable("Customers");
+    const QString sentence = QStringLiteral("Invoice # %1 could not be read.").arg(open);
+    expectLogged(sentence);
+    QTest::keyClick(search, Qt::Key_Return);
+    hideTable("Customers", false);
+    QCOMPARE(f.lastText(), sentence);
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(c->invoiceNumber(), QString());
+    QVERIFY(!c->recalled());
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {open}).toBool()); // still held
+    QCOMPARE(count("LiveCashierData"), 0);
+
+    // Read again: the sale comes back with its customer.
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(c->customerId(), QString::number(c4));
+    QVERIFY(!c->walkIn());
+}
+
 void TestCounterOps::operationsOnPostgreSQL()
 {
     POS_REQUIRE_POSTGRES();
@@ -1069,7 +1179,7 @@ void TestCounterOps::operationsOnPostgreSQL()
     QCOMPARE(c->sale().lines[0].unitPrice, Money::parse("3.25"));
     // Quantity change, removal and cancel write their rows on the server too.
     selectRow(c, 1);
-    QVERIFY(Screens::open("frmQty", c));
+    QVERIFY(Screens::open(Screens::kQty, c));
     QVERIFY(frmQty::instance());
     frmQty::instance()->txtQty->setText("4");
     frmQty::instance()->cmdOK->click();

@@ -4,11 +4,17 @@
 // customers with every column of their record.
 #include "checkouttest.h"
 #include "customerscreens.h"
+#include "frmAdjAmount.h"
 #include "frmCustomerFind.h"
 #include "frmCustomersInvoice.h"
+#include "frmPreviewReport.h"
+#include "frmTenderROA.h"
 #include "programstate.h"
+#include "shellscreens.h"
 
 #include <QDateEdit>
+#include <QTableWidget>
+#include <functional>
 
 namespace pos::test {
 
@@ -75,6 +81,7 @@ inline void signOnManager()
 // What each test program of the customer screens starts from and leaves.
 inline void registerScreens()
 {
+    registerShellScreens(); // the viewer, the keyboards and the login
     registerCheckoutScreens();
     registerCustomerScreens();
 }
@@ -108,5 +115,85 @@ inline frmCustomersInvoice *openPanel(CounterBase *c)
     return panel();
 }
 inline QString box(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name)->text(); }
+
+// F7 on the panel, the list answered: OK on its first row. The tender.
+inline frmTenderROA *openTender(frmCustomersInvoice *p, QStringList *listed = nullptr)
+{
+    onModal([listed](QWidget *w) {
+        auto *grid = child<QTableWidget>(w, "mshResults");
+        if (listed)
+            for (int r = 0; r < grid->rowCount(); ++r)
+                *listed << (grid->item(r, 2) ? grid->item(r, 2)->text() + " " + grid->item(r, 3)->text() : QString());
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    QTest::keyClick(p, Qt::Key_F7);
+    settle();
+    frmTenderROA *t = frmTenderROA::instance();
+    if (t)
+        activate(t);
+    return t;
+}
+
+// Keys typed into a box one by one; "<" is Backspace.
+inline void keyIn(QLineEdit *box, const QString &keys)
+{
+    for (QChar k : keys)
+        if (k == '<')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(k));
+}
+
+// What the change screen showed; its OK previews the receipt (of the
+// invoice previewed), which is closed.
+struct ChangeScreen {
+    QString money, payment, receipt, previewed;
+    void arm()
+    {
+        onModal([this](QWidget *w) {
+            money = child<QLabel>(w, "lblMoney")->text();
+            payment = child<QLabel>(w, "Label1")->text();
+            onModal([this](QWidget *viewer) {
+                auto *v = qobject_cast<frmPreviewReport *>(viewer);
+                receipt = v ? v->reportFile() : QString();
+                previewed = v ? v->request().invoice : QString();
+                viewer->close();
+            });
+            child<QPushButton>(w, "chameleonButton1")->click();
+        });
+    }
+};
+
+// F8 on the counter, the On Hold dialog answered with an empty note.
+inline void holdSale(CounterBase *c)
+{
+    onModal([](QWidget *w) { child<QPushButton>(w, "cmdPutOnHold")->click(); });
+    QTest::keyClick(plu(c), Qt::Key_F8);
+}
+
+// F6 on the panel: the amount keyed into the amount dialog (which `opened`
+// sees first, when given), F2, the note typed into the dialog after it
+// (whose caption goes to `caption`), F2, and the printout closed.
+inline void adjustBalance(frmCustomersInvoice *p, const QString &keys, const QString &note, QString *caption = nullptr,
+                          const std::function<void(frmAdjAmount *)> &opened = {})
+{
+    QTest::keyClick(p, Qt::Key_F6);
+    frmAdjAmount *a = frmAdjAmount::instance();
+    QVERIFY(a && a->isVisible());
+    if (opened)
+        opened(a);
+    activate(a);
+    keyIn(a->txtDollarAmount, keys);
+    onModal([&](QWidget *w) {
+        if (caption)
+            *caption = w->windowTitle();
+        QTest::keyClicks(child<QLineEdit>(w, "txtPaymentFor"), note);
+        onModal([](QWidget *viewer) { viewer->close(); });
+        QTest::keyClick(w, Qt::Key_F2);
+    });
+    QTest::keyClick(a, Qt::Key_F2);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace pos::test

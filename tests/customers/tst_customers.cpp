@@ -63,6 +63,9 @@ private slots:
     void attachFromTheTouchCountersFind();
     void search_data() { engines(); }
     void search();
+    void failedPageOfTheSearchIsTold();
+    void failedCustomerReadOpensNoEmptyPanel_data();
+    void failedCustomerReadOpensNoEmptyPanel();
     void deleteAndRestore_data() { engines(); }
     void deleteAndRestore();
     void restoreOverAReusedNumber();
@@ -389,6 +392,86 @@ void TestCustomers::search()
     QVERIFY(c->walkIn());
     QVERIFY(c->isEnabled());
     QVERIFY(c->findChild<QLabel *>("lblWalkIn")->isVisibleTo(c));
+}
+
+// A page of the search that cannot be read is not the end of the list:
+// the cashier is told, and the next search reads every page again.
+void TestCustomers::failedPageOfTheSearchIsTold()
+{
+    Fixture f;
+    setUpStore();
+    for (int i = 1; i <= 150; ++i)
+        addFullCustomer(QStringLiteral("P%1").arg(i), "Pat", QStringLiteral("Page%1").arg(i));
+    CounterBase *c = openCounter(false);
+    c->findChild<QPushButton *>("cmdCustFind")->click();
+    frmCustomerFind *find = frmCustomerFind::instance();
+    QVERIFY(find && activate(find));
+    QCOMPARE(find->results()->rowCount(), CustomerSearchModel::kPage);
+    QVERIFY(find->results()->canFetchMore());
+
+    // The grid scrolled to its end asks for the next page, which fails.
+    const QString sentence = "The customers could not be read; please search again.";
+    hideTable("Customers");
+    expectLogged(sentence);
+    find->mshResults->setCurrentIndex(find->results()->index(0, 1));
+    QTest::keyClick(find->mshResults, Qt::Key_End, Qt::ControlModifier);
+    QTRY_COMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.lastText(), sentence);
+    QCOMPARE(find->results()->rowCount(), CustomerSearchModel::kPage);
+    QVERIFY(!find->results()->canFetchMore()); // no storm of tries while it fails
+    // A search while the table is away: told too, and nothing listed.
+    expectLogged(sentence);
+    find->txtFirstName->setFocus();
+    QTest::keyClicks(find->txtFirstName, "p");
+    QTRY_COMPARE(f.shown.size(), size_t(2));
+    QCOMPARE(find->results()->rowCount(), 0);
+    hideTable("Customers", false);
+
+    QTest::keyClick(find, Qt::Key_F3);
+    find->results()->fetchAll();
+    QCOMPARE(find->results()->rowCount(), 151); // every customer, the walk-in one too
+    QCOMPARE(f.shown.size(), size_t(2));
+    QVERIFY(c->walkIn());
+    QCOMPARE(count("Customers"), 151);
+}
+
+void TestCustomers::failedCustomerReadOpensNoEmptyPanel_data()
+{
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<bool>("doubleClick"); // on the keyboard counter's panel, else the Customers button
+    QTest::newRow("Customers button, keyboard") << false << false;
+    QTest::newRow("Customers button, touch") << true << false;
+    QTest::newRow("double-click on the panel") << false << true;
+}
+
+// The sale's customer that cannot be read is not a customer without a
+// row: no empty account panel opens, the cashier is told, and the sale
+// keeps its customer.
+void TestCustomers::failedCustomerReadOpensNoEmptyPanel()
+{
+    QFETCH(bool, touch);
+    QFETCH(bool, doubleClick);
+    Fixture f;
+    setUpStore();
+    CounterBase *c = openCounter(touch);
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee");
+    attachCustomer(*c, id, "C9");
+    const QString sentence = "The customer could not be read; please try again.";
+    hideTable("Customers");
+    expectLogged(sentence);
+    if (doubleClick) {
+        QTest::mouseDClick(c->findChild<QWidget *>("fraCust"), Qt::LeftButton);
+        settle();
+    } else {
+        QTest::keyClick(plu(c), Qt::Key_F1, Qt::ShiftModifier);
+    }
+    hideTable("Customers", false);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.lastText(), sentence);
+    QVERIFY(!panel());
+    QVERIFY(c->isEnabled());
+    QCOMPARE(c->customerId(), QString::number(id));
+    QCOMPARE(c->customerLabel(15), QString("C9"));
 }
 
 void TestCustomers::deleteAndRestore()

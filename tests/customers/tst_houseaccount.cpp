@@ -5,8 +5,12 @@
 #include "frmAdjAmount.h"
 #include "frmManagementForm.h"
 #include "frmPreviewReport.h"
+#include "frmOnHold.h"
+#include "frmRecall.h"
 #include "frmTenderROA.h"
 #include "houseaccount.h"
+#include "salemodel.h"
+#include "statements.h"
 #include "invoicedocs.h"
 #include "programstate.h"
 #include "shelltest.h"
@@ -14,6 +18,8 @@
 #include "timefmt.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -22,13 +28,13 @@ using namespace pos::test;
 
 namespace {
 
-// A sale of the customer charged to the house account, in the day's copy too.
+// A finished sale of the customer charged to the house account, in the day's copy too.
 qint64 houseSale(qint64 customer, const QString &amount)
 {
     const qint64 id = gConn().insert("Invoices",
                                      {{"Type", "Sales"}, {"CustomerID", customer}, {"OrderDate", dateToDb(QDate::currentDate())},
                                       {"OrderTime", "10:00 AM"}, {"HouseAccount", Money::parse(amount).toDb()},
-                                      {"OrderTotal", Money::parse(amount).toDb()}},
+                                      {"OrderTotal", Money::parse(amount).toDb()}, {"TenderC", Money::parse(amount).toDb()}},
                                      "InvoiceID");
     InvoiceDocs::copyToOpenShift(id);
     return id;
@@ -39,49 +45,21 @@ Money customerMoney(qint64 id, const char *column)
     return Money::fromDb(one(QStringLiteral(R"(SELECT "%1" FROM "Customers" WHERE "CustomerID" = ?)").arg(column), {id}));
 }
 
-// F7 on the panel, the list answered: OK on its first row. The tender.
-frmTenderROA *openTender(frmCustomersInvoice *p, QStringList *listed = nullptr)
+// Shift+F4 on the counter, the held sale chosen and recalled.
+void recallHeld(CounterBase *c, qint64 id)
 {
-    onModal([listed](QWidget *w) {
-        auto *grid = child<QTableWidget>(w, "mshResults");
-        if (listed)
-            for (int r = 0; r < grid->rowCount(); ++r)
-                *listed << (grid->item(r, 2) ? grid->item(r, 2)->text() + " " + grid->item(r, 3)->text() : QString());
-        QTest::keyClick(w, Qt::Key_F2);
-    });
-    QTest::keyClick(p, Qt::Key_F7);
-    settle();
-    frmTenderROA *t = frmTenderROA::instance();
-    if (t)
-        activate(t);
-    return t;
+    QTest::keyClick(plu(c), Qt::Key_F4, Qt::ShiftModifier);
+    frmRecall *list = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *l = qobject_cast<frmRecall *>(w); l && l->isVisible())
+            list = l;
+    QVERIFY(list);
+    for (int r = 0; r < list->mshInvoices->rowCount(); ++r)
+        if (list->mshInvoices->item(r, 1)->text() == QString::number(id))
+            list->mshInvoices->selectRow(r);
+    list->cmdRecall->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-void type(QLineEdit *box, const QString &keys)
-{
-    for (QChar k : keys)
-        if (k == '<')
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(box, QString(k));
-}
-
-// What the change screen showed; its OK previews the receipt, which is closed.
-struct ChangeScreen {
-    QString money, payment, receipt;
-    void arm()
-    {
-        onModal([this](QWidget *w) {
-            money = child<QLabel>(w, "lblMoney")->text();
-            payment = child<QLabel>(w, "Label1")->text();
-            onModal([this](QWidget *viewer) {
-                receipt = viewer->property("reportFile").toString();
-                viewer->close();
-            });
-            child<QPushButton>(w, "chameleonButton1")->click();
-        });
-    }
-};
 
 } // namespace
 
@@ -93,7 +71,9 @@ private slots:
 
     void payment_data() { engines(); }
     void payment();
+    void heldSaleIsNoCharge();
     void paymentRefusals();
+    void tenderPaysWhatItWasGiven();
     void adjustments();
     void adjustmentEntry_data();
     void adjustmentEntry();
@@ -141,23 +121,23 @@ void TestHouseAccount::payment()
     QTest::keyClick(t->txtDebitCard, Qt::Key_Up);
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
     // Backspace first changes nothing; $5.00 cash leaves $7.34 to pay.
-    type(t->txtCash, "<");
+    keyIn(t->txtCash, "<");
     QCOMPARE(t->txtCash->text(), QString("$12.34"));
-    type(t->txtCash, "500");
+    keyIn(t->txtCash, "500");
     QCOMPARE(t->txtCash->text(), QString("$5.00"));
     QCOMPARE(t->lblBalance->text(), QString("Balance:"));
     QCOMPARE(t->txtBalance->text(), QString("$7.34"));
     QVERIFY(t->txtBalance->styleSheet().contains("red"));
     QVERIFY(!t->cmdOK->isEnabled());
-    type(t->txtCheck, "1000");
+    keyIn(t->txtCheck, "1000");
     QCOMPARE(t->lblBalance->text(), QString("Change:"));
     QCOMPARE(t->txtBalance->text(), QString("$2.66"));
     QVERIFY(t->txtBalance->styleSheet().contains("green"));
     QVERIFY(t->cmdOK->isEnabled());
     // Paid by a $20.00 check: 0 in cash, 2000 in the check box, Enter.
-    type(t->txtCash, "<<<0");
+    keyIn(t->txtCash, "<<<0");
     QCOMPARE(t->txtCash->text(), QString("$0.00"));
-    type(t->txtCheck, "<<<<2000");
+    keyIn(t->txtCheck, "<<<<2000");
     QCOMPARE(t->txtBalance->text(), QString("$7.66"));
     ChangeScreen change;
     change.arm();
@@ -187,6 +167,67 @@ void TestHouseAccount::payment()
         QVERIFY(doc.value("HouseAccount").isNull() || Money::fromDb(doc.value("HouseAccount")).isZero());
         QVERIFY(one(QStringLiteral(R"(SELECT "RoaTendered" FROM "%1" WHERE "InvoiceID" = ?)").arg(table), {sale}).toBool());
     }
+}
+
+void TestHouseAccount::heldSaleIsNoCharge()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 id = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money().toDb()}});
+    CounterBase *c = openCounter(false);
+    ring(c, "1001");
+    ring(c, "1002");
+    attachCustomer(*c, id, "C9");
+    const qint64 sale = c->invoiceNumber().toLongLong();
+    tenderTyped(c, "500", Qt::Key_F5); // $5.00 of $12.34 on account
+    QCOMPARE(c->totals().total, Money::parse("7.34"));
+    holdSale(c);
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    QCOMPARE(invoiceMoney(sale, "HouseAccount"), Money::dollars(5)); // kept for the recall
+
+    // While held it is no charge: not offered for a payment, not billed, no
+    // payment taken against it, the balance untouched.
+    QVERIFY(openHouseInvoices(id).isEmpty());
+    const qint64 early = startRun({}, {id});
+    settleRun(early, true);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(early)}), 0);
+    const PaymentResult refused = recordPayment(id, sale, Money::dollars(5), {Money::dollars(5), Money(), Money(), Money()}, "7");
+    QCOMPARE(refused.outcome, PaymentResult::NotCharged);
+    QCOMPARE(count("Invoices", R"("Type" = 'Roa')"), 0);
+    QCOMPARE(customerMoney(id, "Balance"), Money());
+
+    // Recalled, the $5.00 line removed and all $12.34 put on account.
+    recallHeld(c, sale);
+    QCOMPARE(c->sale().lines.size(), size_t(3));
+    auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+    grid->setCurrentIndex(grid->model()->index(2, SaleTableModel::ColDescription));
+    QTest::keyClick(plu(c), Qt::Key_F7);
+    QCOMPARE(c->totals().total, Money::parse("12.34"));
+    ChangeSeen seen;
+    seen.arm();
+    tenderTyped(c, "1234", Qt::Key_F5);
+    QVERIFY(seen.shown);
+    QCOMPARE(invoiceMoney(sale, "HouseAccount"), Money::parse("12.34"));
+    QCOMPARE(customerMoney(id, "Balance"), Money::parse("12.34"));
+    QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    QVERIFY(!one(R"(SELECT "StatementRun" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+
+    // Now it is owed: offered for $12.34, billed once, paid once.
+    const QList<OpenInvoice> open = openHouseInvoices(id);
+    QCOMPARE(open.size(), 1);
+    QCOMPARE(open[0].invoiceId, sale);
+    QCOMPARE(open[0].houseAccount, Money::parse("12.34"));
+    const qint64 run = startRun({}, {id});
+    settleRun(run, true);
+    QCOMPARE(Money::fromDb(one(R"(SELECT "InvoiceTotal" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
+                               {QString::number(run), sale})),
+             Money::parse("12.34"));
+    QVERIFY(one(R"(SELECT "StatementRun" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    const PaymentResult paid = recordPayment(id, sale, Money::parse("12.34"), {Money::dollars(20), Money(), Money(), Money()}, "7");
+    QCOMPARE(paid.outcome, PaymentResult::Stored);
+    QCOMPARE(paid.change, Money::parse("7.66"));
+    QCOMPARE(customerMoney(id, "Balance"), Money());
 }
 
 void TestHouseAccount::paymentRefusals()
@@ -254,6 +295,45 @@ void TestHouseAccount::paymentRefusals()
     QVERIFY(!one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {third}).toBool());
 }
 
+// The tender pays the customer, the sale and the amount that the list gave
+// it, whatever the account panel's boxes and its own labels show meanwhile;
+// the change screen previews the receipt of the payment it was given.
+void TestHouseAccount::tenderPaysWhatItWasGiven()
+{
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    const qint64 ann = addFullCustomer("C9", "Ann", "Lee", 1, {{"Balance", Money::dollars(100).toDb()}});
+    const qint64 bob = addFullCustomer("C8", "Bob", "Ray", 1, {{"Balance", Money::dollars(50).toDb()}});
+    const qint64 sale = houseSale(ann, "12.34");
+    CounterBase *c = openCounter(false);
+    attachCustomer(*c, bob, "C8");
+    frmCustomersInvoice *p = openPanel(c); // the panel shows Bob
+    QCOMPARE(p->txtCID->text(), QString::number(bob));
+    frmTenderROA *t = frmTenderROA::openFor(p, {ann, sale, Money::parse("12.34")});
+    activate(t);
+    QCOMPARE(t->lblInvoiceN->text(), QString::number(sale));
+    QCOMPARE(t->lblROAmount->text(), QString("$12.34"));
+    QCOMPARE(t->txtCash->text(), QString("$12.34"));
+    t->lblInvoiceN->setText("1"); // shown, never read back
+    t->lblROAmount->setText("$99.99");
+    keyIn(t->txtCash, "2000");
+    QCOMPARE(t->txtBalance->text(), QString("$7.66"));
+    ChangeScreen change;
+    change.arm();
+    t->cmdOK->click();
+    settle();
+    QCOMPARE(change.money, QString("$7.66"));
+    QCOMPARE(customerMoney(ann, "Balance"), Money::parse("87.66"));
+    QCOMPARE(customerMoney(bob, "Balance"), Money::dollars(50));
+    QVERIFY(one(R"(SELECT "RoaTendered" FROM "Invoices" WHERE "InvoiceID" = ?)", {sale}).toBool());
+    const qint64 payment = one(R"(SELECT "InvoiceID" FROM "Invoices" WHERE "Type" = 'Roa')").toLongLong();
+    QCOMPARE(one(R"(SELECT "CustomerID" FROM "Invoices" WHERE "InvoiceID" = ?)", {payment}).toLongLong(), ann);
+    QCOMPARE(change.payment, QString::number(payment));
+    QCOMPARE(change.receipt, QString("ROA.rpt"));
+    QCOMPARE(change.previewed, QString::number(payment));
+}
+
 void TestHouseAccount::adjustments()
 {
     Fixture f;
@@ -264,24 +344,11 @@ void TestHouseAccount::adjustments()
     attachCustomer(*c, id, "C9");
     frmCustomersInvoice *p = openPanel(c);
     auto adjust = [&](const QString &keys, const QString &note, QString *caption = nullptr) {
-        QTest::keyClick(p, Qt::Key_F6);
-        frmAdjAmount *a = frmAdjAmount::instance();
-        QVERIFY(a && a->isVisible());
-        QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
-        QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
-        QVERIFY(!p->isEnabled() && !c->isEnabled());
-        activate(a);
-        type(a->txtDollarAmount, keys);
-        onModal([&](QWidget *w) {
-            if (caption)
-                *caption = w->windowTitle();
-            QTest::keyClicks(child<QLineEdit>(w, "txtPaymentFor"), note);
-            onModal([](QWidget *viewer) { viewer->close(); });
-            QTest::keyClick(w, Qt::Key_F2);
+        adjustBalance(p, keys, note, caption, [&](frmAdjAmount *a) {
+            QCOMPARE(a->windowTitle(), QString("Enter $$ Amount"));
+            QCOMPARE(a->txtDollarAmount->text(), QString("0.00"));
+            QVERIFY(!p->isEnabled() && !c->isEnabled());
         });
-        QTest::keyClick(a, Qt::Key_F2);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     QString caption;
     adjust("2500", "Returned goods", &caption);

@@ -5,6 +5,7 @@
 #include "customertest.h"
 #include "frmShipPayment.h"
 #include "houseaccount.h"
+#include "otherstation.h"
 #include "programstate.h"
 #include "screens.h"
 #include "shelltest.h"
@@ -115,6 +116,7 @@ private slots:
     void amountAndLevelBoxes();
     void update_data() { engines(); }
     void update();
+    void saveRefused();
     void remove();
     void inquiry();
     void shipPayment();
@@ -187,7 +189,7 @@ void TestMaintenance::exitKeepsTheBrowse()
     QCOMPARE(items(u->cboCountryBill).count("Canada"), 1);
     // The countries in alphabetical order.
     QStringList sorted = items(u->cboCountryShip);
-    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString &x, const QString &y) { return x.localeAwareCompare(y) < 0; });
     QCOMPARE(items(u->cboCountryShip), sorted);
 }
 
@@ -371,6 +373,33 @@ void TestMaintenance::update()
     QCOMPARE(s->cboPriceLevel->currentText(), QString("3"));
 }
 
+// A customer that another station deleted while the screen showed it is
+// not written; a save that the database refuses is told in the program's
+// words (the driver's text goes to the log).
+void TestMaintenance::saveRefused()
+{
+    Fixture f;
+    const qint64 gone = addNamed("400", "Gone Co");
+    const qint64 kept = addNamed("500", "Kept Co");
+    std::unique_ptr<frmCustomerUpdate> s(mode<frmCustomerUpdate>("400"));
+    test::OtherStation().exec(R"(DELETE FROM "Customers" WHERE "CustomerID" = ?)", {gone});
+    type(box(s.get(), "Phone"), "555-0000");
+    QTest::keyClick(s.get(), Qt::Key_F2);
+    QCOMPARE(f.lastText(), RecordSet::kRowChanged);
+    QCOMPARE(f.shown.back().title, Ui::kProgramTitle);
+    QVERIFY(!s->IsDataChanged);
+    QCOMPARE(count("Customers", R"("CustomerNumber" = '400')"), 0);
+
+    gConn().exec(R"(CREATE TRIGGER "full_disk" BEFORE UPDATE ON "Customers" BEGIN SELECT RAISE(ABORT, 'disk full'); END)");
+    std::unique_ptr<frmCustomerUpdate> t(mode<frmCustomerUpdate>("500"));
+    type(box(t.get(), "Phone"), "555-1111");
+    QTest::keyClick(t.get(), Qt::Key_F2);
+    QCOMPARE(f.lastText(), QString("The record could not be saved."));
+    QCOMPARE(f.shown.back().title, Ui::kProgramTitle);
+    QVERIFY(!t->IsDataChanged);
+    QVERIFY(customer(kept).value("Phone").isNull());
+}
+
 void TestMaintenance::remove()
 {
     Fixture f;
@@ -433,7 +462,7 @@ void TestMaintenance::inquiry()
 
     // History hands over the customer's values.
     HistoryCustomerValues handed;
-    Screens::provideWith("frmHistoryCustomer", [&](QWidget *, const std::any &a) {
+    Screens::provideWith(Screens::kHistoryCustomer, [&](QWidget *, const std::any &a) {
         handed = std::any_cast<HistoryCustomerValues>(a);
     });
     QTest::mouseClick(s->cmdHistory, Qt::LeftButton);

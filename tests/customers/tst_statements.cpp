@@ -6,6 +6,7 @@
 #include "frmManagementForm.h"
 #include "frmPreviewReport.h"
 #include "frmStatementForm.h"
+#include "otherstation.h"
 #include "printers.h"
 #include "printtest.h"
 #include "screens.h"
@@ -54,7 +55,8 @@ struct TwoAccounts {
         quiet = addFullCustomer("C2", "Bob", "Ray", 1, {{"Balance", Money::dollars(20).toDb()}});
         other = addFullCustomer("C3", "Cy", "Fox", 1, {{"Balance", Money::dollars(5).toDb()}});
         for (const char *amount : {"10.00", "20.00", "30.00"})
-            sales << document(owes, "Sales", QDate::currentDate(), {{"HouseAccount", amount}, {"OrderTax", "1.00"}});
+            sales << document(owes, "Sales", QDate::currentDate(),
+                              {{"HouseAccount", amount}, {"OrderTax", "1.00"}, {"TenderC", amount}});
         document(owes, "Roa", QDate::currentDate(), {{"Cash", "5.00"}}); // never billed
     }
 };
@@ -102,6 +104,9 @@ private slots:
     void printedStatements();
     void notPrinted();
     void closingPeriod();
+    void runsAtOnce_data();
+    void runsAtOnce();
+    void runLeftUnsettled();
 };
 
 void TestStatements::historyList()
@@ -246,7 +251,7 @@ void TestStatements::statementsScreen()
             QTest::keyClick(form, Qt::Key_F11);
         },
         8000);
-    QVERIFY(Screens::open("frmMessageStatementForm"));
+    QVERIFY(Screens::open(Screens::kMessageStatementForm));
     QVERIFY(frmMessageStatementForm::instance()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 8000);
     QVERIFY(!frmMessageStatementForm::instance()->isVisible());
@@ -393,6 +398,70 @@ void TestStatements::closingPeriod()
     QCOMPARE(Money::fromDb(one(R"(SELECT "LastStatementAmount" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
                                {QString::number(earlier), owes})),
              Money::dollars(80));
+}
+
+void TestStatements::runsAtOnce_data() { limitedRun_data(); }
+
+// Two stations run statements for the same customer at once: each
+// invoice is billed by one run only, the other's statement has none.
+void TestStatements::runsAtOnce()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    TwoAccounts a;
+    const qint64 first = writeRun({}, {a.owes});  // station 1 has written its run,
+    const qint64 second = writeRun({}, {a.owes}); // station 2 writes the same invoices
+    QCOMPARE(markRunBilled(second), 3);           // and marks first;
+    QCOMPARE(markRunBilled(first), 0);            // station 1 takes none of them.
+    const QString one1 = QString::number(first), two = QString::number(second);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {two}), 3);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {one1}), 0);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "IDCustomer" = ?)", {one1, QString::number(a.owes)}), 1);
+    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ?)", {one1}).toInt(), 0);
+    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ?)", {two}).toInt(), 3);
+    // Station 1's statements did not print: removing its run leaves station 2's bills.
+    removeRun(first);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
+    // The second station bills one of them meanwhile: this station's run
+    // takes the other two only.
+    removeRun(second);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
+    {
+        OtherStation other;
+        other.exec(R"(UPDATE "Invoices" SET "StatementRun" = TRUE WHERE "InvoiceID" = ? AND "StatementRun" = FALSE)",
+                   {a.sales[0]});
+    }
+    const qint64 third = startRun({}, {a.owes});
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(third)}), 2);
+    QCOMPARE(Money::fromDb(one(R"(SELECT SUM("InvoiceTotal") FROM "RunCustInvoices" WHERE "IDRun" = ?)",
+                               {QString::number(third)})),
+             Money::dollars(50));
+}
+
+// A station stopped between writing its run and settling it: its next run
+// removes the run left behind and bills its invoices once.
+void TestStatements::runLeftUnsettled()
+{
+    Fixture f;
+    TwoAccounts a;
+    const qint64 left = startRun({}, {a.owes, a.quiet}); // then the station stops
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
+    const qint64 next = startRun({}, {a.owes});
+    QCOMPARE(count("Runs", R"("IDRun" = ?)", {left}), 0);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ?)", {QString::number(left)}), 0);
+    QCOMPARE(count("RunCustInvoices", R"("InvoiceNumber" IS NOT NULL)"), 3);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(next)}), 3);
+    // Settled, it stays: the run after it bills nothing again.
+    settleRun(next, true);
+    const qint64 after = startRun({}, {a.owes});
+    QCOMPARE(count("Runs", R"("IDRun" = ?)", {next}), 1);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(after)}), 0);
+    // A run whose statements did not print goes with its marks.
+    settleRun(after, false);
+    QCOMPARE(count("Runs", R"("IDRun" = ?)", {after}), 0);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
 }
 
 QTEST_MAIN(TestStatements)

@@ -2,11 +2,14 @@
 #include "programstate.h"
 #include "money.h"
 #include "passwords.h"
+#include "pgstatements.h"
 #include "schema.h"
 #include "seed.h"
+#include "timefmt.h"
 
 #include <QSqlRecord>
 #include <QtTest>
+#include <limits>
 #include <sodium.h>
 
 using namespace pos;
@@ -33,16 +36,26 @@ private slots:
         POS_REQUIRE_POSTGRES();
         moneyRoundTrip(Fixture::Engine::PostgreSQL);
     }
-    void nestedReads_data();
+    void nestedReads_data() { engines(); }
     void nestedReads();
     void transactionRollsBack();
     void caseInsensitiveLookup();
+    void boundValues_data() { engines(); }
+    void boundValues();
+    void readsSideBySide_data() { engines(); }
+    void readsSideBySide();
+    void keptStatementAfterDefinition_data() { engines(); }
+    void keptStatementAfterDefinition();
+    void failedStatementInTransaction();
+    void placeholdersNumbered_data();
+    void placeholdersNumbered();
     void misspeltColumnIsAnError();
     void openRefusesMissingAndForeignFiles();
     void passwords();
     void demoStore();
 
 private:
+    static void engines();
     void checkSchema(Fixture::Engine e);
     void moneyRoundTrip(Fixture::Engine e);
 };
@@ -200,13 +213,6 @@ void TestData::caseInsensitiveLookup()
     QCOMPARE(test::count("Inventory", Database::ciEquals(R"("UPCCode")"), {"' OR '1'='1"}), 0);
 }
 
-void TestData::nestedReads_data()
-{
-    QTest::addColumn<bool>("postgres");
-    QTest::newRow("sqlite") << false;
-    QTest::newRow("postgres") << true;
-}
-
 void TestData::nestedReads()
 {
     // A list read row by row while each row looks up, counts and writes
@@ -227,6 +233,183 @@ void TestData::nestedReads()
         gConn().execCount(R"(UPDATE "Inventory" SET "OnHand" = ? WHERE "UPCCode" = ?)", {1, read.last()});
     }
     QCOMPARE(read, QStringList({"1", "2", "3", "4", "5"}));
+}
+
+void TestData::engines()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgres") << true;
+}
+
+// The fixture's store on the engine of the data row.
+#define ENGINE_FIXTURE(f)                                                                                         \
+    QFETCH(bool, postgres);                                                                                        \
+    if (postgres)                                                                                                  \
+        POS_REQUIRE_POSTGRES();                                                                                    \
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite)
+
+void TestData::boundValues()
+{
+    // Every kind of value the program binds goes in and comes back as it
+    // was, and finds its row: a typed text never changes the statement.
+    ENGINE_FIXTURE(f);
+    const QString text = R"(O'Brien's "best" \ back\slash 100% _one_ ? $1 --not a comment)";
+    const Money most = Money::fromUnits(std::numeric_limits<qint64>::max());
+    const Money owed = Money::parse("-1234567.8901");
+    const QDate day(2026, 2, 28);
+    const qint64 id = gConn().insert("Invoices", {{"Type", "Sales"},
+                                                  {"Comments", text},
+                                                  {"Cash", most.toDb()},
+                                                  {"Change", owed.toDb()},
+                                                  {"CustomerID", qint64(5000000000)},
+                                                  {"OrderDate", dateToDb(day)},
+                                                  {"OrderTime", "02:35 PM"},
+                                                  {"WIC", true},
+                                                  {"OnHold", false},
+                                                  {"WicSerial", QString()},   // a null text is NULL
+                                                  {"ADJPaymentFor", ""},      // an empty one is not
+                                                  {"Check", QVariant()}},
+                                     "InvoiceID");
+    const QSqlRecord r = gConn().firstRow(
+        R"(SELECT "Comments", "Cash", "Change", "CustomerID", "OrderDate", "OrderTime", "WIC", "OnHold", "WicSerial",
+                  "ADJPaymentFor", "Check"
+           FROM "Invoices" WHERE "InvoiceID" = ?)",
+        {id});
+    QCOMPARE(r.value(0).toString(), text);
+    QCOMPARE(Money::fromDb(r.value(1)), most);
+    QCOMPARE(Money::fromDb(r.value(2)), owed);
+    QCOMPARE(r.value(3).toLongLong(), qint64(5000000000));
+    QCOMPARE(dateFromDb(r.value(4)), day);
+    QCOMPARE(r.value(5).toString(), QString("02:35 PM"));
+    QCOMPARE(r.value(6).toBool(), true);
+    QCOMPARE(r.value(7).toBool(), false);
+    QVERIFY(r.value(8).isNull());
+    QVERIFY(!r.value(9).isNull());
+    QCOMPARE(r.value(9).toString(), QString());
+    QVERIFY(r.value(10).isNull());
+
+    // Each value finds the row again; a "?" inside quotes is no parameter.
+    QCOMPARE(test::count("Invoices",
+                         R"("Comments" = ? AND "Cash" = ? AND "Change" = ? AND "CustomerID" = ? AND "OrderDate" = ?
+                            AND "OrderTime" = ? AND "WIC" = ? AND "OnHold" = ? AND 'why?' <> ? AND "Check" IS NULL)",
+                         {text, most.toDb(), owed.toDb(), qint64(5000000000), dateToDb(day), "02:35 PM", true, false,
+                          "?"}),
+             1);
+    QCOMPARE(test::count("Invoices", R"("Comments" LIKE ? ESCAPE '\')", {"%100\\%%"}), 1);
+    QCOMPARE(test::count("Invoices", R"("Comments" = ?)", {"O'Brien' OR '1'='1"}), 0);
+    QCOMPARE(test::count("Invoices", R"("WicSerial" IS NULL AND "ADJPaymentFor" = ?)", {""}), 1);
+    // A value changed by the statement it is bound to.
+    QCOMPARE(gConn().execCount(R"(UPDATE "Invoices" SET "Cash" = "Cash" - ?, "Comments" = ? || "Comments"
+                                  WHERE "InvoiceID" = ?)",
+                               {Money::parse("0.0001").toDb(), "\\", id}),
+             1);
+    QCOMPARE(Money::fromDb(gConn().scalar(R"(SELECT "Cash" FROM "Invoices" WHERE "InvoiceID" = ?)", {id})),
+             Money::fromUnits(std::numeric_limits<qint64>::max() - 1));
+    QCOMPARE(gConn().scalar(R"(SELECT "Comments" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toString(),
+             "\\" + text);
+}
+
+void TestData::readsSideBySide()
+{
+    // Two reads open at once, each read row by row while the other and
+    // further statements (an insert that returns its key, a count, an
+    // update) run: every row of both is read.
+    ENGINE_FIXTURE(f);
+    for (int i = 1; i <= 4; ++i)
+        gConn().insert("Categories", {{"IDNumber", QString::number(i)}, {"Name", "c"}});
+    QSqlQuery a = gConn().exec(R"(SELECT "IDNumber" FROM "Categories" WHERE "Name" = ? ORDER BY "IDNumber")", {"c"});
+    QSqlQuery b = gConn().exec(R"(SELECT "IDNumber" FROM "Categories" ORDER BY "IDNumber" DESC)");
+    QStringList seen;
+    while (a.next()) {
+        QVERIFY(b.next());
+        seen << a.value(0).toString() + b.value(0).toString();
+        const qint64 key = gConn().insert("Invoices", {{"Type", "Sales"}, {"Comments", seen.last()}}, "InvoiceID");
+        QVERIFY(key > 0);
+        QCOMPARE(gConn().execCount(R"(UPDATE "Categories" SET "Name" = ? WHERE "IDNumber" = ?)",
+                                   {"read", a.value(0)}),
+                 1);
+        QCOMPARE(test::count("Invoices"), int(seen.size()));
+    }
+    QVERIFY(!b.next());
+    QCOMPARE(seen, QStringList({"14", "23", "32", "41"}));
+    QCOMPARE(test::count("Categories", R"("Name" = ?)", {"read"}), 4);
+}
+
+void TestData::keptStatementAfterDefinition()
+{
+    // A statement kept from before a table changed reads the table as it
+    // is now.
+    ENGINE_FIXTURE(f);
+    gConn().insert("Categories", {{"IDNumber", "1"}, {"Name", "A"}});
+    const QString sql = R"(SELECT * FROM "Categories" WHERE "IDNumber" = ?)";
+    QCOMPARE(gConn().firstRow(sql, {"1"}).count(), 2);
+    gConn().exec(R"(ALTER TABLE "Categories" ADD COLUMN "Extra" TEXT)");
+    const QSqlRecord r = gConn().firstRow(sql, {"1"});
+    QCOMPARE(r.count(), 3);
+    QCOMPARE(r.value("Name").toString(), QString("A"));
+    QVERIFY(r.value("Extra").isNull());
+}
+
+void TestData::failedStatementInTransaction()
+{
+    POS_REQUIRE_POSTGRES();
+    Fixture f(Fixture::Engine::PostgreSQL);
+    const QString add = R"(INSERT INTO "Categories" ("IDNumber", "Name") VALUES (?, ?))";
+    gConn().exec(add, {"1", "kept"});
+    // The failed statement ends the action: nothing of it is stored.
+    try {
+        Transaction tx;
+        gConn().exec(add, {"2", "first"});
+        gConn().exec(add, {"1", "duplicate key"});
+        tx.commit();
+        QFAIL("the duplicate key was accepted");
+    } catch (const DbError &e) {
+        QVERIFY2(e.text().contains("INSERT INTO"), qPrintable(e.text()));
+    }
+    QCOMPARE(test::count("Categories"), 1);
+    // A failure the caller swallowed: the rest of the transaction fails
+    // too, and so does its commit.
+    {
+        Transaction tx;
+        QVERIFY_THROWS_EXCEPTION(DbError, gConn().exec(add, {"1", "duplicate key"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, gConn().exec(add, {"3", "after the failure"}));
+        QVERIFY_THROWS_EXCEPTION(DbError, gConn().scalar(R"(SELECT COUNT(*) FROM "Categories")"));
+        QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+    }
+    QCOMPARE(test::count("Categories"), 1);
+    // A statement the server cannot prepare, inside a transaction.
+    {
+        Transaction tx;
+        QVERIFY_THROWS_EXCEPTION(DbError, gConn().exec(R"(SELECT "NoSuchColumn" FROM "Categories" WHERE "Name" = ?)",
+                                                      {"kept"}));
+    }
+    // Then the connection and the statement that failed serve again.
+    {
+        Transaction tx;
+        gConn().exec(add, {"2", "second"});
+        tx.commit();
+    }
+    QCOMPARE(test::count("Categories"), 2);
+    QVERIFY(!gConn().inTransaction());
+}
+
+void TestData::placeholdersNumbered_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("plain") << "a = ? AND b = ?" << "a = $1 AND b = $2";
+    QTest::newRow("quoted texts") << "'?' = ? AND 'it''s ?' = ?" << "'?' = $1 AND 'it''s ?' = $2";
+    QTest::newRow("quoted names") << R"("a?b" = ? AND "x""?" = ?)" << R"("a?b" = $1 AND "x""?" = $2)";
+    QTest::newRow("backslash") << R"(a LIKE ? ESCAPE '\' AND b = ?)" << R"(a LIKE $1 ESCAPE '\' AND b = $2)";
+    QTest::newRow("comments") << "a = ? -- b = ?\n AND /* ? */ c = ?" << "a = $1 -- b = ?\n AND /* ? */ c = $2";
+}
+
+void TestData::placeholdersNumbered()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, numbered);
+    QCOMPARE(QString::fromStdString(PgStatements::numbered(sql)), numbered);
 }
 
 void TestData::misspeltColumnIsAnError()

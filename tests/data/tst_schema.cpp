@@ -34,7 +34,7 @@ const std::pair<QString, QString> kLookups[] = {
 // A connection of its own to a store database, that never upgrades it:
 // another station, or a look at the database from outside the program.
 struct RawConnection {
-    RawConnection(const QString &path, const QString &name) : name(name)
+    RawConnection(const QString &path, const QString &connectionName) : name(connectionName)
     {
         auto t = DbTarget::parse(path);
         const bool pg = t->dialect == Dialect::PostgreSQL;
@@ -234,6 +234,10 @@ private slots:
     void upgradesVersionEightStore();
     void upgradesVersionNineStore_data() { upgradesVersionTwoStore_data(); }
     void upgradesVersionNineStore();
+    void upgradesVersionTenStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionTenStore();
+    void upgradesVersionElevenStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionElevenStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -517,17 +521,75 @@ void TestSchema::upgradesVersionEightStore()
     QVERIFY2(steps.contains("ix_Invoices_OrderDate"), qPrintable(steps));
 }
 
-// Version 10: the marks of the sales open on the counters. A version-9
-// store keeps its invoices and starts with no mark; a mark then names one
-// invoice per register and counter.
+// Version 10: the key of the department numbers. A version-9 store gets
+// it, and then refuses a second department of a number (a blank number,
+// which no screen shows, is no key); a store that already holds such a
+// pair keeps both rows and gets a plain index.
 void TestSchema::upgradesVersionNineStore()
 {
     QFETCH(bool, postgres);
     if (postgres)
         POS_REQUIRE_POSTGRES();
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    auto addDept = [](const char *number, const char *name) {
+        gConn().insert("Depts", {{"IDNumber", number}, {"Name", name}});
+    };
+    addDept("7", "BEER");
+    addDept("", "NO NUMBER");
+    addDept("", "NONE EITHER");
+    for (bool pair : {false, true}) {
+        test::backToVersion(9); // the key, made by the step before each round, goes
+        if (pair)
+            addDept("7", "WINE");
+        gConn().close();
+        QString why;
+        QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+        QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+        QCOMPARE(test::count("Depts", R"("IDNumber" = '7')"), pair ? 2 : 1);
+        QCOMPARE(test::count("Depts", R"("IDNumber" = '')"), 2);
+        if (!pair)
+            QVERIFY_THROWS_EXCEPTION(DbError, addDept("7", "WINE"));
+        else
+            QVERIFY(hasIndexOn(gConn().qt(), "Depts", "IDNumber"));
+    }
+}
+
+// Version 11: the catalogue rows name the shipped catalogue's version. A
+// version-10 store keeps its rows, each without a version (the rows of a
+// catalogue from before the mark), and a row takes one from now on.
+void TestSchema::upgradesVersionTenStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    test::backToVersion(10);
+    gConn().insert("~ReportPopup", {{"FormID", 301}, {"FormTitle", "All Transactions"}});
+    gConn().insert("~ReportFiles", {{"FormID", 301}, {"ReportName", "AllTransactions.rpt"}});
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    for (const char *table : {"~ReportPopup", "~ReportFiles"}) {
+        const QString t = Database::quote(table);
+        QCOMPARE(test::count(table, R"("FormID" = 301 AND "CatalogueVersion" IS NULL)"), 1);
+        gConn().exec(QStringLiteral(R"(UPDATE %1 SET "CatalogueVersion" = 2)").arg(t));
+        QCOMPARE(test::one(QStringLiteral(R"(SELECT "CatalogueVersion" FROM %1)").arg(t)).toInt(), 2);
+    }
+}
+
+// Version 12: the marks of the sales open on the counters. A version-11
+// store keeps its invoices and starts with no mark; a mark then names one
+// invoice per register and counter.
+void TestSchema::upgradesVersionElevenStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     const qint64 open = gConn().insert("Invoices", {{"Type", "Sales"}}, "InvoiceID");
-    test::backToVersion(9);
+    test::backToVersion(11);
     gConn().close();
 
     QString why;

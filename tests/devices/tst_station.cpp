@@ -91,6 +91,7 @@ private slots:
     void registerAssignmentBetweenStations_data();
     void registerAssignmentBetweenStations();
     void recordNavigationAndRemove();
+    void registerListThatCannotBeReadIsTold();
     void hardwareTabTests();
     void helpTourWithTheAssistant();
     void counterBehindTheSetupScansOn();
@@ -415,6 +416,50 @@ void TestStation::recordNavigationAndRemove()
     s.cmdClose->click();
 }
 
+// A register list that cannot be read is not an empty one, and a saved
+// record whose list cannot be read again is shown as it was saved.
+void TestStation::registerListThatCannotBeReadIsTold()
+{
+    Fixture f;
+    gConn().insert("Registers", {{"IDNumber", "1"}, {"Description", "Reg 1"}, {"Current", false}, {"LogOn", false}});
+    const QString unread = "The registers could not be read; please try again.";
+    test::hideTable("Registers");
+    test::expectLogged(unread);
+    {
+        frmRegisters s;
+        s.show();
+        QCOMPARE(f.lastText(), unread);
+        QCOMPARE(s.txtName->text(), QString()); // not "There are no records..."
+        s.cmdClose->click();
+    }
+    test::hideTable("Registers", false);
+
+    // The list reads until a second register is stored (the view then
+    // fails on every row), as a connection lost right after the save.
+    gConn().exec(R"(ALTER TABLE "Registers" RENAME TO "RegistersKept")");
+    gConn().exec(R"(CREATE VIEW "Registers" AS SELECT "IDNumber", "Description", "Current", "LogOn" FROM "RegistersKept"
+                    WHERE (SELECT COUNT(*) FROM "RegistersKept") < 2
+                       OR abs(-9223372036854775808 + 0 * length("IDNumber")) IS NULL)");
+    gConn().exec(R"(CREATE TRIGGER "Registers_add" INSTEAD OF INSERT ON "Registers" BEGIN
+                    INSERT INTO "RegistersKept" ("IDNumber", "Description", "Current", "LogOn")
+                    VALUES (NEW."IDNumber", NEW."Description", NEW."Current", NEW."LogOn"); END)");
+    frmRegisters s;
+    s.show();
+    QCOMPARE(s.txtNumber->text(), "1");
+    const QString again = "The register was saved, but the registers could not be read again.";
+    test::expectLogged(again);
+    assign(s, "4", false);
+    QCOMPARE(f.shown.size(), size_t(2));
+    QCOMPARE(f.lastText(), again);
+    QCOMPARE(test::count("RegistersKept", R"("IDNumber" = '4' AND "Description" = 'Station 4')"), 1);
+    QCOMPARE(s.txtNumber->text(), "4");
+    QCOMPARE(s.txtDescTwo->text(), "Station 4");
+    QVERIFY(!s.editing());
+    QCOMPARE(test::count("AssignedRegisters"), 0);
+    QCOMPARE(value(kRegisterNumber), QString());
+    s.cmdClose->click();
+}
+
 void TestStation::hardwareTabTests()
 {
     Fixture f;
@@ -616,7 +661,7 @@ void TestStation::wiringLoadsStoreIdentityAndOpensScreens()
         opened = w->objectName();
         QTest::keyClick(w, Qt::Key_F11);
     });
-    QVERIFY(Screens::open("frmTax"));
+    QVERIFY(Screens::open(Screens::kTax));
     QCOMPARE(opened, "frmTax");
 }
 

@@ -29,12 +29,13 @@ qint64 otherSale()
     return id;
 }
 
-// The journal and the lookup as the viewer sees them: their list, with the
-// invoice numbers in it.
-struct Caller : QWidget {
+// A window with the journal's and the lookup's lists in it, on another
+// invoice than the request's: the viewer takes its invoice from the
+// request alone, whichever windows are open.
+struct OtherWindow : QWidget {
     QTableWidget *mshInvoices = new QTableWidget(2, 5, this);
     QListWidget *lstInvoices = new QListWidget(this);
-    Caller(qint64 a, qint64 b)
+    OtherWindow(qint64 a, qint64 b)
     {
         mshInvoices->setObjectName("mshInvoices");
         lstInvoices->setObjectName("lstInvoices");
@@ -49,7 +50,6 @@ class TestPreview : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { resetProgramState(); }
-    void init() { previewValues() = PreviewValues(); }
     void modes_data();
     void modes();
     void timedModesShowAfterHalfASecond();
@@ -62,10 +62,10 @@ private slots:
 void TestPreview::modes_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("kind");     // gPreviewInvoiceType
-    QTest::addColumn<QString>("label4");   // "sale" / "other" = that invoice's number
-    QTest::addColumn<QString>("label5");
-    QTest::addColumn<int>("pick");         // the caller's current row (journal / lookup)
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label4");   // the receiving (date or identifier); "sale": the invoice
+    QTest::addColumn<QString>("label5");   // the receiving time, or "Wic"
+    QTest::addColumn<int>("pick");         // the invoice asked for: 1 the other sale, else the sale
     QTest::addColumn<QString>("file");     // "" = empty viewer
     QTest::addColumn<QString>("shows");
     QTest::addColumn<QString>("hides");
@@ -107,22 +107,22 @@ void TestPreview::modes()
                                     {"Date", dateToDb(QDate(2026, 3, 7))}, {"time", "10:15:02 AM"}});
     gConn().insert("ReceivedNoPo", {{"ReceivedID", "R-2"}, {"PLU", "999"}, {"Received", Quantity::whole(1).toDb()},
                                     {"Date", dateToDb(QDate(2026, 3, 7))}, {"time", "11:00:00 AM"}});
-    Caller caller(sale.invoiceId, other);
-    if (pick >= 0) {
-        caller.mshInvoices->setCurrentCell(pick, 2);
-        caller.lstInvoices->setCurrentRow(pick);
-    }
-    previewValues().gPreviewInvoiceType = kind;
-    previewValues().gPreviewInvoiceID = double(sale.invoiceId);
+    // Another window shows the other invoice in the lists the viewer once
+    // looked for; the viewer has no opener.
+    OtherWindow decoy(sale.invoiceId, other);
+    decoy.mshInvoices->setCurrentCell(pick == 1 ? 0 : 1, 2);
+    decoy.lstInvoices->setCurrentRow(pick == 1 ? 0 : 1);
+    decoy.show();
 
-    frmPreviewReport viewer(&caller);
-    viewer.Label3->setText(mode);
-    if (label4 == "sale")
-        viewer.Label4->setText(QString::number(sale.invoiceId));
-    else if (!label4.isEmpty())
-        viewer.Label4->setText(label4);
-    if (!label5.isEmpty())
-        viewer.Label5->setText(label5);
+    PreviewRequest request{.mode = mode, .invoice = QString::number(pick == 1 ? other : sale.invoiceId), .kind = kind};
+    request.wic = label5 == "Wic";
+    if (mode == "Received") {
+        request.date = QDate::fromString(label4, "M/d/yyyy");
+        request.time = label5;
+    } else if (mode == "ReceivedHistory") {
+        request.receivedId = label4;
+    }
+    frmPreviewReport viewer(nullptr, request);
     viewer.show();
     QCOMPARE(viewer.reportFile(), file);
     if (file.isEmpty()) {
@@ -145,16 +145,13 @@ void TestPreview::timedModesShowAfterHalfASecond()
 {
     Fixture f;
     test::SaleFixture sale;
-    frmPreviewReport viewer;
-    viewer.Label3->setText("ROA");
-    viewer.Label4->setText(QString::number(sale.invoiceId));
+    frmPreviewReport viewer(nullptr, {.mode = "ROA", .invoice = QString::number(sale.invoiceId)});
     viewer.show();
     QVERIFY(viewer.tmrADJROA->isActive());
     QVERIFY(!viewer.hasReport());
     QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 2000);
 
-    frmPreviewReport now;
-    now.Label3->setText("Management");
+    frmPreviewReport now(nullptr, {.mode = "Management"});
     now.show();
     QVERIFY(now.hasReport()); // shown at once
 }
@@ -162,7 +159,7 @@ void TestPreview::timedModesShowAfterHalfASecond()
 void TestPreview::failuresSayWhyAndShowNothing_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("label4");
+    QTest::addColumn<QString>("label4"); // the invoice, or the receiving date
     QTest::addColumn<bool>("noFiles");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing file") << "ROA" << "1" << true << "\"ROA.rpt\" was not found";
@@ -181,10 +178,10 @@ void TestPreview::failuresSayWhyAndShowNothing()
     test::SaleFixture sale;
     if (noFiles)
         qputenv("BRISQUELPOS_DATA_DIR", f.dir().toUtf8());
-    frmPreviewReport viewer;
-    viewer.Label3->setText(mode);
-    viewer.Label4->setText(label4);
-    viewer.Label5->setText("10:15:02 AM");
+    PreviewRequest request{.mode = mode, .invoice = label4, .time = "10:15:02 AM"};
+    if (mode == "Received")
+        request.date = QDate::fromString(label4, "M/d/yyyy");
+    frmPreviewReport viewer(nullptr, request);
     viewer.show();
     QTRY_VERIFY(!viewer.isVisible());
     qunsetenv("BRISQUELPOS_DATA_DIR");
@@ -200,8 +197,7 @@ void TestPreview::preparedOncePerRequest()
 {
     Fixture f;
     test::SaleFixture sale;
-    frmPreviewReport viewer;
-    viewer.Label3->setText("Management");
+    frmPreviewReport viewer(nullptr, {.mode = "Management"});
     viewer.show();
     QVERIFY(viewer.hasReport());
     viewer.crPreview->setCurrentPage(1);
@@ -215,8 +211,7 @@ void TestPreview::preparedOncePerRequest()
     QVERIFY(viewer.hasReport());
     // A new request is prepared anew.
     viewer.hide();
-    viewer.Label3->setText("ADJ");
-    viewer.Label4->setText(QString::number(sale.invoiceId));
+    viewer.setRequest({.mode = "ADJ", .invoice = QString::number(sale.invoiceId)});
     viewer.show();
     QCOMPARE(viewer.preparations(), 2);
     QCOMPARE(viewer.reportFile(), QString("Adjustment.rpt"));

@@ -236,9 +236,7 @@ void TestPrinting::viewerPrintsOnTheChosenPrinter()
     test::SaleFixture sale;
     Printers::setTarget(kPdfQueue);
     QFile::remove(outputFile());
-    frmPreviewReport viewer;
-    viewer.Label3->setText("ADJ");
-    viewer.Label4->setText(QString::number(sale.invoiceId));
+    frmPreviewReport viewer(nullptr, {.mode = "ADJ", .invoice = QString::number(sale.invoiceId)});
     viewer.show();
     QTRY_VERIFY(viewer.hasReport());
     QString offered;

@@ -1,9 +1,12 @@
 #pragma once
 // What the reporting tests share: catalogue rows, report files in a reports
 // folder of the test's own, and the reporting state put back.
+#include "catalogue.h"
 #include "db.h"
 #include "fixture.h"
 #include "money.h"
+#include "querycomposer.h"
+#include "reportprinting.h"
 #include "timefmt.h"
 
 #include <QDialog>
@@ -98,9 +101,30 @@ inline qint64 addCustomer(const QString &number, const QString &company)
 inline qint64 addInvoice(const QDate &date, qint64 customer, const QString &total, const Row &extra = {})
 {
     const Row r = merged({{"Type", "Sales"}, {"CashierID", "7"}, {"OrderDate", dateToDb(date)}, {"OrderTime", "10:15 AM"},
-                          {"CustomerID", customer}, {"OrderTotal", Money::parse(total).toDb()}, {"OnHold", false}},
+                          {"CustomerID", customer}, {"OrderTotal", Money::parse(total).toDb()}, {"OnHold", false},
+                          {"TenderC", Money::parse(total).toDb()}},
                          extra);
     return gConn().insert("Invoices", r, "InvoiceID");
+}
+
+// The report of a form and one of its files, filled as Generate fills it
+// with the choices; nullopt (and why, when asked) when it does not come.
+inline std::optional<Report> menuReport(int form, const QString &file, const ComposeChoices &c, QString *why = nullptr)
+{
+    const ReportPopupRow row = *ReadReportPopup(form);
+    ReadReportFileSettings(form, file);
+    const QueryComposer qc(c);
+    PrintRequest r;
+    r.main = qc.reportQuery(row.PrintButtonSQL);
+    if (row.RequiredSubReport)
+        r.sub = qc.fill(row.SubReportSQL);
+    r.reportFileName = file;
+    r.subHeading = qc.subHeading(row.ParaNumeric1_PrintCriteriaInReport, row.ParaNumeric1_Caption);
+    QString error;
+    std::optional<Report> report = PrepareReport(r, &error);
+    if (why)
+        *why = error;
+    return report;
 }
 
 } // namespace pos::test

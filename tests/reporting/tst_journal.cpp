@@ -6,9 +6,10 @@
 #include "frmPreviewReport.h"
 #include "printtest.h"
 #include "programstate.h"
+#include "reportingscreens.h"
 #include "reportingtest.h"
 #include "screens.h"
-#include "reportingscreens.h"
+#include "shellscreens.h"
 #include "stationsettings.h"
 
 #include <QDateEdit>
@@ -61,16 +62,20 @@ void selectInvoice(frmElectronicJournal &j, qint64 id)
             j.mshInvoices->selectRow(r);
 }
 
-// Previews the current row with F2; the viewer's file and text.
-std::pair<QString, QString> preview(frmElectronicJournal &j)
+// Previews the current row with F2; the viewer's file and text, and the
+// receipt kind the journal asked for.
+struct Seen {
+    QString file, text, kind;
+};
+Seen preview(frmElectronicJournal &j)
 {
-    std::pair<QString, QString> seen;
+    Seen seen;
     onModal([&](QWidget *w) {
         const auto guard = closing(w);
         auto *v = qobject_cast<frmPreviewReport *>(w);
         QVERIFY(v);
         QTRY_VERIFY_WITH_TIMEOUT(v->hasReport(), 5000);
-        seen = {v->reportFile(), v->shownText()};
+        seen = {v->reportFile(), v->shownText(), v->request().kind};
     });
     QTest::keyClick(j.mshInvoices, Qt::Key_F2);
     return seen;
@@ -83,6 +88,7 @@ class TestJournal : public QObject {
 private slots:
     void initTestCase()
     {
+        registerShellScreens(); // the viewer
         registerReportingScreens();
         useTestPrintServer();
     }
@@ -190,23 +196,24 @@ void TestJournal::previews()
     j.dtpSpecific->setDate(kDay);
     j.cmdApplyFilter->click();
 
-    const auto [saleFile, saleText] = preview(j); // the first row is current
+    const auto [saleFile, saleText, saleKind] = preview(j); // the first row is current
     QCOMPARE(saleFile, QString("CashReceipt.rpt"));
     QVERIFY(saleText.contains("Whole Milk 1 Gal"));
-    QCOMPARE(previewValues().gPreviewInvoiceType, QString("Sales"));
+    QCOMPARE(saleKind, QString("Sales"));
 
     selectInvoice(j, d.wic);
-    const auto [wicFile, wicText] = preview(j);
+    const auto [wicFile, wicText, wicKind] = preview(j);
     QCOMPARE(wicFile, QString("WicReceipt.rpt"));
     QVERIFY(wicText.contains("W-778"));
 
     for (qint64 id : {d.roa, d.roaUpper}) {
         selectInvoice(j, id);
-        QCOMPARE(preview(j).first, QString("ROA.rpt"));
-        QCOMPARE(previewValues().gPreviewInvoiceType, QString("ROA"));
+        const Seen roa = preview(j);
+        QCOMPARE(roa.file, QString("ROA.rpt"));
+        QCOMPARE(roa.kind, QString("ROA"));
     }
     selectInvoice(j, d.adj);
-    QCOMPARE(preview(j).first, QString("Adjustment.rpt"));
+    QCOMPARE(preview(j).file, QString("Adjustment.rpt"));
 
     // A double-click previews too.
     selectInvoice(j, d.sale);
@@ -281,7 +288,7 @@ void TestJournal::openedFromTheMenu()
     // Modeless from the main menu (one window), modal from another screen.
     QWidget menu, counter;
     menu.setObjectName("frmSelection");
-    QVERIFY(Screens::open("frmElectronicJournal", &menu));
+    QVERIFY(Screens::open(Screens::kElectronicJournal, &menu));
     frmElectronicJournal *shown = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *j = qobject_cast<frmElectronicJournal *>(w); j && j->isVisible())
@@ -293,7 +300,7 @@ void TestJournal::openedFromTheMenu()
         const auto guard = closing(w);
         QCOMPARE(w->objectName(), QString("frmElectronicJournal"));
     });
-    Screens::open("frmElectronicJournal", &counter);
+    Screens::open(Screens::kElectronicJournal, &counter);
 }
 
 QTEST_MAIN(TestJournal)

@@ -1,6 +1,8 @@
 // The report menu's 29 reports over a generated stretch of sales: every
 // catalogue row composes to a query that runs, every report file renders,
-// and the totals agree with direct sums of the stored rows.
+// and the totals agree with direct sums of the stored rows and with the
+// shift reports the days' closes stored. (The money figures of one day
+// worked out by hand are tst_ledger's.)
 #include "catalogue.h"
 #include "demomonth.h"
 #include "frmReportParameter.h"
@@ -55,17 +57,8 @@ ComposeChoices choicesFor(const ReportPopupRow &row, bool specific)
 // The report of a form and file, filled as Generate fills it; its text.
 QString render(int form, const QString &file, const ComposeChoices &c, QString *error = nullptr)
 {
-    const ReportPopupRow row = *ReadReportPopup(form);
-    ReadReportFileSettings(form, file);
-    const QueryComposer qc(c);
-    PrintRequest r;
-    r.main = qc.reportQuery(row.PrintButtonSQL);
-    if (row.RequiredSubReport)
-        r.sub = qc.fill(row.SubReportSQL);
-    r.reportFileName = file;
-    r.subHeading = qc.subHeading(row.ParaNumeric1_PrintCriteriaInReport, row.ParaNumeric1_Caption);
     QString why;
-    std::optional<Report> report = PrepareReport(r, &why);
+    std::optional<Report> report = menuReport(form, file, c, &why);
     QString text = report ? report->text() : QString();
     if (report && text.isEmpty())
         why = report->error();
@@ -101,6 +94,7 @@ private slots:
     void cleanup() { resetProgramState(); }
     void everyReport_data();
     void everyReport();
+    void demoMonthIsTheCountersRows();
 };
 
 void TestMenuReports::everyReport_data()
@@ -124,7 +118,7 @@ void TestMenuReports::everyReport()
     o.first = kFirst.addDays(-1);
     o.days = 6;
     o.salesPerDay = 30;
-    GenerateDemoMonth(gConn(), o);
+    GenerateDemoMonth(o);
     QCOMPARE(EnsureReportCatalogue(), QString());
 
     // Every row, with "All" and with sample choices, composes to a query that
@@ -168,14 +162,24 @@ void TestMenuReports::everyReport()
     auto withRow = [&](int form, bool specific) { return choicesFor(*ReadReportPopup(form), specific); };
     auto shows = [](const QString &text, Money m) { return text.contains(m.toCurrency()); };
 
-    // 301: every document's total.
-    const Money all301 = sumOf(R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE )" + dates());
-    QVERIFY(!all301.isZero());
-    QVERIFY(shows(render(301, "AllTransactions.rpt", withRow(301, false)), all301));
+    // The shift reports of the closed days, as the engine counted them.
+    auto shifts = [](const char *figures) {
+        return sumOf(QStringLiteral(R"(SELECT SUM(%1) FROM "ShiftReport_1" WHERE "Date" BETWEEN ? AND ?)").arg(figures),
+                     {dateToDb(kFirst), dateToDb(kLast)});
+    };
+    // 301: the cash the drawers kept, what the shift reports counted.
+    const Money drawers = shifts(R"("Cash")");
+    QVERIFY(!drawers.isZero());
+    QVERIFY(shows(render(301, "AllTransactions.rpt", withRow(301, false)), drawers));
     // 103 and 104: the tax of the sales.
     const Money tax = sumOf(R"(SELECT SUM("OrderTax") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates());
     QVERIFY(shows(render(103, "TaxReport.rpt", allChoices), tax));
     QVERIFY(shows(render(104, "TaxSummary.rpt", allChoices), tax));
+    // ... and the tax collected, less what food stamps had forgiven.
+    const Money collected = shifts(R"("TaxesCollected" + "TaxExempt")");
+    QVERIFY(collected < tax);
+    QVERIFY(shows(render(103, "TaxReport.rpt", allChoices), collected));
+    QVERIFY(shows(render(104, "TaxSummary.rpt", allChoices), collected));
     // The stored sale totals agree with their lines.
     QCOMPARE(lineAmounts("i." + dates()),
              sumOf(R"(SELECT SUM("OrderSubTotal") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates()));
@@ -208,7 +212,8 @@ void TestMenuReports::everyReport()
     const QString allText = render(5, "SalesByCustomer.rpt", choicesFor(five, false));
     const QString twoText = render(5, "SalesByCustomer.rpt", two);
     const QString salesOf = R"(SELECT SUM("OrderTotal") FROM "Invoices" WHERE "Type" = 'Sales' AND "OnHold" = FALSE AND )" + dates();
-    QVERIFY(shows(allText, sumOf(salesOf)));
+    // All: what the sales were paid, the shift reports' goods, tax and exemptions.
+    QVERIFY(shows(allText, shifts(R"("TaxableSales" + "NonTaxableSales" + "TaxesCollected" + "TaxExempt")")));
     Money both;
     for (const QVariant &c : std::as_const(customers)) {
         const Money one = sumOf(salesOf + R"( AND "CustomerID" = ?)", {c});
@@ -239,6 +244,49 @@ void TestMenuReports::everyReport()
     const QString levels = render(205, "PriceListLevels.rpt", withRow(205, false));
     QVERIFY(levels.contains("Level 10"));
     QVERIFY(!render(205, "PriceList.rpt", withRow(205, false)).contains("Level 10"));
+}
+
+// The generated month's rows are the counters' rows: a cancelled sale
+// leaves its copy and no invoice, a cash sale keeps the cash handed over
+// and the change given, food stamps pay taxed goods too (the tax of their
+// share forgiven) and come back as change, a payment on account gives
+// change, and a day is closed with its held sales back and finished. The
+// same options write the same rows.
+void TestMenuReports::demoMonthIsTheCountersRows()
+{
+    // The month's figures into `seen`.
+    auto month = [](QVariantList &seen) {
+        Fixture fx;
+        gConn().exec(R"(UPDATE "TaxInfo" SET "Percentage" = ?)", {Quantity::parse("8.25").toDb()});
+        DemoMonthOptions o;
+        o.first = kFirst;
+        o.days = 4;
+        o.salesPerDay = 60;
+        const DemoMonthCounts counts = GenerateDemoMonth(o);
+        QVERIFY(count("CanceledInvoices") > 0);
+        QCOMPARE(count("Invoices", R"("InvoiceID" IN (SELECT "InvoiceID" FROM "CanceledInvoices"))"), 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "Change" > 0 AND "Cash" = "TenderC" AND "Cash" > "OrderTotal")") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "TaxExempt" < 0 AND "OrderTax" > 0)") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Sales' AND "FSChange" > 0)") > 0);
+        QVERIFY(count("Invoices", R"("Type" = 'Roa' AND "Change" > 0)") > 0);
+        QVERIFY(count("DeletedItems") > 0);
+        // Three days closed, each with its three shift reports; the fourth goes on.
+        const QVariant last = dateToDb(kFirst.addDays(3));
+        QCOMPARE(count("ShiftReport_1"), 9);
+        QCOMPARE(count("Closeday_report"), 3);
+        QCOMPARE(count("Invoices", R"("OnHold" = TRUE AND "OrderDate" < ?)", {last}), 0);
+        QCOMPARE(count("Open_Shift", R"("OrderDate" < ?)", {last}), 0);
+        QVERIFY(count("Open_Shift") > 0);
+        seen = {counts.invoices, counts.sales, counts.lines,
+                one(R"(SELECT SUM("OrderTotal") + SUM("Cash") + SUM("Change") FROM "Invoices")"),
+                one(R"(SELECT SUM("Cash") FROM "Closeday_report")")};
+    };
+    QVariantList first, again;
+    month(first);
+    if (QTest::currentTestFailed())
+        return;
+    month(again);
+    QCOMPARE(again, first);
 }
 
 QTEST_MAIN(TestMenuReports)

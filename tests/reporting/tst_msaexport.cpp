@@ -1,6 +1,7 @@
 // The tobacco scan-data files: golden files of both kinds from a small
 // store, the record layouts read back field by field, and the runs that
 // must leave the earlier file as it was.
+#include "frmReportParameter.h"
 #include "frmSmokeless.h"
 #include "msaexport.h"
 #include "programstate.h"
@@ -143,6 +144,8 @@ private slots:
     void emptyRangeAndRerun();
     void failuresKeepTheEarlierFile();
     void theWindow();
+    void unreadableSalesAreToldPlainly_data();
+    void unreadableSalesAreToldPlainly();
 };
 
 void TestMsaExport::fillRoutines()
@@ -345,6 +348,43 @@ void TestMsaExport::theWindow()
     QCOMPARE(fx.shown.back().title, Ui::kProgramTitle);
     QCOMPARE(opened, QStringList{QDir(folderOf(MsaKind::Tobacco)).filePath("11082006.txt")});
     QCOMPARE(w.lastOutcome().lines, 4);
+}
+
+void TestMsaExport::unreadableSalesAreToldPlainly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("table"); // the table whose read fails
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("tobacco") << "tobacco" << "Inventory" << "The tobacco sales could not be read; please try again.";
+    QTest::newRow("WIC") << "WIC" << "Invoices" << "The WIC sales could not be read; please try again.";
+}
+
+// The export's window shows a plain sentence; the driver's text, which may
+// hold the statement, is in the log only. No file is written.
+void TestMsaExport::unreadableSalesAreToldPlainly()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, sentence);
+    Fixture fx;
+    ReportFolders folders;
+    QDir().mkpath(folderOf(MsaKind::Tobacco));
+    fillStore();
+    const QString folder = kind == "WIC" ? ExportFolder("WicReports") : folderOf(MsaKind::Tobacco);
+    hideTable(table);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(sentence) + " - .*" + table));
+    if (kind == "WIC") {
+        reporting().gFormID = 901;
+        frmReportParameter form;
+        form.cmdPrint->click();
+    } else {
+        frmSmokeless w;
+        w.Option2->click();
+        w.cmdGenerate->click();
+    }
+    hideTable(table, false);
+    QCOMPARE(fx.lastText(), sentence);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestMsaExport)

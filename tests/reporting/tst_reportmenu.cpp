@@ -14,6 +14,7 @@
 #include "screens.h"
 #include "selectionlist.h"
 #include "settings.h"
+#include "shellscreens.h"
 #include "storeinfo.h"
 #include "wicexport.h"
 
@@ -105,6 +106,7 @@ sum: OrderTotal
 class TestReportMenu : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { registerShellScreens(); } // the viewer
     void cleanup()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -136,9 +138,12 @@ private slots:
     void generateToPreview();
     void parameterListFailureReturnsToForm();
     void catalogueFile();
+    void catalogueUpgrade_data() { generateToPreview_data(); }
+    void catalogueUpgrade();
     void wicExport();
     void wicExportFromTheForm();
     void wicExportFailures();
+    void reversedRangeTypedIntoTheForm();
 };
 
 void TestReportMenu::composer_data()
@@ -194,6 +199,13 @@ void TestReportMenu::composer_data()
                                                << QVariantList{qlonglong(10), qlonglong(12)};
     QTest::newRow("para marks stay in the report query") << "SELECT xoxPassPara1 FROM t" << true << all << none
                                                          << "SELECT xoxPassPara1 FROM t " << QVariantList{};
+    // A field written LOWER(...) compares without regard to case: so do its values.
+    const ListChoice grocery = specific("LOWER(p.\"DeparmentID\")", {"Grocery", "Deli"}, true, true);
+    QTest::newRow("without regard to case") << "SELECT * FROM t WHERE xoxFilter" << true << grocery
+                                            << specific("LOWER(d.\"DeptID\")", {"Grocery"}, false, true)
+                                            << "SELECT * FROM t WHERE (LOWER(p.\"DeparmentID\") IN (LOWER(?), LOWER(?))) "
+                                               "AND (LOWER(d.\"DeptID\") = LOWER(?))"
+                                            << QVariantList{"Grocery", "Deli", "Grocery"};
 }
 
 void TestReportMenu::composer()
@@ -264,11 +276,11 @@ void TestReportMenu::subHeading()
 
 void TestReportMenu::joinMultiSelection()
 {
-    reporting().gMultiSelection = {{"O'Neil", "", ""}, {"7", "", ""}};
-    QCOMPARE(JoinMultiSelection(0, true, false), QString("'O''Neil', '7'"));
-    QCOMPARE(JoinMultiSelection(0, false, false), QString("O'Neil, 7"));
-    reporting().gPopupCancelled = true;
-    QCOMPARE(JoinMultiSelection(0, true, false), QString());
+    ListResult chosen{.cancelled = false, .rows = {{"O'Neil", "", ""}, {"7", "", ""}}};
+    QCOMPARE(JoinMultiSelection(chosen, 0, true, false), QString("'O''Neil', '7'"));
+    QCOMPARE(JoinMultiSelection(chosen, 0, false, false), QString("O'Neil, 7"));
+    chosen.cancelled = true;
+    QCOMPARE(JoinMultiSelection(chosen, 0, true, false), QString());
     QCOMPARE(SqlQuote("abc", ""), QString("\"abc\""));
 }
 
@@ -278,13 +290,12 @@ void TestReportMenu::reportingTitleAndSettings()
     QVERIFY(ReportingTitle().startsWith("POS-Reporting Ver: "));
     QCOMPARE(ReportingTitle().count('.'), 2);
     // No saved range, and a range that is not a date: today.
-    LoadDateRange();
-    QCOMPARE(reporting().gFromDate, QDate::currentDate());
+    QCOMPARE(LoadDateRange().from, QDate::currentDate());
     ReportingSettings::set("DateRange", "FromDate", "abc");
     ReportingSettings::set("DateRange", "ToDate", "2007-06-30");
-    LoadDateRange();
-    QCOMPARE(reporting().gFromDate, QDate::currentDate());
-    QCOMPARE(reporting().gToDate, QDate(2007, 6, 30));
+    const DateSpan saved = LoadDateRange();
+    QCOMPARE(saved.from, QDate::currentDate());
+    QCOMPARE(saved.to, QDate(2007, 6, 30));
     // The file beside the station's, under the stable name.
     QCOMPARE(QFileInfo(ReportingSettings::filePath()).dir(), QFileInfo(Settings::filePath()).dir());
     QVERIFY(ReportingSettings::filePath().endsWith("POS-Reporting.ini"));
@@ -325,7 +336,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
 {
     Fixture fx;
     ReportFolders folders;
-    Screens::provide("frmStart", [](QWidget *caller) {
+    Screens::provide(Screens::kStart, [](QWidget *caller) {
         frmStart menu(caller);
         ShowFormModal(&menu);
     });
@@ -337,7 +348,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         QCOMPARE(menu->findChild<QAction *>("mnuShift_Report01")->text(), QString("Shift  Report"));
         QVERIFY(menu->findChild<QAction *>("mnuLastExecutedCommand")->text().startsWith(QString(26, ' ') + "<Last"));
         onModal([](QWidget *form) {
-            const auto guard = closing(form);
+            const auto formGuard = closing(form);
             auto *p = qobject_cast<frmReportParameter *>(form);
             QVERIFY(p);
             // Form 901: the date panel with "Date Range", from the catalogue row.
@@ -348,7 +359,7 @@ void TestReportMenu::menuItemStoresItsFormNumber()
         menu->findChild<QAction *>("mnuWIC_Report01")->trigger();
         menu->findChild<QAction *>("menuExit")->trigger();
     });
-    Screens::open("frmStart");
+    Screens::open(Screens::kStart);
     QCOMPARE(GetLastExecution(), QString("901"));
     QCOMPARE(int(reporting().gFormID), 901);
     // The catalogue went into the empty database when the menu opened.
@@ -393,10 +404,10 @@ void TestReportMenu::dateRangeDialog()
         d->msk2->setDate(QDate(2007, 6, 1)); // the same day is a range
         d->cmd[0]->click();
     });
-    auto got = DateRange("Tax[Select Date Range]");
-    QCOMPARE(got[0], QDate(2007, 6, 1));
-    QCOMPARE(got[1], QDate(2007, 6, 1));
-    QVERIFY(!reporting().gPopupCancelled);
+    const std::optional<DateSpan> got = DateRange("Tax[Select Date Range]");
+    QVERIFY(got); // not cancelled
+    QCOMPARE(got->from, QDate(2007, 6, 1));
+    QCOMPARE(got->to, QDate(2007, 6, 1));
     QCOMPARE(ReportingSettings::get("DateRange", "ToDate"), QString("2007-06-01"));
 
     // Cancel: the zero date, and the form's boxes keep their dates.
@@ -411,8 +422,7 @@ void TestReportMenu::dateRangeDialog()
         d->cmd[1]->click();
     });
     form.GetDate();
-    QVERIFY(reporting().gPopupCancelled);
-    QVERIFY(!reporting().gFromDate.isValid());
+    QVERIFY(!frmDtRang::instance()->range()); // cancelled: no range
     QCOMPARE(form.msk1->date(), QDate(2020, 1, 1));
 }
 
@@ -441,10 +451,10 @@ void TestReportMenu::listCaptionsAndHiddenColumns()
         QCOMPARE(l->rowCount(), 2); // the walk-in customer too
         l->cmd[0]->click();
     });
-    ShowMultiLookupList(r);
+    const ListResult chosen = ShowMultiLookupList(r);
     // With no row chosen, OK takes the current row.
-    QCOMPARE(reporting().gMultiSelection.size(), size_t(1));
-    QCOMPARE(reporting().gMultiSelection[0][0], one(R"(SELECT MIN("CustomerID") FROM "Customers")").toString());
+    QCOMPARE(chosen.rows.size(), size_t(1));
+    QCOMPARE(chosen.rows[0][0], one(R"(SELECT MIN("CustomerID") FROM "Customers")").toString());
 }
 
 void TestReportMenu::listCancelEscapeAndCloseAreEqual()
@@ -463,19 +473,19 @@ void TestReportMenu::listCancelEscapeAndCloseAreEqual()
         [](PopupList *l) { l->close(); },
     };
     for (const auto &way : ways) {
-        reporting().gMultiSelection = {{"99", "", ""}};
-        reporting().gPopupReturnText = "earlier";
         onModal([&](QWidget *w) { way(qobject_cast<PopupList *>(w)); });
-        QCOMPARE(ShowMultiLookupList(r), QString());
-        QVERIFY(reporting().gPopupCancelled);
-        QCOMPARE(reporting().gPopupReturnText, QString());
-        QCOMPARE(JoinMultiSelection(0, true, false), QString());
+        const ListResult cancelled = ShowMultiLookupList(r);
+        QCOMPARE(cancelled.returned, QString());
+        QVERIFY(cancelled.cancelled);
+        QCOMPARE(cancelled.shown, QString());
+        QCOMPARE(JoinMultiSelection(cancelled, 0, true, false), QString());
     }
     // OK: the row's texts.
     onModal([](QWidget *w) { QTest::keyClick(qobject_cast<PopupList *>(w)->Fg, Qt::Key_Return); });
-    QVERIFY(!ShowMultiLookupList(r).isEmpty());
-    QVERIFY(!reporting().gPopupCancelled);
-    QCOMPARE(reporting().gPopupReturnText, QString("Acme"));
+    const ListResult chosen = ShowMultiLookupList(r);
+    QVERIFY(!chosen.returned.isEmpty());
+    QVERIFY(!chosen.cancelled);
+    QCOMPARE(chosen.shown, QString("Acme"));
 }
 
 void TestReportMenu::listRemembersChoicePerFormAndTitle()
@@ -496,7 +506,7 @@ void TestReportMenu::listRemembersChoicePerFormAndTitle()
         l->setCurrentRow(2);
         l->cmd[0]->click();
     });
-    QCOMPARE(ShowLookupList(r), QString("2"));
+    QCOMPARE(ShowLookupList(r).returned, QString("2"));
     auto currentOnOpen = [&](int form, const QString &title) {
         reporting().gFormID = qint16(form);
         r.title = title;
@@ -569,8 +579,9 @@ void TestReportMenu::listFilterCopyAndReload()
         QCOMPARE(l->rowCount(), 0);
         l->cmd[0]->click(); // OK on an empty list is a cancel
     });
-    QCOMPARE(ShowLookupList(r), QString());
-    QVERIFY(reporting().gPopupCancelled);
+    const ListResult failed = ShowLookupList(r);
+    QCOMPARE(failed.returned, QString());
+    QVERIFY(failed.cancelled);
     QCOMPARE(fx.lastText(), QString("The list could not be read."));
 }
 
@@ -725,7 +736,7 @@ void TestReportMenu::generateToPreview()
     QCOMPARE(form.lblParameter1_Type->property("Tag").toString(), QString("%1, %2").arg(a).arg(b));
 
     form.cmdPrint->click();
-    frmPreviewReport *viewer = form.lastPreview();
+    auto *viewer = qobject_cast<frmPreviewReport *>(form.lastPreview());
     QVERIFY(viewer);
     QCOMPARE(viewer->windowTitle(), QString("Report Preview"));
     QVERIFY(!viewer->isModal());
@@ -743,7 +754,7 @@ void TestReportMenu::generateToPreview()
     // All customers, and the form stays usable for another report.
     form.optPara1_All->click();
     form.cmdPrint->click();
-    QVERIFY(form.lastPreview()->shownText().contains("Total $111.50 of 3"));
+    QVERIFY(qobject_cast<frmPreviewReport *>(form.lastPreview())->shownText().contains("Total $111.50 of 3"));
 
     // Raw-SQL mode: the composed query and its values are shown first.
     reporting().rawSqlMode = true;
@@ -805,6 +816,71 @@ void TestReportMenu::catalogueFile()
     f.close();
     QVERIFY(LoadReportCatalogue(path, gConn()).contains("maybe"));
     QCOMPARE(count("~ReportPopup", R"("FormID" = 77)"), 0);
+}
+
+// A store made before the catalogue had a version, holding the catalogue's
+// rows as they shipped then and a report of its own: the next opening
+// replaces the shipped rows and keeps the store's; a newer catalogue later
+// replaces only the rows marked shipped, all at once or not at all.
+void TestReportMenu::catalogueUpgrade()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture fx(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    ReportFolders folders;
+    test::backToVersion(10);
+    QCOMPARE(LoadReportCatalogue(QFINDTESTDATA("catalogue-unversioned.txt"), gConn()), QString());
+    addPopup(950, {{"PrintButtonSQL", "SELECT 1 AS x"}});
+    addReportFile(950, "Mine.rpt", 1, "Mine");
+    QVERIFY(ReadReportPopup(301)->PrintButtonSQL.contains(R"(i."CashierID", i."CustomerID",)"));
+    gConn().close();
+    QString why;
+    QVERIFY2(gConn().open(fx.dbPath(), {}, &why), qPrintable(why));
+
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    // The shipped rows are the file's, once each, all of one version.
+    QCOMPARE(count("~ReportPopup", R"("FormID" <> 950)"), 29);
+    QCOMPARE(count("~ReportFiles", R"("FormID" <> 950)"), 29);
+    QCOMPARE(count("~ReportPopup", R"("FormID" = 301)"), 1);
+    const int version = one(R"(SELECT MAX("CatalogueVersion") FROM "~ReportPopup")").toInt();
+    QVERIFY(version >= 2);
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        QCOMPARE(count(table, R"("FormID" <> 950 AND ("CatalogueVersion" IS NULL OR "CatalogueVersion" <> ?))", {version}),
+                 0);
+    QVERIFY(ReadReportPopup(301)->PrintButtonSQL.contains(R"(c."CustomerNumber")"));
+    // The store's own report stays, with no version.
+    for (const char *table : {"~ReportPopup", "~ReportFiles"})
+        QCOMPARE(count(table, R"("FormID" = 950 AND "CatalogueVersion" IS NULL)"), 1);
+    // Current: the next opening changes nothing, not even a row the store changed.
+    gConn().exec(R"(UPDATE "~ReportFiles" SET "FriendlyName" = 'Ours' WHERE "FormID" = 2)");
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    QCOMPARE(count("~ReportFiles", R"("FriendlyName" = 'Ours')"), 1);
+
+    // A newer catalogue: the marked rows are replaced, the store's stay,
+    // its own layout for a shipped report among them.
+    addReportFile(301, "MyTransactions.rpt", 2, "My transactions");
+    const QString shipped = readFile(CatalogueFilePath());
+    const QString marked = QStringLiteral("Version: %1\n").arg(version);
+    QVERIFY(shipped.contains(marked));
+    auto ship = [&](int v, const QString &extra) {
+        QFile f(CatalogueFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString(shipped).replace(marked, QStringLiteral("Version: %1\n").arg(v)).append(extra).toUtf8());
+    };
+    ship(version + 1, "\n[~ReportPopup]\nFormID: 960\nFormTitle: New report\n");
+    QCOMPARE(EnsureReportCatalogue(), QString());
+    QCOMPARE(count("~ReportPopup", R"("CatalogueVersion" = ?)", {version + 1}), 30);
+    QCOMPARE(count("~ReportFiles", R"("FormID" = 301)"), 2);
+    QCOMPARE(count("~ReportFiles", R"("FormID" = 301 AND "CatalogueVersion" IS NULL)"), 1);
+    QCOMPARE(count("~ReportFiles", R"("FriendlyName" = 'Ours')"), 0);
+    QCOMPARE(count("~ReportPopup", R"("FormID" = 950 AND "CatalogueVersion" IS NULL)"), 1);
+
+    // One that the database refuses (a form number twice) leaves every row as it was.
+    ship(version + 2, "\n[~ReportPopup]\nFormID: 960\n[~ReportPopup]\nFormID: 960\n");
+    QVERIFY(EnsureReportCatalogue().contains("were not stored"));
+    QCOMPARE(count("~ReportPopup", R"("CatalogueVersion" = ?)", {version + 1}), 30);
+    QCOMPARE(count("~ReportFiles"), 31);
 }
 
 void TestReportMenu::wicExport()
@@ -882,6 +958,45 @@ void TestReportMenu::wicExportFailures()
     // No location row.
     gConn().exec(R"(DELETE FROM "LocationInfo")");
     QVERIFY(WriteWicExport(QDate(2007, 6, 1), QDate(2007, 6, 30)).error.contains("location"));
+}
+
+// A range typed into the form's own date boxes with From after To:
+// Generate refuses it in the date-range dialog's words, for a report (no
+// preview) and for the WIC export (no file), and so does the export itself.
+void TestReportMenu::reversedRangeTypedIntoTheForm()
+{
+    Fixture fx;
+    ReportFolders folders;
+    folders.writeReport("Fixture.rpt", kFixtureReport);
+    addSalesByCustomer();
+    addInvoice(QDate(2007, 6, 15), 0, "10.00", {{"WicSerial", "S-1"}});
+    const QString refused = "Second Date Can't be Lower than First Date.";
+    auto typeDate = [](QDateEdit *box, const QString &digits) {
+        box->setFocus();
+        box->setSelectedSection(QDateTimeEdit::MonthSection);
+        QTest::keyClicks(box, digits);
+    };
+    for (int form : {5, 901}) {
+        reporting().gFormID = form;
+        auto *f = new frmReportParameter;
+        f->show();
+        QApplication::setActiveWindow(f);
+        typeDate(f->msk1, "07012007");
+        typeDate(f->msk2, "06012007");
+        QCOMPARE(f->msk1->date(), QDate(2007, 7, 1));
+        QCOMPARE(f->msk2->date(), QDate(2007, 6, 1));
+        fx.answers = {Ui::Answer::No};
+        f->cmdPrint->click();
+        QCOMPARE(fx.lastText(), refused);
+        QCOMPARE(fx.shown.back().title, ReportingTitle());
+        QCOMPARE(QApplication::focusWidget(), f->msk2);
+        QVERIFY(!f->lastPreview());
+        delete f;
+    }
+    const ExportOutcome o = WriteWicExport(QDate(2007, 7, 1), QDate(2007, 6, 1));
+    QVERIFY(!o.ok);
+    QCOMPARE(o.error, refused);
+    QVERIFY(QDir(QDir(folders.exports()).filePath("WicReports")).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestReportMenu)

@@ -30,6 +30,10 @@ private slots:
     void overrideByPassword();
     void supervisorApprovalSaysWhoIsRequired();
     void flagsAreSetAfreshAtEveryCheck();
+    void unreadableCheckRefusesAndLogs_data();
+    void unreadableCheckRefusesAndLogs();
+    void unreadableCashiersAreToldInTheOverride_data();
+    void unreadableCashiersAreToldInTheOverride();
     void firstMatchKeepsTableOrder();
     void firstRowInIdentifierOrderWins_data();
     void firstRowInIdentifierOrderWins();
@@ -175,6 +179,75 @@ void TestAccess::flagsAreSetAfreshAtEveryCheck()
     gConn().exec(R"(DROP TABLE "SecurityLevels")");
     CheckSecurity("1", "Registers");
     QVERIFY(!access().gAccessGranted && !access().gAccessDenied);
+}
+
+void TestAccess::unreadableCheckRefusesAndLogs_data()
+{
+    QTest::addColumn<QString>("table"); // the table whose read fails
+    QTest::newRow("the security levels") << "SecurityLevels";
+    QTest::newRow("the cashiers") << "Checkers";
+}
+
+// Refusing is the safe answer of a check that cannot be read; the log
+// keeps why, and no override is offered.
+void TestAccess::unreadableCheckRefusesAndLogs()
+{
+    QFETCH(QString, table);
+    Fixture f;
+    test::addCashier("1", "Maria", "1", "1111", true);
+    session().gCashierID = "1";
+    test::hideTable(table);
+    test::expectLogged(R"(the access check for "Registers" could not be read, so it refused)");
+    QVERIFY(!AccessAllowed("Registers"));
+    QVERIFY(!access().gAccessGranted && !access().gAccessDenied);
+    test::expectLogged(R"(the access check for "Registers" could not be read, so it refused)");
+    QVERIFY(!LevelAllows("1", "Registers"));
+    if (table == "Checkers") {
+        test::expectLogged("the supervisor flag of a cashier could not be read, so it refused");
+        QVERIFY(!IsSupervisor("1"));
+    }
+    test::hideTable(table, false);
+    QVERIFY(f.shown.empty());
+    QVERIFY(AccessAllowed("Registers") && IsSupervisor("1"));
+}
+
+void TestAccess::unreadableCashiersAreToldInTheOverride_data()
+{
+    QTest::addColumn<bool>("supervisor"); // the counters' supervisor approval, else the access override
+    QTest::newRow("access override") << false;
+    QTest::newRow("supervisor approval") << true;
+}
+
+// The supervisor's password meets a table that cannot be read: not
+// "Invalid Cashier Authorization.", but the sentence, and the dialog stays
+// up for another try.
+void TestAccess::unreadableCashiersAreToldInTheOverride()
+{
+    QFETCH(bool, supervisor);
+    Fixture f;
+    test::addCashier("1", "Maria", "1", "1111", true);
+    test::addCashier("3", "Ann", "3", "3333");
+    test::setLevels("Registers", true, false, false, false);
+    session().gCashierID = "3";
+    bool stayedUp = false, grantedAfter = false;
+    test::onModal([&](QWidget *w) {
+        auto *password = test::child<QLineEdit>(w, "txtPassword");
+        test::hideTable("Checkers");
+        test::expectLogged(kCashiersUnread);
+        password->setText("1111");
+        QTest::keyClick(password, Qt::Key_Return);
+        test::hideTable("Checkers", false);
+        stayedUp = w->isVisible();
+        // The same password once the table reads again.
+        password->setText("1111");
+        QTest::keyClick(password, Qt::Key_Return);
+        grantedAfter = !w->isVisible();
+    });
+    QVERIFY(supervisor ? SupervisorApproves(nullptr) : AccessAllowed("Registers"));
+    QVERIFY(stayedUp && grantedAfter);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.lastText(), QString(kCashiersUnread));
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
 }
 
 void TestAccess::firstMatchKeepsTableOrder()

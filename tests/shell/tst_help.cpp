@@ -204,7 +204,7 @@ void TestHelp::otherLessonsDoNothing()
         choose(t->lstTuts, lesson);
         t->cmdStart->click();
     });
-    Screens::open("frmBrisquelTutorial");
+    Screens::open(Screens::kBrisquelTutorial);
     frmBrisquelTutorial *t = frmBrisquelTutorial::instance();
     QVERIFY(t && !t->isVisible());
     // The greeting plays to its end; no lesson follows it.
@@ -237,7 +237,7 @@ void TestHelp::animationsAndClose()
         unknownPlayed = zeb->play("Dance");
         t->cmdClose->click();
     });
-    Screens::open("frmBrisquelTutorial");
+    Screens::open(Screens::kBrisquelTutorial);
     QCOMPARE(unchanged, QString("Greet"));
     QCOMPARE(played, QString("Wave"));
     QVERIFY(greetingStopped);
@@ -262,7 +262,7 @@ void TestHelp::hidingZebEndsTheGreeting()
         said = t->Agent1()->bubbleText();
         t->cmdClose->click();
     });
-    Screens::open("frmBrisquelTutorial");
+    Screens::open(Screens::kBrisquelTutorial);
     QVERIFY(ended);
     QVERIFY(said != kLastGreeting);
 }

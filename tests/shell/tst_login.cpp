@@ -5,6 +5,7 @@
 #include "frmSelection.h"
 #include "modal.h"
 #include "process.h"
+#include "security.h"
 #include "settings.h"
 #include "shellscreens.h"
 #include "shelltest.h"
@@ -38,6 +39,8 @@ private slots:
     void salesStationOpensItsCounter();
     void refusedCounterStillCompletesSignOn();
     void failingWriteSignsNobodyOn();
+    void failedCashierReadSignsNobodyOn_data();
+    void failedCashierReadSignsNobodyOn();
     void signOnAgainKeepsCashierSignedOn();
     void signOnMessageForTheNewCashier_data() { engines(); }
     void signOnMessageForTheNewCashier();
@@ -46,6 +49,7 @@ private slots:
     void logOffLeavesLoginInFront();
     void closeBoxDoesNothing();
     void newDatabasePathSignsOffBeforeRestart();
+    void failedSignOffIsToldAndTriedAgain();
 
 private:
     // Stations share one database through PostgreSQL: the sign-on's
@@ -296,6 +300,44 @@ void TestLogin::failingWriteSignsNobodyOn()
     QVERIFY(test::loginUp());
 }
 
+void TestLogin::failedCashierReadSignsNobodyOn_data()
+{
+    QTest::addColumn<QString>("table"); // the table whose read fails
+    QTest::addColumn<bool>("touch");
+    QTest::newRow("the cashiers, keyboard OK") << "Checkers" << false;
+    QTest::newRow("the cashiers, touch OK") << "Checkers" << true;
+    QTest::newRow("the store's salt, keyboard OK") << "PasswordSalt" << false;
+}
+
+// Not "Password entered is not valid." nor nothing at all: the cashier is
+// told the cashiers could not be read, and nobody is signed on.
+void TestLogin::failedCashierReadSignsNobodyOn()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, touch);
+    Fixture f;
+    standardCashiers();
+    test::hideTable(table);
+    test::expectLogged(kCashiersUnread);
+    test::typeLogin("3333", touch);
+    test::hideTable(table, false);
+    QCOMPARE(f.shown.size(), size_t(1));
+    QCOMPARE(f.lastText(), QString(kCashiersUnread));
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QVERIFY(test::loginUp());
+    QVERIFY(frmPassLogin::instance()->Label1->isHidden());
+    QCOMPARE(frmPassLogin::instance()->txtPassword->text(), QString());
+    QCOMPARE(test::count("Checkers", R"("SignedOn" = TRUE)"), 0);
+    QVERIFY(test::one(R"(SELECT "DateLastLogged" FROM "Checkers" WHERE "IDNumber" = '3')").isNull());
+    QVERIFY(!session().signedOn());
+    QVERIFY(!mdiPrincipal::instance());
+
+    // Once the table reads again, the same password signs on.
+    test::typeLogin("3333", touch);
+    QCOMPARE(session().gCashierID, QString("3"));
+    QCOMPARE(f.shown.size(), size_t(1));
+}
+
 void TestLogin::signOnAgainKeepsCashierSignedOn()
 {
     // The menu is rebuilt at each sign-on without signing anybody off; a
@@ -362,7 +404,7 @@ void TestLogin::reloginAfterSale()
     QWidget counter;
     counter.setObjectName("frmInvoiceEntry");
     int counterOpens = 0;
-    Screens::provide("frmInvoiceEntry", [&](QWidget *) {
+    Screens::provide(Screens::kInvoiceEntry, [&](QWidget *) {
         ++counterOpens;
         counter.show();
     });
@@ -389,7 +431,7 @@ void TestLogin::reloginAfterSale()
     QCOMPARE(mdiPrincipal::instance()->panel(2), QString("3"));
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '3')").toBool(), true);
-    Screens::provide("frmInvoiceEntry", {});
+    Screens::provide(Screens::kInvoiceEntry, {});
 }
 
 void TestLogin::logOffSignsOffAndLocks()
@@ -499,6 +541,62 @@ void TestLogin::newDatabasePathSignsOffBeforeRestart()
     QVERIFY(!mw->mobjTmr->isActive() && !mw->mobjTmrTwoMdi->isActive());
     QCOMPARE(test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = '1')").toBool(), false);
     QCOMPARE(Settings::get("DBPATH", "PATH"), f.dir() + "/other.db");
+}
+
+// A sign-off that cannot be saved is told. The program does not end with
+// the cashier marked signed on, and a log-off locks the station all the
+// same: the next sign-on signs the cashier off in its own transaction.
+void TestLogin::failedSignOffIsToldAndTriedAgain()
+{
+    Fixture f;
+    standardCashiers();
+    Settings::set("Current", "CHecked", "2");
+    int ended = 0;
+    test::typeLogin("1111");
+    mdiPrincipal::setEndProgram([&] { ++ended; });
+    mdiPrincipal *mw = mdiPrincipal::instance();
+    auto signedOn = [](const QString &id) {
+        return test::one(R"(SELECT "SignedOn" FROM "Checkers" WHERE "IDNumber" = ?)", {id}).toBool();
+    };
+    gConn().exec(R"(CREATE TRIGGER "fail_signoff" BEFORE UPDATE OF "SignedOn" ON "Checkers"
+                    WHEN NEW."SignedOn" = FALSE BEGIN SELECT RAISE(ABORT, 'disk full'); END)");
+    const QString sentence = "The sign-off could not be saved; the cashier is still signed on.";
+
+    // Exit from the menu: the program goes on, the cashier at work.
+    test::expectLogged(sentence);
+    mw->mnuFileExit->trigger();
+    QCOMPARE(f.lastText(), sentence);
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(ended, 0);
+    QVERIFY(gConn().isOpen());
+    QVERIFY(mw->isVisible() && mw->menu()->isEnabled());
+    QVERIFY(signedOn("1"));
+
+    // Log Off: the window locks and the login comes up, nobody at work;
+    // Exit from the login does not end the program either.
+    test::expectLogged(sentence);
+    mw->mnuLogOff->trigger();
+    QCOMPARE(f.shown.size(), size_t(2));
+    QVERIFY(test::loginUp());
+    QVERIFY(!mw->menu()->isEnabled() && !mw->mnuLogOff->isEnabled());
+    QCOMPARE(mw->panel(2), QString());
+    QVERIFY(signedOn("1"));
+    test::expectLogged(sentence);
+    QTest::keyClick(frmPassLogin::instance()->txtPassword, Qt::Key_F3);
+    QCOMPARE(f.shown.size(), size_t(3));
+    QCOMPARE(ended, 0);
+    QVERIFY(test::loginUp());
+    QVERIFY(signedOn("1"));
+
+    gConn().exec(R"(DROP TRIGGER "fail_signoff")");
+    test::typeLogin("3333");
+    QCOMPARE(session().gCashierID, QString("3"));
+    QVERIFY(!signedOn("1"));
+    QCOMPARE(test::one(R"(SELECT "POSNumber" FROM "Checkers" WHERE "IDNumber" = '1')").toString(), QString());
+    QVERIFY(signedOn("3"));
+    mw->mnuFileExit->trigger();
+    QCOMPARE(ended, 1);
+    QCOMPARE(f.shown.size(), size_t(3));
 }
 
 QTEST_MAIN(TestLogin)

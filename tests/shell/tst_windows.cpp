@@ -1,5 +1,5 @@
 // The shell's windows as the window system frames them: every title shows
-// whole.
+// whole. A screen's single instance: kept, closed, reset.
 #include "fixture.h"
 #include "frmAbout.h"
 #include "frmAccessToForms.h"
@@ -11,6 +11,7 @@
 #include "general.h"
 #include "programstate.h"
 #include "shelltest.h"
+#include "singlewindow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -25,6 +26,11 @@ using pos::test::Fixture;
 using MakeWindow = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(MakeWindow)
 
+namespace {
+SingleWindow<QWidget> forgottenAtReset("test window forgotten at a reset");
+SingleWindow<QWidget> unloadedAtReset("test window unloaded at a reset", OnReset::Delete);
+} // namespace
+
 class TestWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -36,6 +42,8 @@ private slots:
     void fitTitleWidensASmallDialog();
     void shellDialogsShowTheirWholeTitle_data();
     void shellDialogsShowTheirWholeTitle();
+    void singleWindowKeptClosedAndReset_data();
+    void singleWindowKeptClosedAndReset();
 };
 
 void TestWindows::fitTitleWidensASmallDialog()
@@ -86,6 +94,54 @@ void TestWindows::shellDialogsShowTheirWholeTitle()
     w->setWindowTitle(w->windowTitle() + " - Store 0001, station 02, cashier Maria Lopez");
     QVERIFY(w->width() >= TitleWidth(w));
     delete w;
+}
+
+void TestWindows::singleWindowKeptClosedAndReset_data()
+{
+    QTest::addColumn<bool>("unloads");
+    QTest::newRow("forgotten") << false;
+    QTest::newRow("unloaded") << true;
+}
+
+void TestWindows::singleWindowKeptClosedAndReset()
+{
+    QFETCH(bool, unloads);
+    SingleWindow<QWidget> &slot = unloads ? unloadedAtReset : forgottenAtReset;
+    int made = 0;
+    auto make = [&made] {
+        ++made;
+        auto *w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    };
+    // Kept: loaded on first use, the same window after.
+    QVERIFY(!slot.get());
+    QWidget *first = slot.load(make);
+    QCOMPARE(slot.load(make), first);
+    QCOMPARE(made, 1);
+    // Closed: the window that goes is forgotten; the next use loads anew.
+    first->show();
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!slot.get());
+    QPointer<QWidget> second = slot.load(make);
+    QCOMPARE(made, 2);
+    // Another window's leaving does not touch it.
+    QWidget other;
+    slot.forget(&other);
+    QCOMPARE(slot.get(), second.data());
+
+    // Reset: nothing is loaded any more; only an unloading slot closes its window.
+    resetProgramState();
+    QVERIFY(!slot.get());
+    QCOMPARE(second.isNull(), unloads);
+    delete second.data();
+
+    // A screen's slot: the main window goes with a reset, and a new one is loaded after.
+    QPointer<mdiPrincipal> main = mdiPrincipal::load();
+    QCOMPARE(mdiPrincipal::instance(), main.data());
+    resetProgramState();
+    QVERIFY(main.isNull() && !mdiPrincipal::instance());
 }
 
 QTEST_MAIN(TestWindows)

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlField>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,91 +32,6 @@ void Beep()
     QApplication::beep();
 }
 int beepsSoFar() { return gBeeps; }
-
-QString MaintenanceFamily::keyNotNull(const QString &key) { return Database::quote(key) + " IS NOT NULL"; }
-QString MaintenanceFamily::keyNotBlank(const QString &key)
-{
-    const QString k = Database::quote(key);
-    return k + " IS NOT NULL AND TRIM(" + k + ") <> ''";
-}
-
-// --- BrowseRows ---------------------------------------------------------------
-
-void BrowseRows::load(const MaintenanceFamily &family)
-{
-    QStringList select{Database::quote(family.key)};
-    for (const BrowseColumn &c : family.columns)
-        select << c.expression;
-    QString sql = "SELECT " + select.join(", ") + " FROM " + Database::quote(family.table);
-    if (!family.rowFilter.isEmpty())
-        sql += " WHERE " + family.rowFilter;
-    sql += " ORDER BY " + Database::quote(family.key);
-    QSqlQuery q = gConn().exec(sql);
-    std::vector<QStringList> cells;
-    QStringList keys;
-    const int n = int(family.columns.size());
-    while (q.next()) {
-        keys << q.value(0).toString();
-        QStringList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = q.value(c + 1);
-            row << (family.columns[size_t(c)].shown == BrowseColumn::Shown::Money ? Money::fromDb(v).toCurrency()
-                                                                                  : v.toString());
-        }
-        cells.push_back(std::move(row));
-    }
-    assign(std::move(cells), std::move(keys));
-    columns_ = n;
-}
-
-void BrowseRows::assign(std::vector<QStringList> cells, QStringList keys)
-{
-    cells_ = std::move(cells);
-    keys_ = std::move(keys);
-    columns_ = cells_.empty() ? columns_ : int(cells_.front().size());
-    orders_.clear();
-    normals_.clear();
-}
-
-const std::vector<int> &BrowseRows::order(int column) const
-{
-    // An index of a column the rows lack (a fill that failed) is empty.
-    const size_t columns = std::max(size_t(columns_), size_t(column) + 1);
-    if (orders_.size() < columns) {
-        orders_.resize(columns);
-        normals_.resize(columns);
-    }
-    std::vector<int> &o = orders_[size_t(column)];
-    if (o.size() != size_t(rowCount())) {
-        std::vector<QString> &n = normals_[size_t(column)];
-        n.resize(size_t(rowCount()));
-        for (int r = 0; r < rowCount(); ++r)
-            n[size_t(r)] = normal(cells_[size_t(r)][column]);
-        o.resize(size_t(rowCount()));
-        for (int r = 0; r < rowCount(); ++r)
-            o[size_t(r)] = r;
-        // QString's operator< compares UTF-16 code units: the character-code
-        // order the search compares in.
-        std::stable_sort(o.begin(), o.end(), [&n](int a, int b) { return n[size_t(a)] < n[size_t(b)]; });
-    }
-    return o;
-}
-
-int BrowseRows::search(int column, const QString &text) const
-{
-    if (rowCount() <= 1 || column < 0 || column >= columns_)
-        return 0;
-    const std::vector<int> &o = order(column);
-    const std::vector<QString> &n = normals_[size_t(column)];
-    const QString s = normal(text);
-    if (s.isEmpty())
-        return 0;
-    auto it = std::lower_bound(o.begin(), o.end(), s, [&n](int row, const QString &v) { return n[size_t(row)] < v; });
-    if (it == o.end() || !n[size_t(*it)].startsWith(s))
-        return 0;
-    return int(it - o.begin());
-}
 
 // --- BrowseModel --------------------------------------------------------------
 
@@ -346,9 +260,9 @@ MaintenanceBrowse::MaintenanceBrowse(const MaintenanceFamily &family, QWidget *p
     picTray0->setObjectName("picTray_0");
     auto *buttons = new QVBoxLayout(picTray0);
     for (size_t i = 0; i < family_->buttons.size(); ++i) {
-        const BrowseButton &b = family_->buttons[i];
-        auto *btn = new QPushButton(b.caption, picTray0);
-        btn->setObjectName(b.objectName.isEmpty() ? QStringLiteral("cmdButton_%1").arg(i) : b.objectName);
+        const BrowseButton &button = family_->buttons[i];
+        auto *btn = new QPushButton(button.caption, picTray0);
+        btn->setObjectName(button.objectName.isEmpty() ? QStringLiteral("cmdButton_%1").arg(i) : button.objectName);
         btn->setAutoDefault(false);
         btn->setMinimumHeight(36);
         buttons->addWidget(btn);
@@ -465,116 +379,6 @@ MaintenancePicker::MaintenancePicker(const MaintenanceFamily &family, QWidget *p
     panel->LoadGrid();
     panel->txtSearch->setFocus();
 }
-
-// --- RecordSet ----------------------------------------------------------------
-
-RecordSet::RecordSet(QString table, QString key, QString filter)
-    : table_(std::move(table)), key_(std::move(key)), filter_(std::move(filter))
-{
-}
-
-void RecordSet::open()
-{
-    QString sql = "SELECT " + Database::quote(key_) + " FROM " + Database::quote(table_);
-    if (!filter_.isEmpty())
-        sql += " WHERE " + filter_;
-    sql += " ORDER BY " + Database::quote(key_);
-    QSqlQuery q = gConn().exec(sql);
-    keys_.clear();
-    while (q.next())
-        keys_ << q.value(0).toString();
-    rows_.assign(size_t(keys_.size()), std::nullopt);
-    pos_ = keys_.isEmpty() ? -1 : 0;
-}
-
-QSqlRecord RecordSet::current()
-{
-    if (!hasRow())
-        return {};
-    std::optional<QSqlRecord> &r = rows_[size_t(pos_)];
-    if (!r) {
-        try {
-            r = gConn().firstRow("SELECT * FROM " + Database::quote(table_) + " WHERE " + Database::quote(key_) +
-                                     " = ?",
-                                 {keys_[pos_]});
-        } catch (const DbError &e) {
-            LogDbFailure("a row of " + table_ + " was not read", e);
-            return {};
-        }
-    }
-    return *r;
-}
-
-QVariant RecordSet::value(const QString &column) { return current().value(column); }
-
-int RecordSet::find(const QString &key) const { return int(keys_.indexOf(key)); }
-
-QString RecordSet::where(const QSqlRecord &read, QVariantList *params) const
-{
-    // Every column as it was read, nulls included: a row another station
-    // changed since no longer matches.
-    const QString same = gConn().dialect() == Dialect::SQLite ? QStringLiteral(" IS ?") : QStringLiteral(" IS NOT DISTINCT FROM ?");
-    QStringList parts{Database::quote(key_) + " = ?"};
-    *params << keys_[pos_];
-    for (int i = 0; i < read.count(); ++i) {
-        if (read.fieldName(i) == key_)
-            continue;
-        parts << Database::quote(read.fieldName(i)) + same;
-        *params << read.value(i);
-    }
-    return parts.join(" AND ");
-}
-
-void RecordSet::update(const Row &values)
-{
-    const QSqlRecord read = current();
-    if (read.isEmpty())
-        throw DbError(kRowChanged);
-    QStringList sets;
-    QVariantList params;
-    QString newKey = keys_[pos_];
-    for (const auto &[column, value] : values) {
-        sets << Database::quote(column) + " = ?";
-        params << value;
-        if (column == key_)
-            newKey = value.toString();
-    }
-    if (sets.isEmpty())
-        return;
-    const QString sql = "UPDATE " + Database::quote(table_) + " SET " + sets.join(", ") + " WHERE " + where(read, &params);
-    if (gConn().execCount(sql, params) != 1)
-        throw DbError(kRowChanged);
-    keys_[pos_] = newKey;
-    rows_[size_t(pos_)].reset();
-}
-
-void RecordSet::insert(const Row &values)
-{
-    gConn().insert(table_, values);
-    QString key;
-    for (const auto &[column, value] : values)
-        if (column == key_)
-            key = value.toString();
-    keys_ << key;
-    rows_.push_back(std::nullopt);
-    pos_ = count() - 1;
-}
-
-void RecordSet::remove()
-{
-    const QSqlRecord read = current();
-    if (read.isEmpty())
-        throw DbError(kRowChanged);
-    QVariantList params;
-    const QString sql = "DELETE FROM " + Database::quote(table_) + " WHERE " + where(read, &params);
-    if (gConn().execCount(sql, params) != 1)
-        throw DbError(kRowChanged);
-    keys_.removeAt(pos_);
-    rows_.erase(rows_.begin() + pos_);
-    if (pos_ >= count())
-        pos_ = count() - 1;
-}
-
 // --- Money boxes --------------------------------------------------------------
 
 namespace {
@@ -818,10 +622,12 @@ QString MaintenanceModeScreen::shownKey() const { return rs_.currentKey(); }
 
 void MaintenanceModeScreen::saveFailed(const DbError &error)
 {
-    if (error.text() == RecordSet::kRowChanged)
-        Ui::msgBox(error.text(), Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
-    else
-        ShowDbFailure("The record could not be saved.", error, this, Ui::kProgramTitle, Ui::Icon::None);
+    ShowDbFailure("The record could not be saved.", error, this, Ui::kProgramTitle, Ui::Icon::None);
+}
+
+void MaintenanceModeScreen::tellRowChanged()
+{
+    Ui::msgBox(RecordSet::kRowChanged, Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
 }
 
 bool MaintenanceModeScreen::writeRow(const Row &values)
@@ -834,6 +640,9 @@ bool MaintenanceModeScreen::writeRow(const Row &values)
             rs_.update(values);
         alsoWrite(values);
         tx.commit();
+    } catch (const RowChanged &) {
+        tellRowChanged();
+        return false;
     } catch (const DbError &e) {
         saveFailed(e);
         return false;
@@ -859,11 +668,11 @@ void MaintenanceModeScreen::Save()
             Transaction tx;
             rs_.remove();
             tx.commit();
+        } catch (const RowChanged &) {
+            tellRowChanged();
+            return;
         } catch (const DbError &e) {
-            if (e.text() == RecordSet::kRowChanged)
-                Ui::msgBox(e.text(), Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle, this);
-            else
-                ShowDbFailure("The record could not be deleted.", e, this, Ui::kProgramTitle, Ui::Icon::None);
+            ShowDbFailure("The record could not be deleted.", e, this, Ui::kProgramTitle, Ui::Icon::None);
             return;
         }
         IsDataChanged = true;
@@ -876,7 +685,7 @@ void MaintenanceModeScreen::Save()
         if (kind_ != ModeKind::Insert && !rs_.hasRow() && !newRow_) {
             if (!checkSave())
                 return;
-            saveFailed(DbError(RecordSet::kRowChanged));
+            tellRowChanged(); // the screen shows no row to write
             return;
         }
         if (!checkSave())

@@ -1,0 +1,456 @@
+#include "pgstatements.h"
+#include "db.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
+#include <cmath>
+#include <libpq-fe.h>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace pos {
+
+namespace {
+
+// Type identifiers of the server's built-in types (pg_type.oid).
+enum TypeOid : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kRegproc = 24, kOid = 26, kXid = 28, kCid = 29,
+    kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184,
+    kTimetz = 1266, kNumeric = 1700,
+};
+
+int metaTypeOf(Oid type)
+{
+    switch (type) {
+    case kBool: return QMetaType::Bool;
+    case kInt8: return QMetaType::LongLong;
+    case kInt2:
+    case kInt4:
+    case kRegproc:
+    case kOid:
+    case kXid:
+    case kCid: return QMetaType::Int;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return QMetaType::Double;
+    case kDate: return QMetaType::QDate;
+    case kTime:
+    case kTimetz: return QMetaType::QTime;
+    case kTimestamp:
+    case kTimestamptz: return QMetaType::QDateTime;
+    case kBytea: return QMetaType::QByteArray;
+    default: return QMetaType::QString;
+    }
+}
+
+// A value as the server reads it in text form; nullopt for NULL. What is
+// NULL is what the Qt driver binds as NULL: a null variant, and a null
+// text, byte array, date, time or timestamp.
+std::optional<QByteArray> textOf(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return QByteArray(v.toBool() ? "true" : "false");
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QByteArray("NaN");
+        if (std::isinf(d))
+            return QByteArray(d > 0 ? "Infinity" : "-Infinity");
+        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        if (s.isNull())
+            return std::nullopt;
+        return s.toUtf8();
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        if (b.isNull())
+            return std::nullopt;
+        return "\\x" + b.toHex();
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return std::nullopt;
+        return d.toString(Qt::ISODate).toLatin1();
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            return std::nullopt;
+        return t.toString(Qt::ISODateWithMs).toLatin1();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid())
+            return std::nullopt;
+        return t.toString(Qt::ISODateWithMs).toLatin1();
+    }
+    default: return v.toString().toUtf8();
+    }
+}
+
+QVariant valueOf(const char *text, int length, int type)
+{
+    const QByteArray raw = QByteArray::fromRawData(text, length);
+    switch (type) {
+    case QMetaType::Bool: return QVariant(length > 0 && text[0] == 't');
+    case QMetaType::Int: return QVariant(raw.toInt());
+    case QMetaType::LongLong: return QVariant(raw.toLongLong());
+    case QMetaType::Double: {
+        if (raw == "NaN")
+            return QVariant(std::numeric_limits<double>::quiet_NaN());
+        if (raw == "Infinity" || raw == "-Infinity")
+            return QVariant((raw[0] == '-' ? -1 : 1) * std::numeric_limits<double>::infinity());
+        return QVariant(raw.toDouble());
+    }
+    case QMetaType::QDate: return QVariant(QDate::fromString(QString::fromLatin1(raw), Qt::ISODate));
+    case QMetaType::QTime: return QVariant(QTime::fromString(QString::fromLatin1(raw.left(12)), Qt::ISODateWithMs));
+    case QMetaType::QDateTime: {
+        QString t = QString::fromLatin1(raw);
+        t.replace(' ', 'T');
+        return QVariant(QDateTime::fromString(t, Qt::ISODateWithMs));
+    }
+    case QMetaType::QByteArray: {
+        size_t n = 0;
+        unsigned char *b = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        QByteArray out(reinterpret_cast<const char *>(b), qsizetype(n));
+        PQfreemem(b);
+        return QVariant(out);
+    }
+    default: return QVariant(QString::fromUtf8(raw));
+    }
+}
+
+} // namespace
+
+// The columns of a result: their names and the types of their values. A
+// kept statement's are read from its first result only.
+struct PgStatements::Shape {
+    QSqlRecord record;
+    std::vector<int> types;
+    explicit Shape(const PGresult *r)
+    {
+        const int columns = PQnfields(r);
+        types.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            types.push_back(metaTypeOf(PQftype(r, c)));
+            record.append(QSqlField(QString::fromUtf8(PQfname(r, c)), QMetaType(types.back())));
+        }
+    }
+};
+
+PgStatements::Rows::Rows(PGresult *r, std::shared_ptr<const Shape> shape) : r_(r, PQclear), shape_(std::move(shape)) {}
+
+int PgStatements::Rows::count() const { return r_ ? PQntuples(r_.get()) : 0; }
+
+int PgStatements::Rows::affected() const { return r_ ? QByteArray(PQcmdTuples(r_.get())).toInt() : 0; }
+
+QVariant PgStatements::Rows::value(int row, int column) const
+{
+    if (!r_ || row < 0 || row >= count() || column < 0 || column >= int(shape_->types.size()))
+        return {};
+    const int type = shape_->types[size_t(column)];
+    if (PQgetisnull(r_.get(), row, column))
+        return QVariant(QMetaType(type));
+    return valueOf(PQgetvalue(r_.get(), row, column), PQgetlength(r_.get(), row, column), type);
+}
+
+QSqlRecord PgStatements::Rows::record(int row) const
+{
+    if (!shape_)
+        return {};
+    QSqlRecord rec = shape_->record;
+    for (int c = 0; c < rec.count(); ++c)
+        rec.setValue(c, value(row, c));
+    return rec;
+}
+
+namespace {
+
+// A whole result as a QSqlQuery result set.
+class PgResult final : public QSqlResult {
+public:
+    PgResult(const QSqlDriver *driver, const PgStatements::Rows &rows, const QString &sql, bool select,
+             const QSqlRecord &columns)
+        : QSqlResult(driver), rows_(rows), columns_(columns)
+    {
+        setQuery(sql);
+        setSelect(select);
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+
+protected:
+    QVariant data(int c) override { return rows_.value(at(), c); }
+    bool isNull(int c) override { return rows_.value(at(), c).isNull(); }
+    bool reset(const QString &) override
+    {
+        setLastError(QSqlError(QStringLiteral("a result of the store's database runs no further statement"),
+                               QString(), QSqlError::StatementError));
+        return false;
+    }
+    bool fetch(int i) override
+    {
+        if (i < 0 || i >= rows_.count())
+            return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(rows_.count() - 1); }
+    int size() override { return isSelect() ? rows_.count() : -1; }
+    int numRowsAffected() override { return rows_.affected(); }
+    QSqlRecord record() const override { return columns_; }
+    // A finished query lets its rows go at once.
+    void detachFromResultSet() override { rows_ = {}; }
+
+private:
+    PgStatements::Rows rows_;
+    QSqlRecord columns_;
+};
+
+bool succeeded(const PGresult *r)
+{
+    if (!r)
+        return false;
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+}
+
+// A definition may change what a kept statement reads.
+bool isDefinition(const QString &sql)
+{
+    const QString s = sql.trimmed();
+    for (const char *word : {"CREATE", "ALTER", "DROP"})
+        if (s.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A program runs a bounded set of statements; the bound keeps a runaway
+// caller from holding the server's memory.
+constexpr size_t kKept = 512;
+
+} // namespace
+
+PgStatements::PgStatements(PGconn *conn, const QSqlDriver *driver) : conn_(conn), driver_(driver) {}
+
+std::string PgStatements::numbered(const QString &sql)
+{
+    const QByteArray in = sql.toUtf8();
+    std::string out;
+    out.reserve(size_t(in.size()) + 16);
+    int n = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        auto copyUntil = [&](const char *end) {
+            const qsizetype stop = in.indexOf(end, i + 1);
+            const qsizetype last = stop < 0 ? in.size() : stop + qsizetype(qstrlen(end));
+            out.append(in.constData() + i, size_t(last - i));
+            i = last - 1;
+        };
+        if (c == '\'')
+            copyUntil("'"); // a doubled quote is two quoted texts side by side
+        else if (c == '"')
+            copyUntil("\"");
+        else if (c == '-' && i + 1 < in.size() && in[i + 1] == '-')
+            copyUntil("\n");
+        else if (c == '/' && i + 1 < in.size() && in[i + 1] == '*')
+            copyUntil("*/");
+        else if (c == '?')
+            out += '$' + std::to_string(++n);
+        else
+            out += c;
+    }
+    return out;
+}
+
+[[noreturn]] void PgStatements::fail(PGresult *r, const QString &sql)
+{
+    QString why = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+    if (r) {
+        if (const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE))
+            why += QStringLiteral(" (%1)").arg(QString::fromLatin1(state));
+        PQclear(r);
+    }
+    if (why.isEmpty())
+        why = QStringLiteral("the server gave no answer");
+    failure_ = why;
+    throw DbError(why + " [" + sql + "]");
+}
+
+void PgStatements::forgetAll()
+{
+    if (statements_.empty() && stale_.empty())
+        return;
+    statements_.clear();
+    stale_.clear();
+    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+}
+
+void PgStatements::openTransaction()
+{
+    beginPending_ = false;
+    PGresult *r = PQexec(conn_, "BEGIN");
+    if (!succeeded(r))
+        fail(r, QStringLiteral("BEGIN"));
+    PQclear(r);
+}
+
+void PgStatements::begin()
+{
+    beginPending_ = true;
+    failure_.clear();
+}
+
+bool PgStatements::commit()
+{
+    if (beginPending_ || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        beginPending_ = false; // nothing ran in it
+        return true;
+    }
+    PGresult *r = PQexec(conn_, "COMMIT");
+    // A failed transaction's COMMIT rolls it back.
+    const bool done = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "COMMIT") == 0;
+    if (!done)
+        failure_ = PQresultStatus(r) == PGRES_COMMAND_OK
+            ? QStringLiteral("a statement of the transaction failed, so nothing of it was stored")
+            : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+    PQclear(r);
+    if (!done && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        PQclear(PQexec(conn_, "ROLLBACK"));
+    return done;
+}
+
+bool PgStatements::rollback()
+{
+    if (beginPending_ || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+        beginPending_ = false;
+        return true;
+    }
+    PGresult *r = PQexec(conn_, "ROLLBACK");
+    const bool done = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    return done;
+}
+
+PGresult *PgStatements::execute(const QString &sql, const Kept &kept, bool isNew,
+                                const std::vector<const char *> &values)
+{
+    const int n = int(values.size());
+    if (!isNew && !beginPending_)
+        return PQexecPrepared(conn_, kept.name.c_str(), n, values.data(), nullptr, nullptr, 0);
+    // BEGIN, the statement's preparing and its run, in one round trip.
+    const bool begin = std::exchange(beginPending_, false);
+    if (!PQenterPipelineMode(conn_))
+        return nullptr;
+    const std::string text = isNew ? numbered(sql) : std::string();
+    const bool sent = (!begin || PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
+        && (!isNew || PQsendPrepare(conn_, kept.name.c_str(), text.c_str(), 0, nullptr))
+        && PQsendQueryPrepared(conn_, kept.name.c_str(), n, values.data(), nullptr, nullptr, 0);
+    PQpipelineSync(conn_);
+    // Each step's answer is followed by a null, the sync's ends them all;
+    // two nulls in a row mean the connection has nothing more to give.
+    std::vector<PGresult *> answers;
+    for (int nulls = 0; nulls < 2;) {
+        PGresult *a = PQgetResult(conn_);
+        if (!a) {
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        if (PQresultStatus(a) == PGRES_PIPELINE_SYNC) {
+            PQclear(a);
+            break;
+        }
+        answers.push_back(a);
+    }
+    PQexitPipelineMode(conn_);
+    const size_t steps = size_t(begin) + size_t(isNew) + 1;
+    if (!sent || answers.size() != steps) {
+        for (PGresult *a : answers)
+            PQclear(a);
+        return nullptr;
+    }
+    // The first step that failed answers for the run; those after it
+    // were not done.
+    for (size_t i = 0; i + 1 < steps; ++i)
+        if (!succeeded(answers[i])) {
+            for (size_t j = i + 1; j < steps; ++j)
+                PQclear(answers[j]);
+            return answers[i];
+        } else {
+            PQclear(answers[i]);
+        }
+    return answers.back();
+}
+
+PgStatements::Rows PgStatements::run(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty()) {
+        if (beginPending_)
+            openTransaction();
+        PGresult *r = PQexec(conn_, sql.toUtf8().constData());
+        if (!succeeded(r))
+            fail(r, sql);
+        if (isDefinition(sql))
+            forgetAll();
+        return Rows(r, std::make_shared<const Shape>(r));
+    }
+    auto it = statements_.find(sql);
+    const bool isNew = it == statements_.end();
+    if (isNew) {
+        if (statements_.size() >= kKept) {
+            forgetAll();
+        } else if (!stale_.empty() && !beginPending_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            // Outside a transaction, which a name the server does not
+            // know would fail.
+            for (const std::string &name : stale_)
+                PQclear(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
+            stale_.clear();
+        }
+        it = statements_.emplace(sql, Kept{"brisquel_" + std::to_string(++next_), nullptr}).first;
+    }
+    std::vector<QByteArray> texts(size_t(params.size()));
+    std::vector<const char *> values(size_t(params.size()), nullptr);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        if (std::optional<QByteArray> t = textOf(params[i])) {
+            texts[size_t(i)] = std::move(*t);
+            values[size_t(i)] = texts[size_t(i)].constData();
+        }
+    PGresult *r = execute(sql, it->second, isNew, values);
+    if (!succeeded(r)) {
+        // Prepared anew next time (the schema may have changed); the
+        // server may hold it.
+        stale_.push_back(it->second.name);
+        statements_.erase(it);
+        fail(r, sql);
+    }
+    Kept &kept = it->second;
+    if (!kept.shape)
+        kept.shape = std::make_shared<const Shape>(r);
+    return Rows(r, kept.shape);
+}
+
+QSqlQuery PgStatements::exec(const QString &sql, const QVariantList &params)
+{
+    const Rows rows = run(sql, params);
+    const bool select = rows.r_ && PQresultStatus(rows.r_.get()) == PGRES_TUPLES_OK;
+    return QSqlQuery(new PgResult(driver_, rows, sql, select, rows.shape_->record));
+}
+
+} // namespace pos

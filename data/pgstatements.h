@@ -1,0 +1,108 @@
+#pragma once
+// The statements of a PostgreSQL store, run through libpq on the
+// connection the Qt driver opened (so its settings and its password
+// handling are the connection's own).
+//
+// A statement with values is prepared once per connection at the protocol
+// level and then run with its values bound: the server parses and plans
+// it once, and a value never becomes part of the statement's text. Its
+// parameters take the types the statement gives them, as a prepared
+// statement's do. A statement without values runs as it stands (it may be
+// a definition, or several statements).
+//
+// A transaction is opened with the first statement that runs in it, in the
+// same round trip (as a new statement is prepared in the round trip that
+// first runs it); a transaction in which nothing ran sends nothing.
+//
+// Results are read whole (another statement may run while the caller
+// reads one), with the values typed as the Qt driver types them: BOOLEAN a
+// bool, BIGINT a qlonglong, INTEGER an int, NUMERIC and the floating types
+// a double, DATE a QDate, TIME a QTime, TIMESTAMP a QDateTime, BYTEA a
+// QByteArray, anything else a QString; a NULL is a null QVariant of the
+// column's type.
+//
+// Every failure throws DbError with the server's message and the
+// statement's text.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+class QSqlDriver;
+
+namespace pos {
+
+class PgStatements {
+public:
+    struct Shape;
+
+    // The whole result of one statement.
+    class Rows {
+    public:
+        Rows() = default;
+        int count() const;
+        int affected() const; // rows the statement changed
+        QVariant value(int row, int column) const;
+        QSqlRecord record(int row) const;
+
+    private:
+        friend class PgStatements;
+        Rows(PGresult *r, std::shared_ptr<const Shape> shape);
+        std::shared_ptr<PGresult> r_;
+        std::shared_ptr<const Shape> shape_;
+    };
+
+    // The connection stays the driver's: it is neither closed nor reset here.
+    PgStatements(PGconn *conn, const QSqlDriver *driver);
+    PgStatements(const PgStatements &) = delete;
+    PgStatements &operator=(const PgStatements &) = delete;
+
+    // Runs one statement with positional "?" parameters. Throws DbError.
+    Rows run(const QString &sql, const QVariantList &params);
+    // The same, as a query to read row by row.
+    QSqlQuery exec(const QString &sql, const QVariantList &params);
+
+    // The transaction: begin() opens it with the next statement; commit()
+    // is false when it failed (a statement of it failed, or the commit
+    // itself), and it is over then; see failure().
+    void begin();
+    bool commit();
+    bool rollback();
+    QString failure() const { return failure_; }
+
+    // The "?" of a statement numbered "$1", "$2" ... (never inside quoted
+    // texts, quoted names or comments).
+    static std::string numbered(const QString &sql);
+
+private:
+    struct Kept {
+        std::string name;                   // the server's
+        std::shared_ptr<const Shape> shape; // from its first result
+    };
+    // The result of the kept statement (prepared first when it is new, in
+    // the same round trip) with the values; nullptr or a failed result
+    // when it failed.
+    PGresult *execute(const QString &sql, const Kept &kept, bool isNew, const std::vector<const char *> &values);
+    // Sends the BEGIN a transaction is waiting for.
+    void openTransaction();
+    // Every kept statement is prepared anew when next run.
+    void forgetAll();
+    // Throws DbError with the result's message (and clears the result).
+    [[noreturn]] void fail(PGresult *r, const QString &sql);
+
+    PGconn *conn_;
+    const QSqlDriver *driver_;
+    std::unordered_map<QString, Kept> statements_;
+    std::vector<std::string> stale_; // prepared on the server, no longer kept here
+    unsigned long next_ = 0;
+    bool beginPending_ = false;
+    QString failure_;
+};
+
+} // namespace pos

@@ -1,0 +1,72 @@
+#pragma once
+// The report engine's reading of a filled layout's HTML, for the paged
+// layout: its tags, and its list tables (top-level tables of many rows
+// whose cells hold text with character formats only), row by row and cell
+// by cell, with the HTML range of each row.
+//
+// Internal to the platform library; report.h is the one public header.
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pos::reportengine {
+
+struct HtmlTag {
+    int begin = 0, end = 0;  // '<' .. after '>'
+    QString name;            // lower case
+    bool closing = false;
+    QHash<QString, QString> attrs; // lower-case names, values as written
+};
+
+// The tag at s[pos] == '<'. A comment is a tag named "!--"; false when the
+// '<' starts no tag (it is text then).
+bool readTag(const QString &s, int pos, HtmlTag &t);
+
+// A cell's text laid out (by the paged layout).
+struct CellText;
+
+struct ListCell {
+    int col = 0, span = 1;
+    Qt::Alignment align = Qt::AlignLeft;
+    int valign = 0; // 0 top, 1 middle, 2 bottom
+    bool header = false;
+    QColor background;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    std::shared_ptr<CellText> laid;
+};
+
+struct ListRow {
+    int begin = 0, end = 0; // its HTML, for the sample
+    bool sized = false;     // a cell gives a width
+    std::vector<ListCell> cells;
+    double height = 0;      // of its tallest cell's text
+};
+
+struct ListTable {
+    int begin = 0, end = 0;
+    QString open;           // "<table ...>"
+    std::vector<ListRow> rows;
+    int headerRows = 0;     // the first rows: those of <thead>
+    double padding = 0;     // cell padding in device pixels
+    // From the sample: each column's text left and width (by first column
+    // and span), the first row's text top below the table's top, the space
+    // from a row's text to the next row's, and from the last row's text to
+    // the table's bottom.
+    QHash<int, std::pair<double, double>> columns;
+    double top = 0, pitch = 0, bottom = 0;
+    double slack[3] = {0, 0, 0}; // more space above a cell by its vertical alignment (the rows' rounding)
+    QString sampleFirstRow; // the sample's first row, standing in for the table
+};
+
+inline int columnKey(int col, int span) { return col * 1000 + span; }
+
+// Reads the table s[begin, end) as a list; false when it is not one.
+bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t);
+
+} // namespace pos::reportengine
