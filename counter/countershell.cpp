@@ -514,7 +514,11 @@ void CounterBase::resetToWalkIn()
 QString CounterBase::codeText() const { return txtPLU->text(); }
 void CounterBase::setCodeText(const QString &text) { txtPLU->setText(text); }
 QString CounterBase::qtyText() const { return txtQty->text(); }
-void CounterBase::setQtyText(const QString &text) { txtQty->setText(text); }
+void CounterBase::setQtyText(const QString &text)
+{
+    if (txtQty->text() != text) // "1" again after most lines: nothing to lay out or paint
+        txtQty->setText(text);
+}
 bool CounterBase::returnsChecked() const { return chkReturn->isChecked(); }
 void CounterBase::setReturnsChecked(bool on) { chkReturn->setChecked(on); }
 void CounterBase::focusCode() { txtPLU->setFocus(); }
