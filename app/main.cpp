@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace pos;
@@ -26,6 +28,62 @@ bool isWindowSystemOption(const QString &name)
                                       "style", "stylesheet", "widgetcount", "nograb", "dograb", "sync",
                                       "qmljsdebugger"};
     return names.contains(name);
+}
+
+// What Qt says while the window system starts. A start without a display
+// ends in a fatal message (an abort): the person is told why in one line
+// and the program ends with code 1. Once started, what was held is passed
+// on as it would have been.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> &heldMessages()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
+
+void whileStarting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages().push_back({type, QByteArray(context.category), text});
+        return;
+    }
+    // The platform's own warning says what failed ("could not connect to
+    // display :0"); Qt's closing words name no cause.
+    QString why = text.section('\n', 0, 0).trimmed();
+    for (const HeldMessage &m : heldMessages())
+        if (m.category.startsWith("qt.qpa.") && m.category != "qt.qpa.plugin") {
+            why = m.text.trimmed();
+            if (m.category == "qt.qpa.xcb" && qEnvironmentVariableIsEmpty("DISPLAY"))
+                why = QStringLiteral("DISPLAY is not set");
+            break;
+        }
+    std::fprintf(stderr, "brisquelpos: no display to start the station on: %s\n", qPrintable(why));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void passOnHeld(QtMessageHandler handler)
+{
+    if (handler)
+        for (const HeldMessage &m : heldMessages())
+            handler(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
+    heldMessages().clear();
+}
+
+// The database --use-database names must be there: a file for SQLite, a
+// well-formed address for a server (reached only when the station starts).
+QString unusableDatabase(const QString &path)
+{
+    const std::optional<DbTarget> target = DbTarget::parse(path);
+    if (!target)
+        return QStringLiteral("not a database path or address: %1").arg(path);
+    if (target->dialect == Dialect::SQLite && !QFileInfo(target->path).isFile())
+        return QStringLiteral("no database at %1").arg(target->path);
+    return {};
 }
 
 } // namespace
@@ -70,8 +128,15 @@ int main(int argc, char **argv)
         windowless = unknown.isEmpty() || !std::all_of(unknown.begin(), unknown.end(), isWindowSystemOption);
     }
 
-    std::unique_ptr<QCoreApplication> owner(windowless ? new QCoreApplication(argc, argv)
-                                                       : new QApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> owner;
+    if (windowless) {
+        owner = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        const QtMessageHandler before = qInstallMessageHandler(whileStarting);
+        owner = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(before);
+        passOnHeld(before);
+    }
     QCoreApplication &app = *owner;
     QCoreApplication::setApplicationName("POS");
     QCoreApplication::setApplicationVersion(ProgramVersion());
@@ -80,6 +145,10 @@ int main(int argc, char **argv)
     cl.process(app); // --help, --version and mistakes end here
 
     if (cl.isSet(useDb)) {
+        if (const QString why = unusableDatabase(cl.value(useDb)); !why.isEmpty()) {
+            std::fprintf(stderr, "brisquelpos: cannot use the database: %s\n", qPrintable(why));
+            return 1;
+        }
         StationSettings::set(StationSettings::kDbPath, cl.value(useDb));
         return 0;
     }

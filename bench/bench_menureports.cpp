@@ -1,14 +1,30 @@
 // Every report of the report menu over a month of sales, to PDF: at 10,000,
 // 20,000 and 30,000 invoices (goal: each under 3 s on SQLite, the cost
-// growing in line with the rows), on SQLite and, when the test server is
-// there, on PostgreSQL. Each report runs as Generate runs it: the catalogue
-// row composed with "All" and the month's dates, its first report file.
+// growing in line with the rows; Detailed Sales, 302, at most 1.3 times its
+// PDF floor), on SQLite and, when the test server is there, on PostgreSQL.
+// Each report runs as Generate runs it: the catalogue row composed with
+// "All" and the month's dates, its first report file.
+//
+// "first_page_ms": from Generate's printing (Print_Document) to the
+// viewer showing its first page (goal: under 0.5 s for 302 at 30,000
+// invoices), the rest still being laid out.
+//
+// The floor of All Transactions (301) and Detailed Sales (302), in the same
+// run ("floor_ms", "ratio" = the PDF's time over the floor's): the rows of
+// the same statement, amounts formatted, drawn as lines of text (each
+// group's key, its rows, its total) on as many pages, the report's paper
+// and font, with QPainter::drawText on a QPdfWriter; nothing of the engine.
 #include "reportbench.h"
 #include "catalogue.h"
 #include "demomonth.h"
 #include "querycomposer.h"
 #include "reportprinting.h"
 #include "storeinfo.h"
+
+#include "frmPreviewReport.h"
+#include "money.h"
+#include "pdffloor.h"
+#include "shellscreens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +60,74 @@ bool makeStore(int invoices, std::string *why)
     return true;
 }
 
+// The floor of a report: its statement's rows as lines of text, a group's
+// key over its rows and its total under them, on `pages` pages.
+struct FloorShape {
+    QString group;      // the grouping column
+    QPageLayout::Orientation orientation;
+    double points;      // the font's size
+};
+
+double drawFloor(const Composed &query, const FloorShape &shape, int pages, const QString &pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    FloorLines lines;
+    QSqlQuery q = gConn().exec(query.sql, query.values);
+    const QSqlRecord rec = q.record();
+    const int group = rec.indexOf(shape.group);
+    QString key;
+    Money sum;
+    auto close = [&] {
+        if (!key.isEmpty())
+            lines.push_back({QStringLiteral("Total ") + key, sum.toCurrency()});
+    };
+    while (q.next()) {
+        if (q.value(group).toString() != key) {
+            close();
+            key = q.value(group).toString();
+            sum = Money();
+            lines.push_back({key});
+        }
+        QStringList cells;
+        for (int c = 0; c < rec.count(); ++c) {
+            if (c == group)
+                continue;
+            const QVariant v = q.value(c);
+            // Whole numbers are the amounts (ten-thousandths): shown as money.
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+                const Money m = Money::fromDb(v);
+                sum += m;
+                cells << m.toCurrency();
+            } else {
+                cells << v.toString();
+            }
+        }
+        lines.push_back(cells);
+    }
+    close();
+    drawFloorPages(lines, pages,
+                   QPageLayout(QPageSize(QPageSize::Letter), shape.orientation, QMarginsF(12, 12, 12, 12),
+                               QPageLayout::Millimeter),
+                   shape.points, [](int c, double width) { return c * width / 15.0; }, pdf);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// From Generate's printing to the viewer's first page, in milliseconds.
+double firstPage(const PrintRequest &request)
+{
+    QElapsedTimer t;
+    t.start();
+    QPointer<frmPreviewReport> viewer = qobject_cast<frmPreviewReport *>(Print_Document(request, nullptr));
+    if (!viewer)
+        return -1;
+    while (viewer->crPreview->pageCount() < 1 && viewer->layoutJob() && !viewer->layoutJob()->isFinished())
+        QCoreApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    delete viewer;
+    return ms;
+}
+
 void BM_Report(benchmark::State &state, int form)
 {
     const std::optional<ReportPopupRow> row = ReadReportPopup(form);
@@ -68,16 +152,30 @@ void BM_Report(benchmark::State &state, int form)
     r.subHeading = qc.subHeading(row->ParaNumeric1_PrintCriteriaInReport, row->ParaNumeric1_Caption);
     const QString pdf = QDir(gDir->path()).filePath("report.pdf");
     std::optional<Report> report;
+    double ms = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         QString why;
         report = PrepareReport(r, &why);
         if (!report || !report->writePdf(pdf)) {
             state.SkipWithError((report ? report->error() : why).toStdString().c_str());
             return;
         }
+        ms += double(t.nsecsElapsed()) / 1e6;
     }
     // Counted after the timed loop: the count lays the report out once more.
-    state.counters["pages"] = report ? report->pageCount() : 0;
+    const int pages = report ? report->pageCount() : 0;
+    state.counters["pages"] = pages;
+    report.reset();
+    state.counters["first_page_ms"] = firstPage(r);
+    if (form == 301 || form == 302) {
+        const FloorShape shape = form == 301 ? FloorShape{"OrderDate", QPageLayout::Landscape, 7}
+                                             : FloorShape{"Invoice", QPageLayout::Portrait, 8};
+        const double floor = drawFloor(r.main, shape, pages, QDir(gDir->path()).filePath("floor.pdf"));
+        state.counters["floor_ms"] = floor;
+        state.counters["ratio"] = ms / double(state.iterations()) / floor;
+    }
     // Where the time goes: reading the rows and filling the layout alone.
     QString why;
     std::optional<Report> filled = PrepareReport(r, &why);
@@ -101,6 +199,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gDir = new QTemporaryDir;
+    registerShellScreens(); // the report viewer
     benchmark::Initialize(&argc, argv);
     for (bool postgres : {false, true})
         for (int invoices : {10000, 20000, 30000})

@@ -262,7 +262,8 @@ void frmExtras::ViewStatements()
 
 void frmExtras::PaidOut()
 {
-    closeThen([] { frmPaidOut::showModal(); });
+    QPointer<QWidget> caller = caller_;
+    closeThen([caller] { frmPaidOut::showModal(caller.data()); });
 }
 
 } // namespace pos

@@ -138,6 +138,7 @@ frmLiveCashierMenu::frmLiveCashierMenu(QWidget *parent) : QWidget(parent, Qt::Wi
     tmrRefresh->setInterval(3500);
     connect(tmrRefresh, &QTimer::timeout, this, &frmLiveCashierMenu::Refresh);
     resize(900, 480);
+    PlaceOver(this, parent);
 }
 
 frmLiveCashierMenu *frmLiveCashierMenu::instance() { return theMenu.get(); }

@@ -1,6 +1,7 @@
 #include "frmLogOff.h"
 
 #include "closeday.h"
+#include "counterwindows.h"
 #include "mainwindow.h"
 #include "session.h"
 #include "signoff.h"
@@ -81,10 +82,16 @@ void frmLogOff::poll()
 {
     if (!session().signedOn() || !closeDayHeldElsewhere(registerNumber()))
         return;
-    frmLogOff *notice = shown.load([] { return new frmLogOff(MainWindow()); });
+    // Over the counter in use, which has the keyboard again when OK hides it.
+    QWidget *counter = CounterInUse();
+    QWidget *owner = counter ? counter : MainWindow();
+    frmLogOff *notice = shown.load([owner] { return new frmLogOff(owner); });
     // A poll while the notice is up leaves it as it is.
-    if (!notice->isVisible())
-        notice->showAgain();
+    if (notice->isVisible())
+        return;
+    if (notice->parentWidget() != owner)
+        notice->setParent(owner, notice->windowFlags());
+    notice->showAgain();
 }
 
 void frmLogOff::showAgain()
@@ -110,6 +117,7 @@ void frmLogOff::OK()
     tmrLogOff->stop();
     okPressed_ = true;
     hide();
+    ReturnToCounter(parentWidget());
 }
 
 void frmLogOff::reject() { OK(); }

@@ -1,5 +1,6 @@
 #include "frmMessaging.h"
 
+#include "counterwindows.h"
 #include "dbfailure.h"
 #include "general.h"
 #include "mainwindow.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,7 +44,10 @@ frmMessaging *frmMessaging::current() { return theWindow.get(); }
 
 frmMessaging *frmMessaging::ShowMessage(const QString &caption, const QString &text)
 {
-    auto *w = new frmMessaging(MainWindow());
+    // Over the counter in use, which has the keyboard again once it closes.
+    QPointer<QWidget> counter = CounterInUse();
+    auto *w = new frmMessaging(counter ? counter.data() : MainWindow());
+    connect(w, &QDialog::finished, w, [counter] { ReturnToCounter(counter.data()); });
     w->setWindowTitle(caption);
     FitTitle(w);
     w->lblMessage->setText(text);

@@ -1,6 +1,8 @@
 #include "frmPaidOut.h"
 
 #include "cashierday.h"
+#include "counterwindows.h"
+#include "counterworkspace.h"
 #include "dbfailure.h"
 #include "dialogs.h"
 #include "general.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -91,15 +94,30 @@ frmPaidOut::frmPaidOut(QWidget *parent) : QDialog(parent), amount_(paidOutEntry(
             choose(true);
     });
     connect(btnOK, &QPushButton::clicked, this, &frmPaidOut::OK);
+    connect(txtComments, &QLineEdit::returnPressed, btnOK, &QPushButton::click);
     connect(btnCancel, &QPushButton::clicked, this, &frmPaidOut::Cancel);
     cbPaidOut->setChecked(true);
 }
 
 frmPaidOut *frmPaidOut::instance() { return loaded.get(); }
 
-void frmPaidOut::showModal()
+void frmPaidOut::showModal(QWidget *caller)
 {
-    loaded.load([] { return new frmPaidOut(MainWindow()); })->exec();
+    CounterWorkspace *ws = asWorkspace(caller);
+    QPointer<QWidget> counter = ws ? ws->counterWindow() : CounterInUse();
+    QWidget *owner = counter ? counter.data() : MainWindow();
+    frmPaidOut *d = loaded.load([owner] { return new frmPaidOut(owner); });
+    if (d->parentWidget() != owner)
+        d->setParent(owner, d->windowFlags());
+    d->exec();
+    ReturnToCounter(counter.data());
+}
+
+void frmPaidOut::showEvent(QShowEvent *event)
+{
+    // The cashier types the amount at once, each time it is shown.
+    txtAmount->setFocus();
+    QDialog::showEvent(event);
 }
 
 void frmPaidOut::clearEntries()

@@ -24,8 +24,10 @@ class frmPaidOut : public QDialog {
     Q_OBJECT
 public:
     explicit frmPaidOut(QWidget *parent = nullptr);
-    // Loads the dialog when it is not loaded and shows it modally.
-    static void showModal();
+    // Loads the dialog when it is not loaded and shows it modally over the
+    // counter that asked for it (the counter in use when none is named);
+    // once it closes, that counter has the keyboard again.
+    static void showModal(QWidget *caller = nullptr);
     static frmPaidOut *instance();
 
     QRadioButton *cbPaidOut, *cbDrop;
@@ -39,6 +41,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

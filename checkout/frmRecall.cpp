@@ -107,6 +107,7 @@ frmRecall::frmRecall(QWidget *caller) : QWidget(nullptr, Qt::Window), counter_(c
     connect(new QShortcut(QKeySequence(Qt::Key_F11), this), &QShortcut::activated, this, &QWidget::close);
     connect(mshInvoices, &QTableWidget::itemSelectionChanged, this, &frmRecall::showSelectedLines);
     resize(1000, 600);
+    PlaceOver(this, caller);
 }
 
 void frmRecall::Form_Activate()

@@ -19,6 +19,15 @@ namespace pos {
 // The loaded counters' windows, in the order they were loaded.
 QList<QWidget *> CounterWindows();
 
+// The counter the cashier is at: the shown counter that is the active
+// window or owns it (a dialog of that counter in front), else the first
+// shown counter; nullptr when none is shown.
+QWidget *CounterInUse();
+// Gives the keyboard back to a shown counter: in front, the active window,
+// the focus in its code box (txtPLU). Nothing when it is no counter, when
+// it is hidden, or disabled while a window of its own is open.
+void ReturnToCounter(QWidget *counter);
+
 // For the counters' load and unload only.
 void addCounterWindow(QWidget *counter);
 void removeCounterWindow(QWidget *counter);

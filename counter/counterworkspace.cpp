@@ -40,11 +40,8 @@ QList<CounterWorkspace *> visibleCounters()
 void EnableVisibleCounters()
 {
     for (CounterWorkspace *c : visibleCounters()) {
-        QWidget *w = c->counterWindow();
-        w->setEnabled(true);
-        w->raise();
-        w->activateWindow();
-        c->focusCode();
+        c->counterWindow()->setEnabled(true);
+        ReturnToCounter(c->counterWindow());
     }
 }
 

@@ -207,6 +207,14 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     // streams the rows, a server's result is fetched whole.
     if (pg_)
         return pg_->exec(sql, params);
+    if (changesDefinitions(sql)) {
+        // SQLite prepares a kept statement again inside its next step when
+        // a table changed, but Qt's driver sizes the row it fills from the
+        // columns the statement had before: a "SELECT *" kept from before
+        // an added column would be read past its end. They are prepared
+        // anew after any change of the tables.
+        statements_.clear();
+    }
     QSqlQuery q(qt());
     q.setForwardOnly(true);
     if (params.isEmpty()) {
@@ -223,8 +231,17 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     return q;
 }
 
+bool Database::changesDefinitions(const QString &sql)
+{
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    return head.compare(u"CREATE", Qt::CaseInsensitive) == 0 || head.left(5).compare(u"ALTER", Qt::CaseInsensitive) == 0
+        || head.left(4).compare(u"DROP", Qt::CaseInsensitive) == 0;
+}
+
 QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
 {
+    if (changesDefinitions(sql))
+        statements_.clear();
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         // A program runs a bounded set of statements; a bound keeps a

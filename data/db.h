@@ -106,6 +106,8 @@ private:
     // Why the last begin or commit failed.
     QString transactionFailure() const;
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
+    // Whether a statement creates, alters or drops a definition.
+    static bool changesDefinitions(const QString &sql);
     // The kept statement of this text, executed with the values (SQLite).
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;

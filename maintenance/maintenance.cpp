@@ -129,6 +129,9 @@ BrowsePanel::BrowsePanel(std::shared_ptr<const MaintenanceFamily> family, QWidge
     MSHFlexGrid->verticalHeader()->setDefaultSectionSize(22);
     MSHFlexGrid->horizontalHeader()->setHighlightSections(false);
     MSHFlexGrid->installEventFilter(this);
+    // The columns take their shares once the grid has its width, and again
+    // whenever it changes (the window resized, a scroll bar come or gone).
+    MSHFlexGrid->viewport()->installEventFilter(this);
     connect(MSHFlexGrid, &QTableView::doubleClicked, this, &BrowsePanel::activated);
 
     picTray1 = new QWidget(this);
@@ -214,6 +217,8 @@ QString BrowsePanel::selectedKey() const { return model_->keyAt(selectedRow()); 
 
 bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == MSHFlexGrid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == txtSearch && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(txtSearch, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (event->type() == QEvent::KeyPress) {
@@ -232,12 +237,6 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void BrowsePanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    fitColumns();
 }
 
 void BrowsePanel::fitColumns()

@@ -1,12 +1,14 @@
 // The report: finds and checks its file (reportfile.h), runs its queries
-// into the layout's data (reportquery.h), fills the layout, and lays it out
-// and paints it on PDF or a printer (reportlayout.h, which reads the list
-// tables of the filled layout with reporthtml.h).
+// (reportquery.h), fills the layout: its list tables straight from the rows
+// (reportrows.h), the rest with the Mustache library; and lays it out and
+// paints it on PDF, a printer or the viewer (reportlayout.h, which reads
+// the list tables with reporthtml.h), a slice at a time (ReportJob).
 #include "report.h"
 
 #include "reportfile.h"
 #include "reportlayout.h"
 #include "reportquery.h"
+#include "reportrows.h"
 
 #include "db.h"
 #include "paths.h"
@@ -15,14 +17,17 @@
 #include "timefmt.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <optional>
 #include <utility>
@@ -91,31 +96,93 @@ QString locate(const QString &nameIn)
 
 // ---------------------------------------------------------------- Report
 
+namespace {
+
+// A run laid out: on a PDF writer of its own that measures for it (300 to
+// the inch, as every output is made); the viewer, the PDF and the print
+// paint it, and the first job that needs it lays it out.
+struct Laid {
+    QBuffer nowhere;
+    QPdfWriter measure{&nowhere};
+    std::unique_ptr<LaidOutReport> layout;
+    Laid(const FileDef &file, const QPageSize &paper, QPageLayout::Orientation orientation, FilledReport filled)
+    {
+        nowhere.open(QIODevice::WriteOnly);
+        measure.setResolution(300);
+        layout = std::make_unique<LaidOutReport>(file, paper, orientation, std::move(filled), &measure);
+    }
+};
+
+} // namespace
+
 struct Report::Impl {
     QString path;
     QString error;
     bool open = false;
     FileDef file;
-    std::unique_ptr<mu::mustache> tmpl;
+    std::unique_ptr<mu::mustache> tmpl, flowTmpl;
+    RowRegions regions;                 // the list tables filled from the rows
     QueryInputs inputs;                 // bound values, queries and rows given by the program
     QHash<QString, QString> fields;     // texts
     std::optional<std::pair<QPageSize, QPageLayout::Orientation>> paperOverride;
-    QString html;
+    // The last run: its data, its filled layout, laid out when first needed.
+    bool ran = false;
+    std::vector<QueryResult> results;
+    QHash<QString, QString> texts;      // parameters, fields, printed_date ...
+    FilledReport filled;
+    std::shared_ptr<Laid> laid;
+    mutable std::optional<QString> fullHtml;
     int pages = 0;
-    QSizeF pageMm; // the paper of the last layout
 
+    // Forgets the last run (its layout stays with the jobs that use it).
+    void forget()
+    {
+        ran = false;
+        results.clear();
+        filled = FilledReport();
+        laid.reset();
+        fullHtml.reset();
+        pages = 0;
+    }
     bool fail(const QString &text)
     {
         error = text;
-        html.clear();
-        pages = 0;
+        forget();
         return false;
     }
     QPageSize paper() const { return paperOverride ? paperOverride->first : file.paper; }
     QPageLayout::Orientation orientation() const { return paperOverride ? paperOverride->second : file.orientation; }
-    void paintOn(QPagedPaintDevice *dev, QPainter &p)
+    std::shared_ptr<Laid> layout()
     {
-        pages = paintReport(file, paper(), orientation(), html, dev, p, &pageMm);
+        if (!laid) {
+            FilledReport f;
+            f.html = filled.html;
+            f.tables = std::move(filled.tables);
+            laid = std::make_shared<Laid>(file, paper(), orientation(), std::move(f));
+        }
+        return laid;
+    }
+    mu::data rootData() const
+    {
+        mu::data root{mu::data::type::object};
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            root.set(s8(it.key()), s8(it.value()));
+        return root;
+    }
+    // The filled layout as HTML, list tables and all (for html() and text()).
+    const QString &html() const
+    {
+        if (!fullHtml) {
+            if (regions.count() == 0) {
+                fullHtml = filled.html;
+            } else {
+                mu::data root = rootData();
+                const QStringList names = layoutNames(file.layout);
+                fillData(results, QSet<QString>(names.begin(), names.end()), root);
+                fullHtml = QString::fromStdString(tmpl->render(root));
+            }
+        }
+        return *fullHtml;
     }
 };
 
@@ -150,6 +217,13 @@ bool Report::open(const QString &name)
                            .arg(QFileInfo(path).fileName(), QString::fromStdString(d->tmpl->error_message())));
     for (const auto &[n, def] : d->file.fields)
         d->fields.insert(n, def);
+    if (!d->file.roll) {
+        QStringList queries;
+        for (const auto &q : d->file.queries)
+            queries << q.name;
+        d->regions.compile(d->file.layout, queries);
+    }
+    d->flowTmpl = d->regions.count() == 0 ? nullptr : std::make_unique<mu::mustache>(s8(d->regions.flowLayout()));
     d->open = true;
     return true;
 }
@@ -239,25 +313,26 @@ bool Report::run()
     if (!gConn().isOpen())
         return d->fail(QStringLiteral("The report %1 cannot read its data: the store database is not open.")
                            .arg(QFileInfo(d->path).fileName()));
-    mu::data root{mu::data::type::object};
+    QHash<QString, QString> texts;
     QSet<QString> known;
     for (const auto &[n, k] : d->file.parameters) {
         known.insert(n);
         if (d->inputs.params.contains(n))
-            root.set(s8(n), s8(paramText(d->inputs.params.value(n), k)));
+            texts.insert(n, paramText(d->inputs.params.value(n), k));
     }
     for (auto it = d->fields.cbegin(); it != d->fields.cend(); ++it) {
         known.insert(it.key());
-        root.set(s8(it.key()), s8(it.value()));
+        texts.insert(it.key(), it.value());
     }
     const QDateTime now = QDateTime::currentDateTime();
-    root.set("printed_date", s8(shortDate(now.date())));
-    root.set("printed_time", s8(mediumTime(now.time())));
-    root.set("report_title", s8(d->file.title));
+    texts.insert(QStringLiteral("printed_date"), shortDate(now.date()));
+    texts.insert(QStringLiteral("printed_time"), mediumTime(now.time()));
+    texts.insert(QStringLiteral("report_title"), d->file.title);
     known << "printed_date" << "printed_time" << "report_title" << "key" << "rows" << "sum" << "count";
     const QStringList names = layoutNames(d->file.layout);
     QString fault;
-    if (!runQueries(d->file, d->path, d->inputs, root, known, QSet<QString>(names.begin(), names.end()), &fault))
+    std::vector<QueryResult> results;
+    if (!runQueries(d->file, d->path, d->inputs, results, known, &fault))
         return d->fail(fault);
     QStringList unknown;
     for (const QString &n : names)
@@ -266,13 +341,25 @@ bool Report::run()
     if (!unknown.isEmpty())
         return d->fail(QStringLiteral("The layout of %1 names %2, which the report does not provide.")
                            .arg(QFileInfo(d->path).fileName(), unknown.join(QStringLiteral(", "))));
-    d->html = QString::fromStdString(d->tmpl->render(root));
+    d->forget();
+    d->results = std::move(results);
+    d->texts = std::move(texts);
+    // The layout around the list tables, by the Mustache library; the
+    // lists it names there get their rows as its data.
+    mu::data root = d->rootData();
+    const QStringList flowNames = d->flowTmpl ? layoutNames(d->regions.flowLayout()) : names;
+    fillData(d->results, QSet<QString>(flowNames.begin(), flowNames.end()), root);
+    d->filled.html = QString::fromStdString((d->flowTmpl ? d->flowTmpl : d->tmpl)->render(root));
+    // The regions of the list tables from the rows.
+    for (int k = 0; k < d->regions.count(); ++k)
+        d->filled.html.replace(RowRegions::regionMarker(k), d->regions.fill(k, d->results, d->texts, d->filled.tables));
+    d->ran = true;
     return true;
 }
 
 QString Report::html()
 {
-    return run() ? d->html : QString();
+    return run() ? d->html() : QString();
 }
 
 QString Report::text()
@@ -284,91 +371,341 @@ int Report::pageCount()
 {
     if (!run())
         return 0;
-    QBuffer buf;
-    buf.open(QIODevice::WriteOnly);
-    QPdfWriter w(&buf);
-    w.setResolution(300);
-    d->pages = layOutReport(d->file, d->paper(), d->orientation(), d->html, &w, &d->pageMm);
-    return d->pages;
+    std::unique_ptr<ReportJob> job(startLayout(nullptr));
+    job->runToEnd();
+    return d->pages = job->pageCount();
 }
 
 bool Report::writePdf(const QString &file)
 {
     if (!run())
         return false;
-    QPdfWriter w(file);
-    w.setResolution(300);
-    w.setTitle(d->file.title);
-    w.setCreator(QStringLiteral("BrisquelPOS"));
-    QPainter p;
-    d->paintOn(&w, p);
-    if (d->pages == 0 || !QFileInfo(file).isFile())
-        return d->fail(QStringLiteral("The PDF file %1 could not be written.").arg(file));
+    std::unique_ptr<ReportJob> job(startPdf(file, nullptr));
+    job->runToEnd();
+    if (!job->ok())
+        return d->fail(job->error());
+    d->pages = job->pageCount();
     return true;
 }
 
 bool Report::paint(QPrinter *printer)
 {
-    if (!run())
-        return false;
-    QPainter p;
-    d->paintOn(printer, p);
-    return true;
+    return run() && paintLastRun(printer);
 }
 
 bool Report::paintLastRun(QPrinter *printer)
 {
-    if (d->html.isEmpty())
+    if (!d->ran)
         return false;
+    const std::shared_ptr<Laid> laid = d->layout();
+    laid->layout->layOutSome(-1);
+    printer->setPageLayout(laid->layout->pageLayout());
     QPainter p;
-    d->paintOn(printer, p);
+    if (!p.begin(printer))
+        return false;
+    const double scale = printer->logicalDpiY() / laid->layout->dpi();
+    p.scale(scale, scale);
+    for (int i = 0; i < laid->layout->pageCount(); ++i) {
+        if (i > 0)
+            printer->newPage();
+        laid->layout->paintPage(p, i);
+    }
+    p.end();
+    d->pages = laid->layout->pageCount();
     return true;
 }
 
-bool Report::hasRun() const { return !d->html.isEmpty(); }
+bool Report::hasRun() const { return d->ran; }
 
 QString Report::lastRunText() const
 {
+    if (!d->ran)
+        return {};
     QTextDocument doc;
-    doc.setHtml(d->html);
+    doc.setHtml(d->html());
     QString t = doc.toPlainText();
     t.replace(QChar(0x00A0), ' ');
     return t;
 }
 
+namespace {
+// Why nothing can be printed there; "" when the printer is installed.
+QString printerFault(const QString &printer)
+{
+    if (Printers::isInstalled(printer))
+        return {};
+    return printer.trimmed().isEmpty() ? QStringLiteral("No printer is set up for this document.")
+                                       : QStringLiteral("The printer \"%1\" is not installed on this station.").arg(printer);
+}
+} // namespace
+
 PrintOutcome Report::print(const QString &printer, int copies)
 {
     PrintOutcome out;
-    if (!Printers::isInstalled(printer)) {
-        out.error = printer.trimmed().isEmpty()
-            ? QStringLiteral("No printer is set up for this document.")
-            : QStringLiteral("The printer \"%1\" is not installed on this station.").arg(printer);
+    out.error = printerFault(printer);
+    if (!out.error.isEmpty()) {
         d->error = out.error;
         return out;
     }
-    QTemporaryDir tmp;
-    const QString pdf = tmp.filePath(QStringLiteral("report.pdf"));
-    if (!writePdf(pdf)) {
+    if (!run()) {
         out.error = d->error;
         return out;
     }
-    QString media;
-    if (d->file.roll) {
-        // The page of a roll is as long as what it holds.
-        const QSizeF mm = d->pageMm;
-        media = QStringLiteral("Custom.%1x%2mm").arg(qRound(mm.width())).arg(qCeil(mm.height()));
-    } else {
-        media = d->paper().key();
-    }
-    const Printers::Job job = Printers::submitPdf(printer, pdf, d->file.title.isEmpty() ? QFileInfo(d->path).baseName()
-                                                                                         : d->file.title,
-                                                  copies, media);
-    out.ok = job.accepted;
-    out.jobId = job.id;
-    out.error = job.error;
-    if (!job.accepted)
-        d->error = job.error;
+    std::unique_ptr<ReportJob> job(startPrint(printer, copies, nullptr));
+    job->runToEnd();
+    out = job->outcome();
+    if (!out.ok)
+        d->error = out.error;
     return out;
+}
+
+// ---------------------------------------------------------------- ReportJob
+
+struct ReportJob::Impl {
+    Kind kind = Kind::Layout;
+    std::shared_ptr<Laid> laid;
+    QString title, fileName;      // the document's title; the PDF's file
+    QString printer, media;
+    int copies = 1;
+    bool finished = false, cancelled = false, ok = false;
+    QString error;
+    PrintOutcome outcome;
+    // Writing: into a file beside the PDF's (put in its place when whole),
+    // or a temporary one for a print.
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    int written = 0;
+    QTimer *timer = nullptr;
+
+    bool writes() const { return kind != Kind::Layout; }
+    bool openWriter()
+    {
+        const QString target = kind == Kind::Pdf ? fileName : tmp->filePath(QStringLiteral("report.pdf"));
+        file = std::make_unique<QSaveFile>(target);
+        if (!file->open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("The PDF file %1 could not be written: %2").arg(target, file->errorString());
+            return false;
+        }
+        writer = std::make_unique<QPdfWriter>(file.get());
+        writer->setResolution(300);
+        writer->setTitle(title);
+        writer->setCreator(QStringLiteral("BrisquelPOS"));
+        writer->setPageLayout(laid->layout->pageLayout());
+        if (!painter.begin(writer.get())) {
+            error = QStringLiteral("The PDF file %1 could not be written.").arg(target);
+            return false;
+        }
+        return true;
+    }
+    void discard()
+    {
+        if (painter.isActive())
+            painter.end();
+        writer.reset();
+        if (file)
+            file->cancelWriting();
+        file.reset();
+        tmp.reset();
+    }
+    // The written file put in place (a PDF) or handed to the printing system.
+    bool finishWriting()
+    {
+        painter.end();
+        writer.reset();
+        if (!file->commit()) {
+            error = QStringLiteral("The PDF file %1 could not be written: %2").arg(file->fileName(), file->errorString());
+            file.reset();
+            return false;
+        }
+        const QString path = file->fileName();
+        file.reset();
+        if (kind == Kind::Pdf)
+            return true;
+        const Printers::Job job = Printers::submitPdf(printer, path, title, copies, media);
+        outcome.ok = job.accepted;
+        outcome.jobId = job.id;
+        outcome.error = job.error;
+        tmp.reset();
+        if (!job.accepted)
+            error = job.error;
+        return job.accepted;
+    }
+};
+
+namespace {
+constexpr int kSliceMs = 30;
+}
+
+ReportJob *Report::startLayout(QObject *parent)
+{
+    if (!d->ran) {
+        d->error = d->error.isEmpty() ? QStringLiteral("The report has not been made.") : d->error;
+        return nullptr;
+    }
+    auto impl = std::make_unique<ReportJob::Impl>();
+    impl->laid = d->layout();
+    impl->title = d->file.title.isEmpty() ? QFileInfo(d->path).baseName() : d->file.title;
+    return new ReportJob(std::move(impl), parent);
+}
+
+ReportJob *Report::startPdf(const QString &file, QObject *parent)
+{
+    ReportJob *job = startLayout(parent);
+    if (job) {
+        job->d->kind = ReportJob::Kind::Pdf;
+        job->d->fileName = file;
+        job->d->title = d->file.title;
+    }
+    return job;
+}
+
+ReportJob *Report::startPrint(const QString &printer, int copies, QObject *parent)
+{
+    if (const QString fault = printerFault(printer); !fault.isEmpty()) {
+        d->error = fault;
+        return nullptr;
+    }
+    ReportJob *job = startLayout(parent);
+    if (job) {
+        job->d->kind = ReportJob::Kind::Print;
+        job->d->printer = printer;
+        job->d->copies = copies;
+        job->d->tmp = std::make_unique<QTemporaryDir>();
+        job->d->media = d->file.roll ? QString() : d->paper().key(); // a roll's once it is laid out
+    }
+    return job;
+}
+
+ReportJob::ReportJob(std::unique_ptr<Impl> impl, QObject *parent) : QObject(parent), d(std::move(impl)) {}
+
+ReportJob::~ReportJob()
+{
+    d->discard();
+}
+
+ReportJob::Kind ReportJob::kind() const { return d->kind; }
+
+void ReportJob::start()
+{
+    if (d->timer || d->finished)
+        return;
+    // The first slice now: a short report is done at once.
+    slice();
+    if (d->finished)
+        return;
+    d->timer = new QTimer(this);
+    d->timer->setInterval(0);
+    connect(d->timer, &QTimer::timeout, this, &ReportJob::slice);
+    d->timer->start();
+}
+
+void ReportJob::runToEnd()
+{
+    if (d->timer)
+        d->timer->stop();
+    while (!d->finished)
+        slice();
+}
+
+void ReportJob::cancel()
+{
+    if (d->finished)
+        return;
+    d->discard();
+    d->cancelled = true;
+    d->finished = true;
+    d->error = QStringLiteral("Cancelled.");
+    if (d->timer)
+        d->timer->stop();
+    emit finished();
+}
+
+// One slice: more of the layout, then of the pages written; the last one
+// puts the file in place or hands it to the printing system.
+void ReportJob::slice()
+{
+    if (d->finished)
+        return;
+    LaidOutReport &layout = *d->laid->layout;
+    const QDeadlineTimer until(kSliceMs);
+    bool end = false;
+    if (!layout.done()) {
+        end = layout.layOutSome(kSliceMs) && !d->writes();
+    } else if (!d->writes()) {
+        end = true;
+    } else {
+        if (!d->writer && !d->openWriter()) {
+            d->discard();
+            end = true;
+        } else {
+            if (d->kind == Kind::Print && d->media.isEmpty()) {
+                // The page of a roll is as long as what it holds.
+                const QSizeF mm = layout.pageMm();
+                d->media = QStringLiteral("Custom.%1x%2mm").arg(qRound(mm.width())).arg(qCeil(mm.height()));
+            }
+            for (; d->written < layout.pageCount() && !until.hasExpired(); ++d->written) {
+                if (d->written > 0)
+                    d->writer->newPage();
+                layout.paintPage(d->painter, d->written);
+            }
+            if (d->written == layout.pageCount()) {
+                d->ok = d->finishWriting();
+                if (!d->ok)
+                    d->discard();
+                end = true;
+            }
+        }
+    }
+    if (end) {
+        if (!d->writes())
+            d->ok = true;
+        d->finished = true;
+        if (d->timer)
+            d->timer->stop();
+    }
+    emit progressed();
+    if (end)
+        emit finished();
+}
+
+bool ReportJob::isFinished() const { return d->finished; }
+bool ReportJob::ok() const { return d->ok; }
+bool ReportJob::cancelled() const { return d->cancelled; }
+QString ReportJob::error() const { return d->error; }
+PrintOutcome ReportJob::outcome() const { return d->outcome; }
+
+double ReportJob::progress() const
+{
+    const double lay = d->laid->layout->progress();
+    if (!d->writes())
+        return lay;
+    const int pages = d->laid->layout->pageCount();
+    return 0.5 * lay + (pages ? 0.5 * d->written / pages : 0);
+}
+
+bool ReportJob::laidOut() const { return d->laid->layout->done(); }
+int ReportJob::pagesReady() const { return d->laid->layout->pagesReady(); }
+int ReportJob::pageCount() const { return d->laid->layout->pageCount(); }
+int ReportJob::pagesWritten() const { return d->written; }
+
+QSizeF ReportJob::pageSize() const
+{
+    return d->laid->layout->pageLayout().fullRectPixels(int(d->laid->layout->dpi())).size();
+}
+
+QRectF ReportJob::pageBody() const
+{
+    return d->laid->layout->pageLayout().paintRectPixels(int(d->laid->layout->dpi()));
+}
+
+double ReportJob::dpi() const { return d->laid->layout->dpi(); }
+
+void ReportJob::paintPage(QPainter &p, int page) const
+{
+    if (page >= 0 && page < pagesReady())
+        d->laid->layout->paintPage(p, page);
 }
 
 } // namespace pos

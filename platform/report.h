@@ -20,6 +20,7 @@
 //     r.setField("xcp", storeName);              // unknown field names are ignored
 //     PrintOutcome p = r.print("Receipt", 2);   // no dialog; p.ok / p.error
 //     r.writePdf(path);  r.text();  frmPreviewReport shows it on screen.
+//     ReportJob *job = r.startPdf(path, this);  // a slice at a time, see ReportJob
 //
 // Contract
 // - open() finds the file by name: in the station's receipt set first
@@ -41,9 +42,12 @@
 //   into pages, laid out page by page (the cost grows with the rows and no
 //   more): a long table's rows never break across pages (unless a row is
 //   taller than a page), and the rows of its <thead> repeat at the top of
-//   every page it goes on to, as QTextDocument repeats them.
+//   every page it goes on to, as QTextDocument repeats them. The rows of a
+//   list ({{#lines}}...{{/lines}}) in a table of the layout are laid out
+//   from the query's rows as they are, not written out as HTML first.
 #include <QDate>
 #include <QMarginsF>
+#include <QObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
@@ -53,6 +57,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QTextDocument;
 
@@ -74,6 +79,8 @@ struct PrintOutcome {
     int jobId = 0;
     QString error;    // what went wrong, for the caller's message
 };
+
+class ReportJob;
 
 class Report {
 public:
@@ -139,8 +146,64 @@ public:
     QString lastRunText() const;
     bool hasRun() const;
 
+    // The last successful run's output, made a slice at a time from the
+    // event loop (see ReportJob), owned by `parent`; nullptr when there was
+    // no successful run (error() says why). The job keeps what it needs:
+    // the report may go, or run again, meanwhile.
+    ReportJob *startLayout(QObject *parent);       // the pages, for the viewer
+    ReportJob *startPdf(const QString &file, QObject *parent);
+    ReportJob *startPrint(const QString &printer, int copies, QObject *parent);
+
 private:
     struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The output of a run made a slice at a time from the event loop, so that
+// the window that asked for it stays responsive and shows how far it is:
+// the layout alone (the viewer paints each page as soon as it is laid
+// out), a PDF file, or a print. A slice takes some 30 ms, and the one that
+// lays out the first page ends there; progressed() follows each slice,
+// finished() the last. cancel() stops it: a cancelled
+// PDF leaves no file (not even a part of one), a cancelled print sends
+// nothing to the printer. The job never runs an event loop of its own.
+class ReportJob : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Layout, Pdf, Print };
+    ~ReportJob() override;
+
+    Kind kind() const;
+    void start();          // the first slice now, the others from the event loop
+    void runToEnd();       // all of it now, without the event loop
+    void cancel();         // finished() follows; nothing more is done
+    bool isFinished() const;
+    bool ok() const;       // done, written or accepted by the printing system
+    bool cancelled() const;
+    QString error() const;
+    PrintOutcome outcome() const; // of a print
+
+    double progress() const;      // 0 .. 1
+    bool laidOut() const;         // every page is laid out
+    int pagesReady() const;       // pages laid out whole so far
+    int pageCount() const;        // 0 until every page is laid out
+    int pagesWritten() const;     // of a PDF or print
+    // The sheet and its body (within the margins, where paintPage()
+    // paints) in the layout's pixels, dpi() to the inch; for the viewer.
+    QSizeF pageSize() const;
+    QRectF pageBody() const;
+    double dpi() const;
+    void paintPage(QPainter &p, int page) const;
+
+signals:
+    void progressed();
+    void finished();
+
+private:
+    friend class Report;
+    struct Impl;
+    explicit ReportJob(std::unique_ptr<Impl> impl, QObject *parent);
+    void slice();
     std::unique_ptr<Impl> d;
 };
 

@@ -143,7 +143,7 @@ char32_t readEntity(const QString &s, int pos, int *len)
 
 // The text and character formats of a cell's content; false when it holds
 // more than text with character formatting.
-bool readCellText(const QString &s, int begin, int end, QString &text, QList<QTextLayout::FormatRange> &formats)
+bool readCellText(const HtmlPiece *begin, const HtmlPiece *end, QString &text, QList<QTextLayout::FormatRange> &formats)
 {
     std::vector<std::pair<QString, QTextCharFormat>> stack; // open tag, format inside it
     QTextCharFormat current;
@@ -160,14 +160,9 @@ bool readCellText(const QString &s, int begin, int end, QString &text, QList<QTe
         }
         text += piece;
     };
-    int i = begin;
-    while (i < end) {
-        const QChar c = s[i];
-        if (c == '<') {
-            HtmlTag t;
-            if (!readTag(s, i, t) || t.end > end)
-                return false;
-            i = t.end;
+    for (const HtmlPiece *at = begin; at != end; ++at) {
+        if (at->tag) {
+            const HtmlTag &t = *at->tag;
             if (t.name == QLatin1String("!--"))
                 continue;
             if (t.name == QLatin1String("br")) {
@@ -240,10 +235,31 @@ bool readCellText(const QString &s, int begin, int end, QString &text, QList<QTe
             continue;
         }
         // Text: runs of white space are one space, none at a line's start.
+        // A value is text as it stands; the layout's own text is HTML.
+        const QString &s = at->text;
+        const bool markup = !at->plain;
+        if (!markup) {
+            // The common value: no white space, taken whole.
+            bool word = !s.isEmpty();
+            for (const QChar ch : s)
+                if (ch.isSpace() && ch != QChar(QChar::Nbsp)) {
+                    word = false;
+                    break;
+                }
+            if (word) {
+                append(s);
+                space = false;
+                continue;
+            }
+        }
         QString piece;
-        while (i < end && s[i] != '<') {
+        int i = 0;
+        const int n = int(s.size());
+        while (i < n) {
             QChar ch = s[i];
-            if (ch == '&') {
+            if (markup && ch == '<')
+                return false; // a '<' that starts no tag
+            if (markup && ch == '&') {
                 int len = 0;
                 const char32_t u = readEntity(s, i, &len);
                 if (!u)
@@ -276,58 +292,133 @@ bool readCellText(const QString &s, int begin, int end, QString &text, QList<QTe
 
 } // namespace
 
-bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t)
+void cutHtml(const QString &s, int begin, int end, std::deque<HtmlTag> &tags, std::vector<HtmlPiece> &out)
 {
+    int text = begin; // where the text before the next tag starts
+    for (int i = s.indexOf('<', begin); i >= 0 && i < end; i = s.indexOf('<', i)) {
+        HtmlTag t;
+        if (!readTag(s, i, t) || t.end > end) {
+            ++i;
+            continue;
+        }
+        if (i > text)
+            out.push_back({nullptr, s.mid(text, i - text), false});
+        tags.push_back(std::move(t));
+        out.push_back({&tags.back(), s.mid(i, tags.back().end - i), false});
+        i = text = tags.back().end;
+    }
+    if (end > text)
+        out.push_back({nullptr, s.mid(text, end - text), false});
+}
+
+void appendEscaped(QString &out, const QString &text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&apos;"); break;
+        default: out += c;
+        }
+    }
+}
+
+QString writeHtml(const HtmlPiece *begin, const HtmlPiece *end)
+{
+    QString out;
+    for (const HtmlPiece *p = begin; p != end; ++p) {
+        if (p->plain)
+            appendEscaped(out, p->text);
+        else
+            out += p->text;
+    }
+    return out;
+}
+
+bool readListTable(ListTable &t)
+{
+    if (t.pieces.empty() || !t.pieces.front().tag)
+        return false;
+    const HtmlTag &open = *t.pieces.front().tag;
     if (!onlyAttrs(open, {"width", "cellspacing", "cellpadding", "align", "border"}))
         return false;
     if (open.attrs.contains(QStringLiteral("border")) && open.attrs.value(QStringLiteral("border")).trimmed().toDouble() != 0)
         return false;
-    t.begin = open.begin;
-    t.end = end;
-    t.open = s.mid(open.begin, open.end - open.begin);
+    t.open = t.pieces.front().text;
+    const int end = int(t.pieces.size());
     bool inHead = false, bodySeen = false;
     ListRow *row = nullptr;
     QColor rowBg;
     int cellBegin = -1;
-    HtmlTag cellTag;
+    const HtmlTag *cellTag = nullptr;
     int col = 0;
+    // What a cell's tag says, read once for each tag (the rows of a list
+    // from the layout share the layout's tags).
+    struct CellTag {
+        bool ok = false, th = false, sized = false;
+        int span = 1, valign = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+        QColor background; // its own
+    };
+    QHash<const HtmlTag *, CellTag> cellTags;
+    auto readCellTag = [](const HtmlTag &tag) {
+        CellTag out;
+        if (!onlyAttrs(tag, {"align", "valign", "colspan", "rowspan", "width", "bgcolor", "style"}))
+            return out;
+        bool ok = false;
+        out.span = tag.attrs.value(QStringLiteral("colspan"), QStringLiteral("1")).toInt(&ok);
+        if (!ok || out.span < 1 || tag.attrs.value(QStringLiteral("rowspan"), QStringLiteral("1")).toInt() != 1)
+            return out;
+        out.th = tag.name == QLatin1String("th");
+        const QString align = tag.attrs.value(QStringLiteral("align"), out.th ? "center" : "left").toLower();
+        if (align == QLatin1String("left"))
+            out.align = Qt::AlignLeft;
+        else if (align == QLatin1String("right"))
+            out.align = Qt::AlignRight;
+        else if (align == QLatin1String("center"))
+            out.align = Qt::AlignHCenter;
+        else
+            return out;
+        const QString valign = tag.attrs.value(QStringLiteral("valign"), QStringLiteral("top")).toLower();
+        if (valign == QLatin1String("top"))
+            out.valign = 0;
+        else if (valign == QLatin1String("middle"))
+            out.valign = 1;
+        else if (valign == QLatin1String("bottom"))
+            out.valign = 2;
+        else
+            return out;
+        if (!backgroundOf(tag, out.background))
+            return out;
+        out.sized = tag.attrs.contains(QStringLiteral("width"));
+        out.ok = true;
+        return out;
+    };
+    QHash<const HtmlTag *, std::pair<bool, QColor>> rowTags;
     auto closeCell = [&](int at) {
         if (cellBegin < 0)
             return true;
+        auto known = cellTags.find(cellTag);
+        if (known == cellTags.end())
+            known = cellTags.insert(cellTag, readCellTag(*cellTag));
+        const CellTag &ct = *known;
+        if (!ct.ok)
+            return false;
         ListCell c;
         c.col = col;
-        bool ok = false;
-        c.span = cellTag.attrs.value(QStringLiteral("colspan"), QStringLiteral("1")).toInt(&ok);
-        if (!ok || c.span < 1 || cellTag.attrs.value(QStringLiteral("rowspan"), QStringLiteral("1")).toInt() != 1)
-            return false;
+        c.span = ct.span;
         col += c.span;
-        const bool th = cellTag.name == QLatin1String("th");
-        const QString align = cellTag.attrs.value(QStringLiteral("align"), th ? "center" : "left").toLower();
-        if (align == QLatin1String("left"))
-            c.align = Qt::AlignLeft;
-        else if (align == QLatin1String("right"))
-            c.align = Qt::AlignRight;
-        else if (align == QLatin1String("center"))
-            c.align = Qt::AlignHCenter;
-        else
-            return false;
-        const QString valign = cellTag.attrs.value(QStringLiteral("valign"), QStringLiteral("top")).toLower();
-        if (valign == QLatin1String("top"))
-            c.valign = 0;
-        else if (valign == QLatin1String("middle"))
-            c.valign = 1;
-        else if (valign == QLatin1String("bottom"))
-            c.valign = 2;
-        else
-            return false;
-        c.background = rowBg;
-        if (!backgroundOf(cellTag, c.background))
-            return false;
-        if (cellTag.attrs.contains(QStringLiteral("width")))
+        const bool th = ct.th;
+        c.align = ct.align;
+        c.valign = ct.valign;
+        c.background = ct.background.isValid() ? ct.background : rowBg;
+        if (ct.sized)
             row->sized = true;
         QString text;
         QList<QTextLayout::FormatRange> formats;
-        if (!readCellText(s, cellBegin, at, text, formats))
+        if (!readCellText(t.pieces.data() + cellBegin, t.pieces.data() + at, text, formats))
             return false;
         if (th) {
             QTextCharFormat bold;
@@ -366,17 +457,15 @@ bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t)
         row = nullptr;
         return true;
     };
-    int i = open.end;
-    while (i < end) {
-        const int lt = s.indexOf('<', i);
-        if (lt < 0 || lt >= end)
-            break;
-        if (cellBegin < 0 && !s.mid(i, lt - i).trimmed().isEmpty())
-            return false; // text outside the cells
-        HtmlTag tag;
-        if (!readTag(s, lt, tag))
-            return false;
-        i = tag.end;
+    int lt = 1;
+    for (; lt < end; ++lt) {
+        const HtmlPiece &piece = t.pieces[size_t(lt)];
+        if (!piece.tag) {
+            if (cellBegin < 0 && !piece.text.trimmed().isEmpty())
+                return false; // text outside the cells
+            continue;
+        }
+        const HtmlTag &tag = *piece.tag;
         const QString &n = tag.name;
         const bool structural = n == QLatin1String("tr") || n == QLatin1String("td") || n == QLatin1String("th")
             || n == QLatin1String("thead") || n == QLatin1String("tbody") || n == QLatin1String("table");
@@ -397,10 +486,10 @@ bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t)
                 return false;
             if (tag.closing)
                 continue;
-            if (!row || !onlyAttrs(tag, {"align", "valign", "colspan", "rowspan", "width", "bgcolor", "style"}))
+            if (!row)
                 return false;
-            cellTag = tag;
-            cellBegin = tag.end;
+            cellTag = &tag;
+            cellBegin = lt + 1;
             continue;
         }
         if (!closeRow(lt))
@@ -419,11 +508,15 @@ bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t)
         // tr
         if (tag.closing)
             continue;
-        if (!onlyAttrs(tag, {"bgcolor", "style"}))
+        auto rowTag = rowTags.find(&tag);
+        if (rowTag == rowTags.end()) {
+            QColor bg;
+            const bool ok = onlyAttrs(tag, {"bgcolor", "style"}) && backgroundOf(tag, bg);
+            rowTag = rowTags.insert(&tag, {ok, bg});
+        }
+        if (!rowTag->first)
             return false;
-        rowBg = QColor();
-        if (!backgroundOf(tag, rowBg))
-            return false;
+        rowBg = rowTag->second;
         t.rows.emplace_back();
         row = &t.rows.back();
         row->begin = lt;
@@ -433,7 +526,7 @@ bool readListTable(const QString &s, const HtmlTag &open, int end, ListTable &t)
         else
             bodySeen = true;
     }
-    if (!closeRow(end))
+    if (!closeRow(lt))
         return false;
     if (int(t.rows.size()) - t.headerRows < kListRows)
         return false;

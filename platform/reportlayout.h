@@ -1,6 +1,6 @@
 #pragma once
 // The report engine's layout of a filled report on paper, and its painting
-// on a PDF writer or a printer. A receipt roll is one page as long as its
+// on a PDF writer, a printer or the viewer. A receipt roll is one page as long as its
 // text; other papers break into pages, laid out page by page: a list
 // table's row never breaks across pages, the rows of its <thead> repeat at
 // the top of every page it goes on to, and "Page n of m" stands under every
@@ -8,24 +8,56 @@
 //
 // Internal to the platform library; report.h is the one public header.
 #include "reportfile.h"
+#include "reporthtml.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QPagedPaintDevice;
 class QPainter;
 
 namespace pos::reportengine {
 
-// Lays the filled layout `html` out on the device by the file's [report]
+// A filled layout: its HTML, with a marker (reportrows.h) where each list
+// table read straight from the rows stands, and those tables.
+struct FilledReport {
+    QString html;
+    std::vector<ListTable> tables; // by the number of their marker
+};
+
+// The filled layout laid out on the device by the file's [report]
 // settings, on that paper (a roll keeps its own width and is as long as its
-// text), and gives the number of pages; *pageMm: the paper's size.
-int layOutReport(const FileDef &file, const QPageSize &paper, QPageLayout::Orientation orientation, const QString &html,
-                 QPagedPaintDevice *dev, QSizeF *pageMm);
-// Lays it out as layOutReport() does and paints every page on the device.
-int paintReport(const FileDef &file, const QPageSize &paper, QPageLayout::Orientation orientation, const QString &html,
-                QPagedPaintDevice *dev, QPainter &p, QSizeF *pageMm);
+// text), a slice at a time; then painted page by page, on that device or
+// another one of the same resolution (the viewer scales it to the screen).
+class LaidOutReport {
+public:
+    // Sets the device's page layout; the device must stay while the layout
+    // is being made.
+    LaidOutReport(const FileDef &file, const QPageSize &paper, QPageLayout::Orientation orientation, FilledReport filled,
+                  QPagedPaintDevice *dev);
+    ~LaidOutReport();
+    // Lays out more for about `ms` milliseconds (all of it when negative);
+    // true when all of it is laid out.
+    bool layOutSome(int ms);
+    bool done() const;
+    int pageCount() const;   // 0 until done
+    int pagesReady() const;  // the pages laid out whole so far
+    double progress() const; // 0 .. 1
+    QPageLayout pageLayout() const;
+    QSizeF pageMm() const;
+    double dpi() const;
+    // Paints a page that is ready, in the device's pixels; its number
+    // ("Page n of m") once all pages are laid out.
+    void paintPage(QPainter &p, int page) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 } // namespace pos::reportengine

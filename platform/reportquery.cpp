@@ -128,8 +128,8 @@ QString paramText(const QVariant &bound, Kind k)
     return formatValue(bound, k);
 }
 
-bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in, mu::data &root, QSet<QString> &known,
-                const QSet<QString> &used, QString *error)
+bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in, std::vector<QueryResult> &results,
+                QSet<QString> &known, QString *error)
 {
     auto fail = [error](const QString &text) {
         *error = text;
@@ -210,12 +210,9 @@ bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in,
         const int nCols = int(rs.columns.size());
         std::vector<QString> colNames(nCols);
         std::vector<Kind> colKinds(nCols);
-        std::vector<std::string> colKeys(nCols), hasKeys(nCols);
         for (int c = 0; c < nCols; ++c) {
             colNames[c] = rs.columns[c];
             colKinds[c] = q.kinds.value(colNames[c], Kind::Text);
-            colKeys[c] = s8(colNames[c]);
-            hasKeys[c] = "has_" + colKeys[c];
             known << colNames[c] << "has_" + colNames[c];
         }
         struct Comp { std::string key; int a, b; Kind kind; };
@@ -246,94 +243,74 @@ bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in,
             return fail(QStringLiteral("The report %1 groups by %2, which the query \"%3\" does not give.")
                             .arg(QFileInfo(path).fileName(), q.group, name));
 
-        // The lists are built in place, and only those the layout names:
-        // the data library copies what it is given, and a copy of a list of
-        // many rows costs as much as reading them.
-        const std::string key = s8(name);
-        const bool wantRows = used.contains(name), wantGroups = used.contains(name + "_groups");
-        root.set(key, mu::data{mu::data::type::list});
-        root.set(key + "_groups", mu::data{mu::data::type::list});
-        auto *rows = const_cast<mu::data *>(root.get(key));
-        auto *groups = const_cast<mu::data *>(root.get(key + "_groups"));
-        auto lastGroup = [&] { return const_cast<mu::data *>(&groups->list_value().back()); };
+        QueryResult res;
+        res.name = name;
+        res.columns = rs.columns;
+        res.kinds = colKinds;
+        for (const auto &c : comps) {
+            res.columns << QString::fromStdString(c.key);
+            res.kinds.push_back(c.kind);
+        }
+        for (int c = 0; c < int(res.columns.size()); ++c)
+            res.index.insert(res.columns[c], c);
+        for (const Sum &sm : sums)
+            res.sumNames << QString::fromStdString(sm.key);
+        res.grouped = groupCol >= 0;
+        const size_t width = size_t(res.columns.size());
         std::vector<int64_t> total(sums.size(), 0), groupTotal(sums.size(), 0);
-        QString groupKey;
-        int groupCount = 0, count = 0;
-        bool inGroup = false;
-        auto sumObject = [&](const std::vector<int64_t> &t) {
-            mu::data o{mu::data::type::object};
+        auto sumTexts = [&](const std::vector<int64_t> &t) {
+            std::vector<QString> out;
             for (size_t i = 0; i < sums.size(); ++i)
-                o.set(sums[i].key, s8(formatUnits(t[i], sums[i].kind)));
-            return o;
+                out.push_back(formatUnits(t[i], sums[i].kind));
+            return out;
         };
         auto closeGroup = [&] {
-            if (!inGroup)
+            if (res.groups.empty())
                 return;
-            if (wantGroups) {
-                mu::data *g = lastGroup();
-                g->set("sum", sumObject(groupTotal));
-                g->set("count", s8(QString::number(groupCount)));
-            }
+            res.groups.back().end = res.rows;
+            res.groups.back().sums = sumTexts(groupTotal);
             std::fill(groupTotal.begin(), groupTotal.end(), 0);
-            groupCount = 0;
         };
         std::vector<int64_t> compValues(comps.size());
-        const bool wantRowData = wantRows || (wantGroups && groupCol >= 0);
         while (rs.next()) {
-            mu::data row{mu::data::type::object};
-            if (wantRowData) {
-                for (int c = 0; c < nCols; ++c) {
-                    const QVariant v = rs.value(c);
-                    if (colKinds[c] == Kind::Flag) {
-                        row.set(colKeys[c], mu::data(!v.isNull() && v.toBool()));
-                        continue;
-                    }
-                    const QString text = formatValue(v, colKinds[c]);
-                    row.set(colKeys[c], s8(text));
-                    // has_X: the value is there (and, for amounts, not zero).
-                    row.set(hasKeys[c], mu::data(isFixed(colKinds[c]) || colKinds[c] == Kind::Integer
-                                                     ? !v.isNull() && v.toLongLong() != 0
-                                                     : !text.trimmed().isEmpty()));
+            for (int c = 0; c < nCols; ++c) {
+                const QVariant v = rs.value(c);
+                if (colKinds[c] == Kind::Flag) {
+                    res.text.emplace_back();
+                    res.there.push_back(!v.isNull() && v.toBool());
+                    continue;
                 }
+                QString text = formatValue(v, colKinds[c]);
+                // has_X: the value is there (and, for amounts, not zero).
+                res.there.push_back(isFixed(colKinds[c]) || colKinds[c] == Kind::Integer ? !v.isNull() && v.toLongLong() != 0
+                                                                                         : !text.trimmed().isEmpty());
+                res.text.push_back(std::move(text));
             }
             for (size_t i = 0; i < comps.size(); ++i) {
                 int64_t units = fixed::mulScaled(rs.value(comps[i].a).toLongLong(), rs.value(comps[i].b).toLongLong());
                 if (comps[i].kind == Kind::Money)
                     units = fixed::roundTo(units, 2);
                 compValues[i] = units;
-                if (wantRowData) {
-                    row.set(comps[i].key, s8(formatUnits(units, comps[i].kind)));
-                    row.set("has_" + comps[i].key, mu::data(units != 0));
-                }
+                res.text.push_back(formatUnits(units, comps[i].kind));
+                res.there.push_back(units != 0);
             }
             if (groupCol >= 0) {
-                const QString gk = formatValue(rs.value(groupCol), colKinds[groupCol]);
-                if (!inGroup || gk != groupKey) {
+                const QString &gk = colKinds[groupCol] == Kind::Flag ? formatValue(rs.value(groupCol), Kind::Flag)
+                                                                     : res.text[size_t(res.rows) * width + size_t(groupCol)];
+                if (res.groups.empty() || gk != res.groups.back().key) {
                     closeGroup();
-                    groupKey = gk;
-                    inGroup = true;
-                    if (wantGroups) {
-                        mu::data g{mu::data::type::object};
-                        g.set("key", s8(groupKey));
-                        g.set("rows", mu::data{mu::data::type::list});
-                        groups->push_back(g);
-                    }
+                    res.groups.push_back({gk, res.rows, res.rows, {}});
                 }
-                if (wantGroups)
-                    const_cast<mu::data *>(lastGroup()->get("rows"))->push_back(row);
-                ++groupCount;
             }
             for (size_t i = 0; i < sums.size(); ++i) {
                 const int64_t u = sums[i].comp >= 0 ? compValues[sums[i].comp] : rs.value(sums[i].col).toLongLong();
                 total[i] = fixed::add(total[i], u);
                 groupTotal[i] = fixed::add(groupTotal[i], u);
             }
-            if (wantRows)
-                rows->push_back(row);
-            ++count;
+            ++res.rows;
         }
         closeGroup();
-        if (q.required && count == 0) {
+        if (q.required && res.rows == 0) {
             QStringList sel;
             for (const QString &m : q.marks)
                 if (!sel.contains(m))
@@ -341,11 +318,73 @@ bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in,
             return fail(QStringLiteral("The report %1 found no %2 for %3.")
                             .arg(QFileInfo(path).fileName(), name, sel.isEmpty() ? QStringLiteral("its selection") : sel.join(", ")));
         }
-        root.set(key + "_count", s8(QString::number(count)));
-        root.set(key + "_sum", sumObject(total));
+        res.totals = sumTexts(total);
         known << name << name + "_count" << name + "_sum" << name + "_groups";
+        results.push_back(std::move(res));
     }
     return true;
+}
+
+namespace {
+
+mu::data sumObject(const QueryResult &q, const std::vector<QString> &sums)
+{
+    mu::data o{mu::data::type::object};
+    for (int i = 0; i < int(q.sumNames.size()); ++i)
+        o.set(s8(q.sumNames[i]), s8(sums[size_t(i)]));
+    return o;
+}
+
+} // namespace
+
+void fillData(const std::vector<QueryResult> &results, const QSet<QString> &lists, mu::data &root)
+{
+    for (const QueryResult &q : results) {
+        const std::string key = s8(q.name);
+        const bool wantRows = lists.contains(q.name), wantGroups = lists.contains(q.name + "_groups");
+        const int width = int(q.columns.size());
+        std::vector<std::string> colKeys, hasKeys;
+        for (const QString &c : q.columns) {
+            colKeys.push_back(s8(c));
+            hasKeys.push_back("has_" + s8(c));
+        }
+        auto rowData = [&](int r) {
+            mu::data row{mu::data::type::object};
+            for (int c = 0; c < width; ++c) {
+                if (q.kinds[size_t(c)] == Kind::Flag) {
+                    row.set(colKeys[size_t(c)], mu::data(q.isThere(r, c)));
+                    continue;
+                }
+                row.set(colKeys[size_t(c)], s8(q.cell(r, c)));
+                row.set(hasKeys[size_t(c)], mu::data(q.isThere(r, c)));
+            }
+            return row;
+        };
+        // The lists are built in place: the data library copies what it is given.
+        root.set(key, mu::data{mu::data::type::list});
+        root.set(key + "_groups", mu::data{mu::data::type::list});
+        if (wantRows) {
+            auto *rows = const_cast<mu::data *>(root.get(key));
+            for (int r = 0; r < q.rows; ++r)
+                rows->push_back(rowData(r));
+        }
+        if (wantGroups && q.grouped) {
+            auto *groups = const_cast<mu::data *>(root.get(key + "_groups"));
+            for (const QueryResult::Group &g : q.groups) {
+                mu::data gd{mu::data::type::object};
+                gd.set("key", s8(g.key));
+                gd.set("rows", mu::data{mu::data::type::list});
+                gd.set("sum", sumObject(q, g.sums));
+                gd.set("count", s8(QString::number(g.end - g.first)));
+                groups->push_back(gd);
+                auto *rows = const_cast<mu::data *>(groups->list_value().back().get("rows"));
+                for (int r = g.first; r < g.end; ++r)
+                    rows->push_back(rowData(r));
+            }
+        }
+        root.set(key + "_count", s8(QString::number(q.rows)));
+        root.set(key + "_sum", sumObject(q, q.totals));
+    }
 }
 
 } // namespace pos::reportengine

@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -35,13 +38,131 @@ QString receiptByKind(const QString &kind)
 
 } // namespace
 
+// The sheet of the current page, as large as the view shows it.
+class ReportSheet : public QWidget {
+public:
+    explicit ReportSheet(ReportPageView *view) : QWidget(view), view_(view) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        ReportJob *job = view_->job_;
+        if (!job || view_->page_ < 1 || job->pageSize().width() <= 0)
+            return;
+        const double scale = width() / job->pageSize().width();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale, scale);
+        p.translate(job->pageBody().topLeft());
+        job->paintPage(p, view_->page_ - 1);
+    }
+
+private:
+    ReportPageView *view_;
+};
+
+ReportPageView::ReportPageView(QWidget *parent) : QScrollArea(parent)
+{
+    sheet_ = new ReportSheet(this);
+    setWidget(sheet_);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setBackgroundRole(QPalette::Dark);
+    place();
+}
+
+void ReportPageView::setJob(ReportJob *job)
+{
+    job_ = job;
+    page_ = job && job->pagesReady() > 0 ? 1 : 0;
+    place();
+    emit previewChanged();
+}
+
+int ReportPageView::pageCount() const { return job_ ? job_->pagesReady() : 0; }
+
+int ReportPageView::currentPage() const { return page_; }
+
+void ReportPageView::setCurrentPage(int page)
+{
+    const int pages = pageCount();
+    if (pages == 0)
+        return;
+    page_ = qBound(1, page, pages);
+    verticalScrollBar()->setValue(0);
+    sheet_->update();
+    emit previewChanged();
+}
+
+void ReportPageView::zoomIn()
+{
+    if (fit_ != Fit::Zoom && job_ && job_->pageSize().width() > 0)
+        zoom_ = sheet_->width() / job_->pageSize().width();
+    fit_ = Fit::Zoom;
+    zoom_ = qMin(zoom_ * 1.25, 4.0);
+    place();
+}
+
+void ReportPageView::zoomOut()
+{
+    if (fit_ != Fit::Zoom && job_ && job_->pageSize().width() > 0)
+        zoom_ = sheet_->width() / job_->pageSize().width();
+    fit_ = Fit::Zoom;
+    zoom_ = qMax(zoom_ / 1.25, 0.02);
+    place();
+}
+
+void ReportPageView::fitToWidth()
+{
+    fit_ = Fit::Width;
+    place();
+}
+
+void ReportPageView::fitInView()
+{
+    fit_ = Fit::Page;
+    place();
+}
+
+void ReportPageView::refresh()
+{
+    if (page_ == 0 && pageCount() > 0)
+        page_ = 1;
+    place();
+    emit previewChanged();
+}
+
+void ReportPageView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    place();
+}
+
+void ReportPageView::place()
+{
+    const QSizeF page = job_ && page_ > 0 ? job_->pageSize() : QSizeF();
+    if (page.width() <= 0 || page.height() <= 0) {
+        sheet_->resize(0, 0);
+        return;
+    }
+    const QSize room = viewport()->size() - QSize(16, 16);
+    double scale = zoom_;
+    if (fit_ == Fit::Width)
+        scale = room.width() / page.width();
+    else if (fit_ == Fit::Page)
+        scale = qMin(room.width() / page.width(), room.height() / page.height());
+    scale = qMax(scale, 0.02);
+    sheet_->resize(qMax(1, qRound(page.width() * scale)), qMax(1, qRound(page.height() * scale)));
+    sheet_->update();
+}
+
 frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &request)
-    : QDialog(caller), printer_(QPrinter::HighResolution)
+    : QDialog(caller)
 {
     setObjectName("frmPreviewReport");
     setWindowTitle("Preview Report");
     setAttribute(Qt::WA_DeleteOnClose, false);
-    printer_.setResolution(300);
 
     Label3 = new QLabel("Label3", this);
     Label3->setObjectName("Label3");
@@ -53,15 +174,10 @@ frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &reques
         l->hide();
     setRequest(request);
 
-    crPreview = new QPrintPreviewWidget(&printer_, this);
+    crPreview = new ReportPageView(this);
     crPreview->setObjectName("crPreview");
-    crPreview->setZoomMode(QPrintPreviewWidget::FitToWidth);
     crPreview->setEnabled(false);
-    connect(crPreview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) {
-        if (report_.hasRun())
-            report_.paintLastRun(p);
-    });
-    connect(crPreview, &QPrintPreviewWidget::previewChanged, this, &frmPreviewReport::updatePage);
+    connect(crPreview, &ReportPageView::previewChanged, this, &frmPreviewReport::updatePage);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName("tbPreview");
@@ -87,6 +203,17 @@ frmPreviewReport::frmPreviewReport(QWidget *caller, const PreviewRequest &reques
     act("actWholePage", "Whole page", QKeySequence(), [this] { crPreview->fitInView(); });
     bar->addSeparator();
     act("actPrint", "Print...", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintReport(); });
+    prgReport = new QProgressBar(this);
+    prgReport->setObjectName("prgReport");
+    prgReport->setRange(0, 100);
+    prgReport->setMaximumWidth(220);
+    prgReport->setVisible(false);
+    bar->addWidget(prgReport);
+    actCancel = act("actCancel", "Cancel print", QKeySequence(), [this] {
+        if (printing_)
+            printing_->cancel();
+    });
+    actCancel->setVisible(false);
     act("actClose", "Close (F11)", QKeySequence(Qt::Key_F11), [this] { close(); });
 
     auto *lay = new QVBoxLayout(this);
@@ -181,6 +308,8 @@ void frmPreviewReport::prepare()
     tmrIL->stop();
     tmrADJROA->stop();
     crPreview->setEnabled(false);
+    crPreview->setJob(nullptr);
+    delete layout_;
     report_ = Report();
     file_.clear();
 
@@ -234,12 +363,23 @@ void frmPreviewReport::prepare()
         present();
 }
 
+// Lays the pages out a slice at a time; the first shows once it is laid
+// out (at once for a short report).
 void frmPreviewReport::present()
 {
     crPreview->setEnabled(true);
-    crPreview->updatePreview();
-    crPreview->setCurrentPage(1);
+    delete layout_;
+    layout_ = report_.startLayout(this);
+    if (!layout_)
+        return;
+    connect(layout_, &ReportJob::progressed, this, [this] {
+        crPreview->refresh();
+        updateProgress();
+    });
+    crPreview->setJob(layout_);
+    layout_->start();
     updatePage();
+    updateProgress();
 }
 
 void frmPreviewReport::updatePage()
@@ -248,7 +388,25 @@ void frmPreviewReport::updatePage()
         lblPage->setText(QString());
         return;
     }
-    lblPage->setText(QStringLiteral("Page %1 of %2").arg(crPreview->currentPage()).arg(crPreview->pageCount()));
+    // While the layout goes on, the pages so far.
+    const bool all = layout_ && layout_->laidOut();
+    lblPage->setText(QStringLiteral("Page %1 of %2%3")
+                         .arg(crPreview->currentPage())
+                         .arg(crPreview->pageCount())
+                         .arg(all ? QString() : QStringLiteral("+")));
+}
+
+void frmPreviewReport::updateProgress()
+{
+    ReportJob *job = printing_ ? printing_.data() : layout_.data();
+    const bool busy = job && !job->isFinished();
+    prgReport->setVisible(busy);
+    if (busy) {
+        prgReport->setValue(qRound(job->progress() * 100));
+        prgReport->setFormat(printing_ ? QStringLiteral("Printing %p%") : QStringLiteral("Laying out %p%"));
+    }
+    actCancel->setVisible(bool(printing_));
+    findChild<QAction *>("actPrint")->setEnabled(!printing_);
 }
 
 void frmPreviewReport::PrintReport()
@@ -261,11 +419,26 @@ void frmPreviewReport::PrintReport()
         chosen.setPrinterName(target);
     QPrintDialog dialog(&chosen, this);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || printing_)
         return;
-    const PrintOutcome out = report_.print(chosen.printerName(), chosen.copyCount());
-    if (!out.ok)
-        Ui::msgBox(out.error, Ui::Buttons::Ok, Ui::Icon::Warning, QStringLiteral("Print..."), this);
+    // One print at a time, a slice at a time: the viewer stays usable and
+    // Cancel stops it before anything reaches the printer.
+    printing_ = report_.startPrint(chosen.printerName(), chosen.copyCount(), this);
+    if (!printing_) {
+        Ui::msgBox(report_.error(), Ui::Buttons::Ok, Ui::Icon::Warning, QStringLiteral("Print..."), this);
+        return;
+    }
+    ReportJob *job = printing_;
+    connect(job, &ReportJob::progressed, this, &frmPreviewReport::updateProgress);
+    connect(job, &ReportJob::finished, this, [this, job] {
+        if (!job->ok() && !job->cancelled())
+            Ui::msgBox(job->error(), Ui::Buttons::Ok, Ui::Icon::Warning, QStringLiteral("Print..."), this);
+        printing_ = nullptr;
+        job->deleteLater();
+        updateProgress();
+    });
+    job->start();
+    updateProgress();
 }
 
 } // namespace pos

@@ -25,18 +25,58 @@
 // The report is prepared once per request (not at every activation). A
 // missing file or a failed selection shows a message and closes the
 // viewer: it never shows an empty or unfiltered report.
+//
+// The pages are laid out a slice at a time while the viewer stays usable:
+// the first page shows as soon as it is laid out, the bar shows how far the
+// layout (or a print) is, and Cancel stops a print before anything reaches
+// the printer. One print at a time.
 #include "report.h"
 #include "screencontracts.h"
 
 #include <QDialog>
-#include <QPrinter>
+#include <QPointer>
+#include <QScrollArea>
 #include <optional>
 
+class QAction;
 class QLabel;
-class QPrintPreviewWidget;
+class QProgressBar;
 class QTimer;
 
 namespace pos {
+
+// The pages of a report, one at a time, scaled to the window's width, to
+// the whole page or by a zoom factor; painted from the report's layout as
+// they are laid out.
+class ReportPageView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ReportPageView(QWidget *parent = nullptr);
+    void setJob(ReportJob *job);   // nullptr: no pages
+    int pageCount() const;         // the pages laid out so far
+    int currentPage() const;       // from 1; 0 without pages
+    void setCurrentPage(int page);
+    void zoomIn();
+    void zoomOut();
+    void fitToWidth();
+    void fitInView();
+    void refresh();                // more pages laid out, or all of them
+
+signals:
+    void previewChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+    QPointer<ReportJob> job_;
+    QWidget *sheet_ = nullptr;
+    int page_ = 0;
+    enum class Fit { Width, Page, Zoom } fit_ = Fit::Width;
+    double zoom_ = 1; // screen pixels per layout pixel, when Zoom
+    friend class ReportSheet;
+};
 
 class frmPreviewReport : public QDialog {
     Q_OBJECT
@@ -63,10 +103,12 @@ public:
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
 
-    QPrintPreviewWidget *crPreview = nullptr;
+    ReportPageView *crPreview = nullptr;
     QTimer *tmrIL = nullptr;
     QTimer *tmrADJROA = nullptr;
     QLabel *lblPage = nullptr;
+    QProgressBar *prgReport = nullptr; // the layout's or the print's progress
+    QAction *actCancel = nullptr;      // stops the print under way
 
     bool hasReport() const;        // a report is in the preview
     QString reportFile() const;    // the file of the request ("" when none)
@@ -74,6 +116,8 @@ public:
     int preparations() const { return preparations_; }
 
     void PrintReport();            // the print button: print dialog, then the chosen printer
+    ReportJob *layoutJob() const { return layout_; }
+    ReportJob *printJob() const { return printing_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,9 +127,10 @@ private:
     void prepare();
     void present();
     void updatePage();
+    void updateProgress();
 
-    QPrinter printer_;
     Report report_;
+    QPointer<ReportJob> layout_, printing_;
     QString file_;
     PreviewRequest request_;
     std::optional<PreviewRequest> preparedFor_;

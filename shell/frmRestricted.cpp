@@ -24,10 +24,7 @@ void bringBackVisibleCounters()
         if (!w->isVisible())
             continue;
         w->setEnabled(true);
-        w->raise();
-        w->activateWindow();
-        if (auto *plu = w->findChild<QWidget *>("txtPLU"))
-            plu->setFocus();
+        ReturnToCounter(w);
     }
 }
 }

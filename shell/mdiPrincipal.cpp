@@ -211,10 +211,11 @@ void mdiPrincipal::Activate()
     if (target && target->dialect == Dialect::SQLite)
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();
-    // The touch counter stays in front of the menu.
-    for (QWidget *w : CounterWindows())
-        if (w->objectName() == "frmTouchInvoiceEntry" && w->isVisible())
-            w->raise();
+    // The menu never covers a counter in use: whatever brought the main
+    // window forward (a window of its own that closed), the counter comes
+    // back in front with the keyboard, unless a window over it is open.
+    if (!QApplication::activeModalWidget())
+        ReturnToCounter(CounterInUse());
 }
 
 void mdiPrincipal::ShowSignOnMessage()

@@ -1,15 +1,16 @@
 // Product maintenance: the browse grid and its prefix search, the mode
 // screens with their optimistic writes, the price screen, the category-wide
 // price copy, the sales figures, and the ways in from the counters.
-#include "schema.h"
 #include "backofficescreens.h"
 #include "backofficetest.h"
 #include "counterscreens.h"
 #include "countershell.h"
 #include "frmSales.h"
+#include "keybox.h"
 #include "products.h"
 #include "programstate.h"
 #include "salesfigures.h"
+#include "schema.h"
 #include "screens.h"
 #include "security.h"
 #include "settings.h"
@@ -79,6 +80,8 @@ private slots:
     void prefixSearch();
     void browseGrid_data() { engines(); }
     void browseGrid();
+    void browseColumnsFillTheGrid_data();
+    void browseColumnsFillTheGrid();
     void modeButtonsAskAccess();
     void insertScreen_data() { engines(); }
     void insertScreen();
@@ -181,6 +184,34 @@ void TestProducts::browseGrid()
     QCOMPARE(selectedCell(grid), QString("100"));
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
     QCOMPARE(b->panel->lblLabel->text(), QString("Indexed by Price:"));
+}
+
+using MakeBrowse = std::function<MaintenanceBrowse *()>;
+Q_DECLARE_METATYPE(MakeBrowse)
+
+void TestProducts::browseColumnsFillTheGrid_data()
+{
+    QTest::addColumn<MakeBrowse>("make");
+    QTest::newRow("products") << MakeBrowse([] { return makeProductBrowse(nullptr); });
+    QTest::newRow("vendors") << MakeBrowse([] { return keyBoxBrowse(vendorFamily()); });
+}
+
+// The columns have their share of the grid as soon as the browse is up.
+void TestProducts::browseColumnsFillTheGrid()
+{
+    QFETCH(MakeBrowse, make);
+    Fixture f;
+    smallStore();
+    MaintenanceBrowse *b = shown(make());
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QList<int> shares;
+    for (const BrowseColumn &c : b->family().columns)
+        shares << c.widthPercent;
+    checkColumnShares(b->panel->MSHFlexGrid, shares);
+    // And again when the window is made wider.
+    b->resize(b->width() + 200, b->height());
+    QTRY_VERIFY(b->panel->MSHFlexGrid->viewport()->width() > 600);
+    checkColumnShares(b->panel->MSHFlexGrid, shares);
 }
 
 void TestProducts::modeButtonsAskAccess()

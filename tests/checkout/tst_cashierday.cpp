@@ -10,6 +10,7 @@
 #include "frmInvoiceEntry.h"
 #include "frmLogOff.h"
 #include "frmPaidOut.h"
+#include "messages.h"
 #include "otherstation.h"
 #include "printtest.h"
 #include "programstate.h"
@@ -135,6 +136,18 @@ void signOn(const QString &password)
     QTRY_VERIFY(session().signedOn());
 }
 
+// A sales station as the cashier has it: Ann signed on, her counter up
+// over the greyed main menu.
+CounterBase *signedOnAtCounter(bool touch)
+{
+    setUpDay();
+    addCashier("3", "Ann Smith", "3", "3333");
+    StationSettings::set(StationSettings::kStationKind, "POS");
+    StationSettings::set(StationSettings::kTouchScreen, touch ? "True" : "False");
+    signOn("3333");
+    return qobject_cast<CounterBase *>(CounterInUse());
+}
+
 } // namespace
 
 class TestCashierDay : public QObject {
@@ -143,6 +156,7 @@ private slots:
     void initTestCase()
     {
         registerCheckoutScreens();
+        registerCounterScreens();
         useTestPrintServer();
     }
     void init() { QFile::remove(outputFile()); }
@@ -158,6 +172,11 @@ private slots:
 
     void specialOperations();
     void paidOutsAndDrops();
+    void paidOutGivesTheCounterBack_data();
+    void paidOutGivesTheCounterBack();
+    void paidOutTakesTheAmountAtOnce();
+    void noticeMidSaleGivesTheCounterBack_data();
+    void noticeMidSaleGivesTheCounterBack();
     void shiftTotals_data();
     void shiftTotals();
     void shiftReportSignsOff();
@@ -333,6 +352,129 @@ void TestCashierDay::paidOutsAndDrops()
     const qint64 last = one(R"(SELECT MAX("InvoiceID") FROM "Invoices")").toLongLong();
     const QString slip = printedText("$4.25");
     QVERIFY2(slip.contains(QStringLiteral("Paid Out # %1").arg(last)), qPrintable(slip));
+}
+
+void TestCashierDay::paidOutGivesTheCounterBack_data()
+{
+    QTest::addColumn<bool>("touch");
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("paid out, keyboard counter") << false << false;
+    QTest::newRow("drop, touch counter") << true << true;
+}
+
+// The paid-out goes through Special Operations and, once done, the next
+// code keyed rings on the counter.
+void TestCashierDay::paidOutGivesTheCounterBack()
+{
+    QFETCH(bool, touch);
+    QFETCH(bool, drop);
+    Fixture f;
+    CounterBase *c = signedOnAtCounter(touch);
+    QVERIFY(c && c->kind() == (touch ? CounterKind::Touch : CounterKind::Keyboard));
+    QTRY_COMPARE(keyboardTarget(), plu(c));
+
+    onModal([](QWidget *w) { press(w, Qt::Key_F9); }); // Special Operations: Add Paid out
+    onModal([drop](QWidget *w) {
+        auto *d = qobject_cast<frmPaidOut *>(w);
+        QVERIFY(d);
+        if (drop)
+            d->cbDrop->click();
+        QTest::keyClicks(d->txtAmount, "700");
+        d->btnOK->click();
+    });
+    QTest::keyClick(keyboardTarget(), Qt::Key_F2, Qt::ShiftModifier);
+    settle();
+    QCOMPARE(count("Invoices", R"("Type" = ?)", {drop ? "Drop" : "Paid Out"}), 1);
+
+    // The counter has the keyboard back: a code keyed rings, F1 tenders it.
+    QTRY_COMPARE(QApplication::activeWindow(), c);
+    QCOMPARE(keyboardTarget(), plu(c));
+    QTest::keyClicks(keyboardTarget(), "1002");
+    QTest::keyClick(keyboardTarget(), Qt::Key_Return);
+    settle();
+    QCOMPARE(count("InvoiceDetails", R"("OrderID" = ?)", {c->invoiceNumber().toLongLong()}), 1);
+    QCOMPARE(c->totals().total, Money::parse("1.51"));
+    QTest::keyClick(keyboardTarget(), Qt::Key_F1);
+    QTRY_VERIFY(frmTenderIt::instance() && frmTenderIt::instance()->isVisible());
+}
+
+// The dialog opens with the focus in its amount box, each time: digits
+// typed at once are the amount, and Enter in the comments presses OK.
+void TestCashierDay::paidOutTakesTheAmountAtOnce()
+{
+    Fixture f;
+    setUpDay();
+    CounterBase *c = openCounter(false);
+    for (const char *amount : {"1250", "300"}) {
+        onModal([](QWidget *w) { press(w, Qt::Key_F9); });
+        onModal([amount](QWidget *w) {
+            QTest::keyClicks(keyboardTarget(), amount);
+            QTest::keyClick(keyboardTarget(), Qt::Key_Tab);
+            QTest::keyClicks(keyboardTarget(), "Ice");
+            QTest::keyClick(keyboardTarget(), Qt::Key_Return);
+            const bool pressedOk = !w->isVisible();
+            if (!pressedOk)
+                static_cast<QDialog *>(w)->reject();
+            QVERIFY(pressedOk);
+        });
+        QTest::mouseClick(c->findChild<QPushButton *>("cmdExtra"), Qt::LeftButton);
+        settle();
+    }
+    QSqlQuery q = gConn().exec(R"(SELECT "PaidOut", "Comments" FROM "Invoices" WHERE "Type" = 'Paid Out'
+                                  ORDER BY "InvoiceID")");
+    QList<QPair<Money, QString>> stored;
+    while (q.next())
+        stored << qMakePair(Money::fromDb(q.value(0)), q.value(1).toString());
+    QCOMPARE(stored, (QList<QPair<Money, QString>>{{Money::parse("12.50"), "Ice"}, {Money::parse("3.00"), "Ice"}}));
+}
+
+void TestCashierDay::noticeMidSaleGivesTheCounterBack_data()
+{
+    QTest::addColumn<bool>("closeDay"); // the other register's close day, or a message
+    QTest::addColumn<bool>("touch");
+    QTest::newRow("immediate message, keyboard counter") << false << false;
+    QTest::newRow("close-day notice, keyboard counter") << true << false;
+    QTest::newRow("immediate message, touch counter") << false << true;
+}
+
+// What the main window's polls show in the middle of a sale opens over the
+// counter, and once it is closed the cashier tenders with F1 at once.
+void TestCashierDay::noticeMidSaleGivesTheCounterBack()
+{
+    QFETCH(bool, closeDay);
+    QFETCH(bool, touch);
+    Fixture f;
+    CounterBase *c = signedOnAtCounter(touch);
+    QVERIFY(c);
+    ring(c, "1001");
+    QCOMPARE(c->totals().total, Money::parse("10.83"));
+
+    OtherStation other;
+    mdiPrincipal *main = mdiPrincipal::instance();
+    QWidget *over = nullptr;
+    onModal([&over, main](QWidget *w) {
+        over = w->parentWidget();
+        main->mobjTmr->stop(); // the lock stays: the next poll would show it again
+        QTest::mouseClick(test::child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
+    });
+    if (closeDay) {
+        other.exec(R"(UPDATE "ClosingDay" SET "CloseDay" = TRUE, "MachineKey" = '1', "LockTime" = ?)",
+                   {QDateTime::currentSecsSinceEpoch()});
+        main->mobjTmr->setInterval(50);
+    } else {
+        OutgoingMessage m;
+        m.text = "Call the office";
+        m.senderId = "7";
+        QCOMPARE(sendMessage(m, {"3"}), SendRefusal::None);
+        main->mobjTmrTwoMdi->setInterval(50);
+    }
+    QTRY_VERIFY(over);
+    QCOMPARE(over, c);
+    QTRY_COMPARE(QApplication::activeWindow(), c);
+    QCOMPARE(keyboardTarget(), plu(c));
+    QTest::keyClick(keyboardTarget(), Qt::Key_F1);
+    QTRY_VERIFY(frmTenderIt::instance() && frmTenderIt::instance()->isVisible());
+    QCOMPARE(frmTenderIt::instance()->lblTenderType->text(), QString("Cash"));
 }
 
 void TestCashierDay::shiftTotals_data()

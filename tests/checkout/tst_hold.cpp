@@ -111,6 +111,7 @@ private slots:
     void holdAndRecall();
     void partialTendersComeBack();
     void listOfEveryStation();
+    void listOpensOverTheCounter();
     void recallShowsTodaysRate();
     void recallByTwoStations();
     void crashLeavesNoOpenSale();
@@ -305,6 +306,19 @@ void TestHold::listOfEveryStation()
     QTest::keyClick(list, Qt::Key_F3);
     QVERIFY(c->sale().lines.empty());
     list->close();
+}
+
+// The list with its nine columns opens on the counter, whole on the screen.
+void TestHold::listOpensOverTheCounter()
+{
+    Fixture f;
+    setUpStore();
+    CounterBase *c = openCounter(false);
+    QVERIFY(QTest::qWaitForWindowExposed(c));
+    frmRecall *list = openRecallList(c);
+    QVERIFY(list);
+    checkOpensOver(list, c);
+    checkColumnsWhole(list);
 }
 
 void TestHold::recallShowsTodaysRate()

@@ -22,6 +22,7 @@
 #include "security.h"
 #include "session.h"
 #include "shellscreens.h"
+#include "shelltest.h"
 #include "timefmt.h"
 
 #include <QDateEdit>
@@ -170,6 +171,8 @@ private slots:
     void invoicesByWholeNumber();
     void liveLog();
     void monitoringMenu();
+    void monitoringOpensOverTheMenu();
+    void messageListsShowTheirHeaders();
     void sendMessages();
     void immediatePoll_data();
     void immediatePoll();
@@ -509,6 +512,41 @@ void TestMonitoring::monitoringMenu()
     QCOMPARE(data->txtName->text(), QString("Maria"));
     QCOMPARE(data->rtfInfo->toPlainText(), QString(" ******** Invoice #61 ********\n"));
     QTRY_VERIFY(!frmLiveCashierMenu::instance());
+}
+
+// From the main menu's "Cashier Monitoring" button: the chooser, then the
+// monitoring menu, each centred on the main window.
+void TestMonitoring::monitoringOpensOverTheMenu()
+{
+    Fixture f;
+    setUpStore();
+    session().gSupervisor = true;
+    mdiPrincipal *main = mdiPrincipal::load();
+    main->RebuildMenu();
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QTest::mouseClick(main->menu()->findChild<QPushButton *>("cmdSendMessage"), Qt::LeftButton);
+    frmCashMonSendMessa *chooser = main->findChild<frmCashMonSendMessa *>("frmCashMonSendMessa");
+    QVERIFY(chooser && chooser->isVisible());
+    checkOpensOver(chooser, main);
+    chooser->cmdCashierMonitoring->click();
+    QVERIFY(frmLiveCashierMenu::instance());
+    checkOpensOver(frmLiveCashierMenu::instance(), main);
+    delete main;
+}
+
+// The message screen's lists show every header whole ("Cashier Receiving").
+void TestMonitoring::messageListsShowTheirHeaders()
+{
+    Fixture f;
+    setUpStore();
+    gConn().insert("Messages", {{"CashierID", "7"}, {"Message", "Count your drawer"}, {"Inmediate", true}});
+    onModal([](QWidget *w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        checkColumnsWhole(w);
+        QTest::keyClick(w, Qt::Key_F11);
+    });
+    Screens::open("frmSendMessage");
 }
 
 void TestMonitoring::sendMessages()

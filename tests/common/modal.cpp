@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -24,6 +25,42 @@ struct Awaited {
 std::map<quint64, std::shared_ptr<Awaited>> gAwaited;
 quint64 gNext = 0;
 int gScopes = 0;
+
+// A station's window manager gives the focus back to the window a modal
+// one belongs to (its transient parent) when it goes; offscreen nothing
+// does. A window still blocked by another modal one is never given it.
+class GiveBackOnHide : public QObject {
+public:
+    static constexpr const char *kName = "giveBackOnHide";
+    explicit GiveBackOnHide(QWidget *modal) : QObject(modal)
+    {
+        setObjectName(kName);
+        modal->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != parent() || e->type() != QEvent::Hide)
+            return false;
+        QWidget *owner = ownerOf(static_cast<QWidget *>(o));
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != owner)
+            owner = modal;
+        if (owner && owner->isVisible())
+            QApplication::setActiveWindow(owner);
+        return false;
+    }
+
+private:
+    static QWidget *ownerOf(QWidget *w)
+    {
+        if (const QWindow *transient = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr)
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->windowHandle() == transient)
+                    return top;
+        return w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    }
+};
 
 void fail(const Awaited &a, const QString &why)
 {
@@ -65,12 +102,23 @@ void onModal(std::function<void(QWidget *)> act, int timeoutMs, std::source_loca
             // A station's window manager gives a new modal window the
             // focus; offscreen nothing does, and its shortcuts would not fire.
             QApplication::setActiveWindow(m);
+            if (!m->findChild<QObject *>(GiveBackOnHide::kName, Qt::FindDirectChildrenOnly))
+                new GiveBackOnHide(m);
             act(m); // may spin event loops and arm further windows
         }
         else
             fail(*awaited, QString());
     });
     a->timer->start();
+}
+
+QWidget *keyboardTarget()
+{
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        return nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
 }
 
 namespace detail {

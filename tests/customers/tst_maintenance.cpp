@@ -110,6 +110,7 @@ private slots:
     }
 
     void browseAndSearch();
+    void browseColumnsFillTheGrid();
     void exitKeepsTheBrowse();
     void picker();
     void insert();
@@ -162,6 +163,17 @@ void TestMaintenance::browseAndSearch()
     QCOMPARE(b->panel->lblLabel->text(), QString("Indexed by Customer Number:"));
     search->setText("25");
     QCOMPARE(selectedCell(grid, 0), QString("250"));
+}
+
+// The four columns share the grid (20, 45, 15 and 15 %) as soon as the
+// browse is up, not once it is reloaded.
+void TestMaintenance::browseColumnsFillTheGrid()
+{
+    Fixture f;
+    fillCustomers();
+    frmCustomerMain *b = browse();
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    checkColumnShares(b->panel->MSHFlexGrid, {20, 45, 15, 15});
 }
 
 void TestMaintenance::exitKeepsTheBrowse()

@@ -10,6 +10,7 @@
 #include "printers.h"
 #include "printtest.h"
 #include "screens.h"
+#include "shelltest.h"
 #include "statements.h"
 #include "stationsettings.h"
 #include "timefmt.h"
@@ -98,6 +99,7 @@ private slots:
     void historyRanges_data();
     void historyRanges();
     void historyReprint();
+    void historyShowsEveryColumn();
     void statementsScreen();
     void limitedRun_data();
     void limitedRun();
@@ -213,6 +215,21 @@ void TestStatements::historyReprint()
     h.chameleonButton1->click();
     const QString text = printedText("W123");
     QVERIFY2(text.contains("W123"), qPrintable(text));
+}
+
+// At its own size the history shows every column, the total too, and
+// lies inside the screen.
+void TestStatements::historyShowsEveryColumn()
+{
+    Fixture f;
+    setUpStore();
+    const qint64 id = addFullCustomer("C1", "Ann", "Lee");
+    document(id, "Sales", QDate::currentDate(), {{"Cash", "4.00"}});
+    frmHistoryCustomer h(nullptr, valuesOf(id));
+    h.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h));
+    checkColumnsWhole(&h);
+    QVERIFY(h.screen()->availableGeometry().contains(h.frameGeometry()));
 }
 
 void TestStatements::statementsScreen()

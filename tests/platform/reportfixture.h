@@ -55,4 +55,37 @@ inline QString writeReportFile(const QString &dir, const QString &name, const QS
     return path;
 }
 
+// A listing of :Rows numbered rows, $1 for row 1, $2 for row 2 ..., in
+// groups of 50 with their sums and the sum of all, on Letter pages that say
+// "Page n of m".
+inline QString numberedListing(const QString &dir)
+{
+    return writeReportFile(dir, "numbered.rpt", R"([report]
+title: Numbered rows
+paper: Letter
+margins: 15mm
+font: DejaVu Sans 9pt
+page numbers: yes
+[parameters]
+Rows: integer
+[query lines]
+N: integer
+Amount: money
+group: G
+sum: Amount
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :Rows)
+SELECT i AS "N", 'Row ' || i AS "Name", i * 10000 AS "Amount", (i - 1) / 50 + 1 AS "G" FROM n ORDER BY i
+[layout]
+<h2>Numbered rows</h2>
+<table width="100%" cellspacing="0" cellpadding="1">
+<thead><tr><th align="left">No.</th><th align="left">Name</th><th align="right">Amount</th></tr></thead>
+{{#lines_groups}}<tr><td colspan="3"><b>Group {{key}}</b></td></tr>
+{{#rows}}<tr><td>{{N}}</td><td>{{Name}}</td><td align="right">{{Amount}}</td></tr>{{/rows}}
+<tr><td></td><td><b>Total of group {{key}}</b></td><td align="right"><b>{{#sum}}{{Amount}}{{/sum}}</b></td></tr>
+{{/lines_groups}}
+</table>
+<p>{{lines_count}} rows: {{#lines_sum}}{{Amount}}{{/lines_sum}}</p>
+)");
+}
+
 } // namespace pos::test

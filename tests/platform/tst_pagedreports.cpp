@@ -5,7 +5,9 @@
 #include "fixture.h"
 #include "programstate.h"
 #include "report.h"
+#include "reportfile.h"
 #include "reportfixture.h"
+#include "reportlayout.h"
 #include "settings.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -141,7 +143,10 @@ private slots:
     void longListBreaksBetweenRows();
     void tallRowMovesToTheNextPageWhole();
     void listLooksAsTheDocumentLaysItOut();
+    void rowsFromTheQueryLookAsTheirHtml_data();
+    void rowsFromTheQueryLookAsTheirHtml();
     void receiptIsOnePageAsLongAsItsContent();
+    void pdfWrittenASliceAtATime();
 };
 
 void TestPagedReports::longListBreaksBetweenRows_data()
@@ -288,6 +293,94 @@ void TestPagedReports::listLooksAsTheDocumentLaysItOut()
     }
 }
 
+// The lines of the Detailed Sales report's shape: groups of seven, a key
+// with runs of blanks, texts with markup characters and one long enough to
+// break its cell into lines.
+const char *kDetailedLines = R"(
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+SELECT 'Invoice ' || ((i - 1) / 7 + 1) || '  2026-06-01  10:00 AM   cashier 7' AS "Invoice", 'P' || i AS "ProductID",
+       CASE WHEN i % 50 = 0 THEN 'Joe''s Bread & Milk <fresh>, a description long enough to break its cell into two lines or more'
+            ELSE 'Item ' || i END AS "ItemDescription",
+       (i % 3 + 1) * 10000 AS "Qty", (99 + i) * 100 AS "UnitPrice", CASE WHEN i % 4 = 0 THEN 36000 ELSE 0 END AS "tax",
+       (i % 3 + 1) * (99 + i) * 100 AS "Extension", CASE WHEN i % 4 = 0 THEN 3600 ELSE 0 END AS "LineTax"
+FROM n ORDER BY i)";
+
+void TestPagedReports::rowsFromTheQueryLookAsTheirHtml_data()
+{
+    QTest::addColumn<QString>("report"); // "" = the listing, "sized" = numbered rows with widths
+    QTest::newRow("a table of each group") << QString();
+    QTest::newRow("one table with the groups in it") << QString("Reports/DetailedSales.rpt");
+    // Too many rows that set widths of their own: the document lays the
+    // table out with the text around it.
+    QTest::newRow("a table left to the document") << QString("sized");
+}
+
+// The rows of the lists, laid out from the query's rows, give the pages
+// that the filled layout's HTML gives: the same lines on the same pages.
+void TestPagedReports::rowsFromTheQueryLookAsTheirHtml()
+{
+    QFETCH(QString, report);
+    REQUIRE_POPPLER();
+    Fixture f;
+    QString path = report.isEmpty() ? test::writeReportFile(f.dir(), "listing.rpt", listingFile(true))
+                                    : report == "sized" ? test::numberedListing(f.dir())
+                                                        : ReportFiles::locate(report);
+    if (report == "sized") {
+        QFile numbered(path);
+        QVERIFY(numbered.open(QIODevice::ReadOnly));
+        path = test::writeReportFile(f.dir(), "sized.rpt",
+                                     QString::fromUtf8(numbered.readAll()).replace("<td>{{N}}</td>", "<td width=\"10%\">{{N}}</td>"));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    Report r;
+    QVERIFY2(r.open(path), qPrintable(r.error()));
+    if (report.isEmpty()) {
+        QVERIFY(r.setParameter("Rows", 200));
+        QVERIFY(r.setParameter("Tall", 75));
+    } else if (report == "sized") {
+        QVERIFY(r.setParameter("Rows", 120));
+    } else {
+        QVERIFY(r.setQuery("main", kDetailedLines));
+        QVERIFY(r.setField("xcp", "Joe's Bread & Milk"));
+    }
+    const QString ours = f.dir() + "/rows.pdf", theirs = f.dir() + "/html.pdf";
+    QVERIFY2(r.writePdf(ours), qPrintable(r.error()));
+    {
+        reportengine::FileDef def;
+        QCOMPARE(reportengine::parseFile(text, def), QString());
+        reportengine::FilledReport html;
+        html.html = r.html();
+        QPdfWriter w(theirs);
+        w.setResolution(300);
+        reportengine::LaidOutReport laid(def, def.paper, def.orientation, std::move(html), &w);
+        QVERIFY(laid.layOutSome(-1));
+        QPainter p(&w);
+        for (int i = 0; i < laid.pageCount(); ++i) {
+            if (i > 0)
+                w.newPage();
+            laid.paintPage(p, i);
+        }
+    }
+    QList<QStringList> a = pdfPages(ours), b = pdfPages(theirs);
+    QVERIFY(a.size() >= 2);
+    QCOMPARE(a.size(), b.size());
+    for (int p = 0; p < a.size(); ++p) {
+        a[p] = a[p].filter(QRegularExpression("^(?!Printed )"));
+        b[p] = b[p].filter(QRegularExpression("^(?!Printed )"));
+        QCOMPARE(a[p], b[p]);
+    }
+    if (report == "sized") {
+        QVERIFY(std::any_of(a.begin(), a.end(), [](const QStringList &page) { return page.contains("120 Row 120 $120.00"); }));
+    } else if (!report.isEmpty()) {
+        QVERIFY(a[0].contains("Invoice 1 2026-06-01 10:00 AM cashier 7"));
+        QVERIFY(std::any_of(a.begin(), a.end(), [](const QStringList &page) {
+            return !page.filter("P50 Joe's Bread & Milk <fresh>, a description").isEmpty();
+        }));
+    }
+}
+
 void TestPagedReports::receiptIsOnePageAsLongAsItsContent()
 {
     REQUIRE_POPPLER();
@@ -314,6 +407,61 @@ void TestPagedReports::receiptIsOnePageAsLongAsItsContent()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].filter("Bananas").size(), 71);
     QVERIFY(pages[0].last().contains("Thank you"));
+}
+
+// A PDF made from the event loop says how far it is; cancelled, it leaves no
+// file, not even a part of one, and an earlier file of that name as it was.
+void TestPagedReports::pdfWrittenASliceAtATime()
+{
+    REQUIRE_POPPLER();
+    Fixture f;
+    Report r;
+    QVERIFY(r.open(test::numberedListing(f.dir())));
+    QVERIFY(r.setParameter("Rows", 20000));
+    QVERIFY(r.run());
+    const QString folder = f.dir() + "/out", pdf = folder + "/numbered.pdf";
+    QVERIFY(QDir().mkpath(folder));
+
+    std::unique_ptr<ReportJob> job(r.startPdf(pdf, nullptr));
+    QVERIFY(job);
+    job->start();
+    QVERIFY(!job->isFinished());
+    QVERIFY(job->progress() < 1);
+    job->cancel();
+    QVERIFY(job->isFinished() && job->cancelled() && !job->ok());
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    QFile earlier(pdf);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    job.reset(r.startPdf(pdf, nullptr));
+    job->start();
+    QTRY_VERIFY_WITH_TIMEOUT(job->pagesWritten() > 0, 30000);
+    QVERIFY(!job->isFinished());
+    job.reset(); // a job that goes is cancelled
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"numbered.pdf"});
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    earlier.close();
+
+    // Made whole, from the event loop.
+    job.reset(r.startPdf(pdf, nullptr));
+    double last = -1;
+    bool rising = true;
+    connect(job.get(), &ReportJob::progressed, this, [&] {
+        rising = rising && job->progress() >= last;
+        last = job->progress();
+    });
+    job->start();
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 60000);
+    QVERIFY2(job->ok(), qPrintable(job->error()));
+    QVERIFY(rising);
+    QCOMPARE(last, 1.0);
+    QCOMPARE(pdfPageCount(pdf), job->pageCount());
+    const QList<QStringList> pages = pdfPages(pdf);
+    QCOMPARE(pages.last().last(), QString("Page %1 of %1").arg(job->pageCount()));
+    QCOMPARE(pages.last().at(pages.last().size() - 2), QString("20000 rows: $200,010,000.00"));
 }
 
 QTEST_MAIN(TestPagedReports)

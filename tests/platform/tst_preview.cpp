@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -56,7 +57,10 @@ private slots:
     void failuresSayWhyAndShowNothing_data();
     void failuresSayWhyAndShowNothing();
     void preparedOncePerRequest();
+    void opensAtTheTopOfPageOne_data();
+    void opensAtTheTopOfPageOne();
     void reportOfTheProgramStaysOpenBeside();
+    void firstPageShowsWhileTheRestIsLaidOut();
 };
 
 void TestPreview::modes_data()
@@ -217,6 +221,38 @@ void TestPreview::preparedOncePerRequest()
     QCOMPARE(viewer.reportFile(), QString("Adjustment.rpt"));
 }
 
+void TestPreview::opensAtTheTopOfPageOne_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("shown at once") << "Management";
+    QTest::newRow("shown after half a second") << "ROA";
+}
+
+// The viewer opens on page 1 with the page's head in view, also once the
+// window manager has maximized it on a station's 1280 x 1024 screen (the
+// callers ask for that; the window manager does it once the window is up).
+void TestPreview::opensAtTheTopOfPageOne()
+{
+    QFETCH(QString, mode);
+    Fixture f;
+    test::SaleFixture sale;
+    frmPreviewReport viewer(nullptr, {.mode = mode, .invoice = QString::number(sale.invoiceId)});
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.setGeometry(0, 0, 1280, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.hasReport(), 3000);
+    QScrollBar *down = viewer.crPreview->verticalScrollBar();
+    QTRY_VERIFY2(down->maximum() > down->minimum(), "the page is taller than the window");
+    QTest::qWait(50);
+    QCOMPARE(viewer.crPreview->currentPage(), 1);
+    QCOMPARE(down->value(), down->minimum());
+    // Once the cashier has moved, a change of size leaves the view where it is.
+    down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    viewer.setGeometry(0, 0, 1280, 990);
+    QTest::qWait(50);
+    QVERIFY(down->value() > down->minimum());
+}
+
 // The report menu makes its own selection and shows the report in a viewer
 // that does not block it.
 void TestPreview::reportOfTheProgramStaysOpenBeside()
@@ -259,6 +295,40 @@ sum: OrderTotal
     QVERIFY(!frmPreviewReport::ShowReport(std::move(missing), "Report Preview"));
     QCOMPARE(int(f.shown.size()), 1);
     QVERIFY2(f.shown[0].text.contains("got no data for \"rows\""), qPrintable(f.shown[0].text));
+}
+
+// A long report: its first page is in the viewer while the layout goes on.
+void TestPreview::firstPageShowsWhileTheRestIsLaidOut()
+{
+    Fixture f;
+    Report r;
+    QVERIFY(r.open(test::numberedListing(f.dir())));
+    QVERIFY(r.setParameter("Rows", 3000));
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QVERIFY(viewer);
+    ReportJob *job = viewer->layoutJob();
+    QVERIFY(job);
+    bool seen = false;
+    QString label;
+    auto look = [&] {
+        if (seen || viewer->crPreview->pageCount() < 1 || job->laidOut())
+            return;
+        seen = viewer->crPreview->currentPage() == 1 && viewer->hasReport() && job->progress() < 1;
+        label = viewer->lblPage->text();
+    };
+    look();
+    connect(job, &ReportJob::progressed, viewer, look);
+    QTRY_VERIFY_WITH_TIMEOUT(job->laidOut(), 30000);
+    QVERIFY(seen);
+    QCOMPARE(label, QString("Page 1 of %1+").arg(label.section(' ', 3, 3).chopped(1)));
+    const int pages = job->pageCount();
+    QVERIFY2(pages > 30, qPrintable(QString::number(pages)));
+    QCOMPARE(viewer->crPreview->pageCount(), pages);
+    QCOMPARE(viewer->lblPage->text(), QString("Page 1 of %1").arg(pages));
+    viewer->crPreview->setCurrentPage(pages);
+    QCOMPARE(viewer->lblPage->text(), QString("Page %1 of %1").arg(pages));
+    QVERIFY(f.shown.empty());
+    delete viewer;
 }
 
 QTEST_MAIN(TestPreview)

@@ -8,11 +8,13 @@
 #include "modal.h"
 #include "printers.h"
 #include "printing.h"
+#include "printtest.h"
 #include "reportfixture.h"
 #include "settings.h"
 
 #include <cups/cups.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -86,6 +88,8 @@ private slots:
     void targetComesBackByRule();
     void switchRemembersAndRestores();
     void viewerPrintsOnTheChosenPrinter();
+    void viewerPagesAreThePrintedPages();
+    void cancelledPrintSendsNothing();
 };
 
 void TestPrinting::fieldsAndCopySettings()
@@ -251,6 +255,87 @@ void TestPrinting::viewerPrintsOnTheChosenPrinter()
     QVERIFY2(f.shown.empty(), f.shown.empty() ? "" : qPrintable(f.shown[0].text));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(outputFile()).size() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(printedText().contains("ACCOUNT ADJUSTMENT"), 20000);
+}
+
+namespace {
+// The report of numbered rows in a viewer of its own, laid out whole.
+QPointer<frmPreviewReport> numberedViewer(const Fixture &f, int rows)
+{
+    Report r;
+    if (!r.open(test::numberedListing(f.dir())) || !r.setParameter("Rows", rows))
+        return nullptr;
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QElapsedTimer t;
+    t.start();
+    while (viewer && !(viewer->layoutJob() && viewer->layoutJob()->laidOut()) && t.elapsed() < 30000)
+        QTest::qWait(20);
+    return viewer;
+}
+
+// Answers the print dialog: one copy on the printer it offers.
+void acceptPrintDialog()
+{
+    test::onModal([](QWidget *w) {
+        if (auto *copies = w->findChild<QSpinBox *>("copies"))
+            copies->setValue(1);
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            dialog->accept();
+    });
+}
+}
+
+// A report of several pages, with groups and sums: the viewer shows as
+// many pages as the printer gets, numbered alike.
+void TestPrinting::viewerPagesAreThePrintedPages()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    Printers::setTarget(kPdfQueue);
+    QFile::remove(outputFile());
+    QPointer<frmPreviewReport> viewer = numberedViewer(f, 300);
+    QVERIFY(viewer);
+    const int pages = viewer->crPreview->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    QCOMPARE(viewer->lblPage->text(), QString("Page 1 of %1").arg(pages));
+    acceptPrintDialog();
+    viewer->PrintReport();
+    int printed = 0;
+    const QString text = test::printedPdf(&printed);
+    QVERIFY2(f.shown.empty(), f.shown.empty() ? "" : qPrintable(f.shown[0].text));
+    QCOMPARE(printed, pages);
+    QVERIFY(text.contains(QString("Page %1 of %1").arg(pages)));
+    // Group 1 is rows 1 to 50: $1 + ... + $50; all 300 rows: $45,150.
+    QVERIFY(text.contains(QRegularExpression(R"(Total of group 1\s+\$1,275\.00)")));
+    QVERIFY(text.contains("300 rows: $45,150.00"));
+    delete viewer;
+}
+
+// Cancel while a long report is being printed: nothing reaches the printer.
+void TestPrinting::cancelledPrintSendsNothing()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    Printers::setTarget(kPdfQueue);
+    QFile::remove(outputFile());
+    QPointer<frmPreviewReport> viewer = numberedViewer(f, 20000);
+    QVERIFY(viewer);
+    const QList<int> before = test::jobsOn("PosPdf");
+    auto *print = viewer->findChild<QAction *>("actPrint");
+    acceptPrintDialog();
+    viewer->PrintReport();
+    QVERIFY(viewer->printJob());
+    QVERIFY(!viewer->printJob()->isFinished());
+    // One print at a time: the print button waits for this one.
+    QVERIFY(!print->isEnabled());
+    QVERIFY(viewer->actCancel->isVisible());
+    viewer->actCancel->trigger();
+    QVERIFY(!viewer->printJob());
+    QVERIFY(print->isEnabled());
+    QTest::qWait(1500);
+    QCOMPARE(test::jobsOn("PosPdf"), before);
+    QVERIFY(!QFile::exists(outputFile()));
+    QVERIFY(f.shown.empty());
+    delete viewer;
 }
 
 QTEST_MAIN(TestPrinting)

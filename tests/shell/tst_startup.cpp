@@ -47,6 +47,8 @@ private slots:
     void unreachableServerNeverShowsPassword();
     void windowlessOptionsNeedNoDisplay_data();
     void windowlessOptionsNeedNoDisplay();
+    void mistakesToldInOneLine_data();
+    void mistakesToldInOneLine();
 
 private:
     void watchRestarts()
@@ -240,6 +242,11 @@ void TestStartup::windowlessOptionsNeedNoDisplay()
     Fixture f(Fixture::Engine::SQLite, false, true);
     arguments.replaceInStrings("@", f.dir());
     printed.replaceInStrings("@", f.dir());
+    // --use-database names a store database that is there.
+    if (arguments.contains("--use-database")) {
+        QVERIFY(gConn().create(f.dir() + "/store.db", QString()));
+        gConn().close();
+    }
 
     // No window system at all: nothing to connect to, and no platform named.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -265,6 +272,41 @@ void TestStartup::windowlessOptionsNeedNoDisplay()
     }
     if (exitCode != 0 || arguments.contains("--help") || arguments.contains("--version"))
         QCOMPARE(Settings::get(kDbSection, kDbPathKey), QString());
+}
+
+void TestStartup::mistakesToldInOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said"); // within the one line on stderr
+    QTest::newRow("--use-database, no such file") << QStringList{"--use-database", "@/gone.db"} << "@/gone.db";
+    QTest::newRow("--use-database, no such folder")
+        << QStringList{"--use-database", "@/nowhere/store.db"} << "@/nowhere/store.db";
+    QTest::newRow("the station, no display") << QStringList{} << "display";
+}
+
+// What cannot be done is said in one line, and the program ends with 1:
+// no abort, no setting changed.
+void TestStartup::mistakesToldInOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    arguments.replaceInStrings("@", f.dir());
+    said.replace("@", f.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(BRISQUELPOS_PROGRAM, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(QString::number(program.exitCode()) + ": " + err));
+    QVERIFY2(!err.isEmpty() && !err.contains('\n') && err.contains(said), qPrintable(err));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+    Settings::reset();
+    QCOMPARE(Settings::get(kDbSection, kDbPathKey), QString());
 }
 
 QTEST_MAIN(TestStartup)

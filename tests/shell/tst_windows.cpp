@@ -42,6 +42,8 @@ private slots:
     void fitTitleWidensASmallDialog();
     void shellDialogsShowTheirWholeTitle_data();
     void shellDialogsShowTheirWholeTitle();
+    void titleFitsADesktopsTitleBar_data() { shellDialogsShowTheirWholeTitle_data(); }
+    void titleFitsADesktopsTitleBar();
     void singleWindowKeptClosedAndReset_data();
     void singleWindowKeptClosedAndReset();
 };
@@ -94,6 +96,22 @@ void TestWindows::shellDialogsShowTheirWholeTitle()
     w->setWindowTitle(w->windowTitle() + " - Store 0001, station 02, cashier Maria Lopez");
     QVERIFY(w->width() >= TitleWidth(w));
     delete w;
+}
+
+// A desktop's title bar: the title in its own font, up to 11 points bold,
+// between the window's icon and three buttons of 32 pixels or more.
+void TestWindows::titleFitsADesktopsTitleBar()
+{
+    QFETCH(MakeWindow, make);
+    Fixture f;
+    std::unique_ptr<QWidget> w(make());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QFont font = QApplication::font();
+    font.setPointSize(11);
+    font.setBold(true);
+    const int need = QFontMetrics(font).horizontalAdvance(w->windowTitle()) + 4 * 32;
+    QVERIFY2(w->width() >= need, qPrintable(QStringLiteral("%1 < %2").arg(w->width()).arg(need)));
 }
 
 void TestWindows::singleWindowKeptClosedAndReset_data()
