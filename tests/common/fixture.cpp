@@ -111,6 +111,8 @@ void backToVersion(int version)
     auto dropColumn = [&db](const char *table, const char *column) {
         db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(Database::quote(table), Database::quote(column)));
     };
+    if (version < 12)
+        db.exec(R"(DROP TABLE IF EXISTS "OpenSales")");
     if (version < 11)
         for (const char *table : {"~ReportPopup", "~ReportFiles"})
             dropColumn(table, "CatalogueVersion");
