@@ -44,6 +44,7 @@ private slots:
 
     void emptyPathShowsLocationWithoutNotice();
     void missingFileShowsNotFound();
+    void newPathAfterNotFoundRestartsWithoutSplash_data();
     void newPathAfterNotFoundRestartsWithoutSplash();
     void newerDatabaseIsNamedOnTheLocationScreen();
     void unusableFileIsToldAsItIs_data();
@@ -111,11 +112,23 @@ void TestStartup::missingFileShowsNotFound()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestStartup::newPathAfterNotFoundRestartsWithoutSplash_data()
+{
+    QTest::addColumn<bool>("fileThere"); // an empty file: not a store
+    QTest::newRow("no file") << false;
+    QTest::newRow("not a store") << true;
+}
+
+// Whatever the notice says, the screen the start opened after a failed
+// open saves a new path the same way.
 void TestStartup::newPathAfterNotFoundRestartsWithoutSplash()
 {
+    QFETCH(bool, fileThere);
     Fixture f(Fixture::Engine::SQLite, false, true);
     watchRestarts();
     Settings::set(kDbSection, kDbPathKey, f.dir() + "/gone.db");
+    if (fileThere)
+        QVERIFY(QFile(f.dir() + "/gone.db").open(QIODevice::WriteOnly));
     const QString fresh = f.dir() + "/store.db";
     test::onModal([&](QWidget *w) {
         auto *box = test::child<QLineEdit>(w, "txtPath");
