@@ -5,6 +5,11 @@
 // iteration rings one product of the catalogue on the keyboard counter;
 // the sale is cleared every 50 lines, as a cashier's sales are.
 //
+// The counter is shown (offscreen): a ring is timed until its line is
+// stored (median_ms, p99_ms), and until the window has painted what the
+// ring changed (shown_...); grid_rows_painted is the sale grid's painted
+// area per ring, in rows.
+//
 // Beside it, in the same run and on the same database, the floor: the bare
 // SQL of the same rings (ringfloor.h). Reports the median and the 99th
 // percentile of both in milliseconds, and their ratios (the machine is
@@ -19,6 +24,9 @@
 #include "settings.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QTableView>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -84,20 +92,53 @@ double percentile(std::vector<double> ms, int p)
     return ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * size_t(p) / 100)];
 }
 
+// The area of the sale grid that is painted, in rows of the grid.
+class PaintedRows : public QObject {
+public:
+    explicit PaintedRows(QTableView *grid) : grid_(grid) { grid->viewport()->installEventFilter(this); }
+    double rows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            const double rowArea = double(grid_->viewport()->width()) * grid_->verticalHeader()->defaultSectionSize();
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                rows += double(r.width()) * r.height() / std::max(1.0, rowArea);
+        }
+        return false;
+    }
+
+private:
+    QTableView *grid_;
+};
+
 void ringItems(benchmark::State &state)
 {
     session().gCashierID = "7";
     Settings::set("Station", "Sales", "3");
     Settings::set("Current", "CHecked", "1");
+    // The counter on the screen (offscreen), as a station shows it: each
+    // ring is timed until the line is stored, and until the window has
+    // painted what the ring changed.
     auto *counter = new frmInvoiceEntry;
-    std::vector<double> ms, cpu, floorCpu;
+    counter->resize(1280, 800);
+    counter->show();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    PaintedRows painted(counter->findChild<QTableView *>("flxgInvoiceList"));
+    std::vector<double> ms, shownMs, cpu, floorCpu;
     ms.reserve(100000);
+    shownMs.reserve(100000);
     int n = 0;
+    double gridRows = 0;
     for (auto _ : state) {
         if (n % 50 == 0) {
             state.PauseTiming();
             counter->CleanGrid();
             counter->setInvoiceNumber({});
+            QCoreApplication::sendPostedEvents();
+            painted.rows = 0;
             state.ResumeTiming();
         }
         counter->setCodeText('4' + QString::number(1 + (n * 7919) % state.range(0)));
@@ -107,8 +148,13 @@ void ringItems(benchmark::State &state)
         counter->EnterCode();
         ms.push_back(t.nsecsElapsed() / 1e6);
         cpu.push_back(cpuMs() - c);
+        QCoreApplication::sendPostedEvents(); // the window paints what the ring changed
+        shownMs.push_back(t.nsecsElapsed() / 1e6);
         ++n;
+        gridRows += painted.rows;
+        painted.rows = 0;
     }
+    state.counters["grid_rows_painted"] = gridRows / std::max(1, n);
     if (counter->sale().lines.empty())
         state.SkipWithError("no line was rung");
     delete counter;
@@ -132,6 +178,9 @@ void ringItems(benchmark::State &state)
     state.counters["floor_p99_ms"] = percentile(floorMs, 99);
     state.counters["ratio_median"] = percentile(ms, 50) / std::max(1e-9, percentile(floorMs, 50));
     state.counters["ratio_p99"] = percentile(ms, 99) / std::max(1e-9, percentile(floorMs, 99));
+    state.counters["shown_median_ms"] = percentile(shownMs, 50);
+    state.counters["shown_p99_ms"] = percentile(shownMs, 99);
+    state.counters["shown_ratio_median"] = percentile(shownMs, 50) / std::max(1e-9, percentile(floorMs, 50));
     state.counters["cpu_median_ms"] = percentile(cpu, 50);
     state.counters["floor_cpu_median_ms"] = percentile(floorCpu, 50);
     bench::reportLatencies(state, std::move(ms));

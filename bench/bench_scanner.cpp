@@ -1,15 +1,24 @@
-// The scanner's poll path: frames written to a real pseudo-terminal, read
-// by the 500 ms poll, cut into codes and handed to a code box stub.
+// The scanner's path: frames written to a real pseudo-terminal, read as
+// they arrive, cut into codes and handed to a code box stub.
 // BM_ScannerBurst is the shop-floor case: 20 scans arriving 50 ms apart
 // must all arrive, in order (a counter "lost" above zero is a failure).
+// BM_ScanToLine is the cashier's wait: from the last byte of a frame on the
+// scanner's line to its line stored and shown on the keyboard counter, on a
+// store of 20,000 products (the median and the 99th percentile, in ms).
+#include "benchdb.h"
 #include "deviceformats.h"
 #include "devicehost.h"
+#include "frmInvoiceEntry.h"
 #include "pty.h"
 #include "serialport.h"
+#include "session.h"
+#include "settings.h"
+#include "stationsettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -19,7 +28,8 @@ namespace {
 
 using CodeBox = pos::test::CodeBoxStub;
 
-QByteArray frame(int i) { return "S11" + QByteArray::number(400000 + i) + '\r'; }
+QByteArray frame(const QByteArray &code) { return "S11" + code + '\r'; }
+QByteArray frame(int i) { return frame(QByteArray::number(400000 + i)); }
 
 // Runs the event loop until the box has n codes or the time is up.
 void waitFor(CodeBox &box, int n, int timeoutMs)
@@ -114,10 +124,58 @@ static void BM_CutScannerReading(benchmark::State &state)
 }
 BENCHMARK(BM_CutScannerReading);
 
-int main(int argc, char **argv)
+static void BM_ScanToLine(benchmark::State &state)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    constexpr int kProducts = 20000;
+    QTemporaryDir dir;
+    pos::bench::runOnNewStore(state, dir.filePath("store.db"), dir, [&] {
+        using namespace pos;
+        {
+            Transaction tx;
+            bench::fillCatalogue(gConn(), kProducts);
+            tx.commit();
+        }
+        session().gCashierID = "7";
+        Settings::set("Station", "Sales", "3");
+        Settings::set("Current", "CHecked", "1");
+        test::Pty scanner;
+        StationSettings::set(StationSettings::kUseScanner, "True");
+        StationSettings::set(StationSettings::kScannerPort, scanner.path());
+        StationSettings::set(StationSettings::kScannerSettings, "9600,n,8,1");
+        auto *counter = new frmInvoiceEntry; // starts the scanner as it loads
+        counter->resize(1280, 800);
+        counter->show();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+        std::vector<double> ms;
+        int n = 0;
+        for (auto _ : state) {
+            if (counter->sale().lines.size() >= 50) {
+                state.PauseTiming();
+                counter->CleanGrid();
+                counter->setInvoiceNumber({});
+                QCoreApplication::processEvents();
+                state.ResumeTiming();
+            }
+            const size_t before = counter->sale().lines.size();
+            // Codes of 5 characters and more: every scan is a product, none a quantity.
+            const QString code = '4' + QString::number(1000 + (n++ * 7919) % (kProducts - 1000));
+            scanner.send(frame(code.toLatin1()));
+            QElapsedTimer t;
+            t.start();
+            while (counter->sale().lines.size() == before && t.elapsed() < 3000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::sendPostedEvents(); // shown: the window paints the line
+            ms.push_back(t.nsecsElapsed() / 1e6);
+            if (counter->sale().lines.size() == before) {
+                state.SkipWithError("a scanned code was not rung");
+                break;
+            }
+        }
+        delete counter; // stops the scanner before its line goes
+        bench::reportLatencies(state, std::move(ms));
+    });
 }
+BENCHMARK(BM_ScanToLine)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv) { return pos::bench::runBenchmarks(argc, argv); }

@@ -35,8 +35,9 @@ inline constexpr Key kKitchenPrinting{"Kitchen", "Printing", "False"};
 inline constexpr Key kSaleBelowZero{"Registers", "Sales", "True"};       // stock may go below zero
 inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
 
-// The invoice open on each counter of this station ("" when none): a sale
-// still named here when the station signs on again was left by a crash.
+// The invoice open on each counter of this station, as older versions kept
+// it ("" when none). The mark is in the store's database now (OpenSales);
+// the next sign-on still holds a sale named here, and empties it.
 inline constexpr Key kOpenSaleKeyboard{"OpenSale", "Keyboard", ""};
 inline constexpr Key kOpenSaleTouch{"OpenSale", "Touch", ""};
 // The statement run this station has written and not yet settled ("" when

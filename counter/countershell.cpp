@@ -1,11 +1,14 @@
 #include "countershell.h"
 
 #include "counterwindows.h"
+#include "dbfailure.h"
 #include "dialogs.h"
 #include "itempricing.h"
 #include "mainwindow.h"
 #include "programstate.h"
 #include "screens.h"
+#include "salegridview.h"
+#include "salerecords.h"
 #include "security.h"
 #include "session.h"
 #include "stationsettings.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -131,6 +135,8 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
     host.readOnly = [this] { return readOnly_; };
     host.entryEnded = [this] { typeAheadKeys(); };
+    host.openSaleMark = [this](qint64 invoiceId) { return openSaleMark_ == invoiceId ? QString() : openSaleCounter(); };
+    host.openSaleMarked = [this](qint64 invoiceId) { openSaleMark_ = invoiceId; };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 
     // The totals follow every change of the lines.
@@ -282,7 +288,7 @@ void CounterBase::buildUi()
     buildCustomerPanel(root);
 
     // The sale grid and the type-ahead list.
-    flxgInvoiceList = new QTableView;
+    flxgInvoiceList = new SaleGridView(SaleTableModel::ColDescription); // the description takes the width left
     flxgInvoiceList->setObjectName("flxgInvoiceList");
     flxgInvoiceList->setModel(model_.get());
     flxgInvoiceList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -290,10 +296,8 @@ void CounterBase::buildUi()
     flxgInvoiceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flxgInvoiceList->verticalHeader()->hide();
     flxgInvoiceList->setFocusPolicy(Qt::NoFocus);
-    using C = SaleTableModel::Column;
     for (int c : flavour_.hiddenColumns)
         flxgInvoiceList->setColumnHidden(c, true);
-    flxgInvoiceList->horizontalHeader()->setSectionResizeMode(C::ColDescription, QHeaderView::Stretch);
     root->addWidget(flxgInvoiceList, 1);
     dbgridInventoryList = new QTableView(this); // shown over the window, under the code box
     dbgridInventoryList->setObjectName("dbgridInventoryList");
@@ -323,6 +327,7 @@ void CounterBase::buildUi()
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setAlignment(Qt::AlignRight);
+        e->setFrame(false); // a figure, not a box to type into (and cheap to paint)
         return e;
     };
     txtSubTotal = box("txtSubTotal", "$0.00");
@@ -433,12 +438,25 @@ void CounterBase::buildUi()
 void CounterBase::setInvoiceNumber(const QString &number)
 {
     sale_.invoiceNumber = number;
-    txtInvoiceNumber->setText(number);
-    // The station remembers the sale open on this counter (see kOpenSale...).
-    const StationSettings::Key &open = flavour_.kind == CounterKind::Keyboard ? StationSettings::kOpenSaleKeyboard
-                                                           : StationSettings::kOpenSaleTouch;
-    if (StationSettings::value(open) != number)
-        StationSettings::set(open, number);
+    if (txtInvoiceNumber->text() != number)
+        txtInvoiceNumber->setText(number);
+    // The register's mark of the sale open on this counter (markOpenSale);
+    // a sale's first line has written it with the line.
+    const qint64 id = number.trimmed().toLongLong();
+    if (openSaleMark_ == id)
+        return;
+    try {
+        markOpenSale(registerNumber(), openSaleCounter(), id);
+        openSaleMark_ = id;
+    } catch (const DbError &e) {
+        openSaleMark_.reset();
+        LogDbFailure("the mark of the sale open on the counter was not changed", e);
+    }
+}
+
+QString CounterBase::openSaleCounter() const
+{
+    return flavour_.kind == CounterKind::Keyboard ? QStringLiteral("Keyboard") : QStringLiteral("Touch");
 }
 
 void CounterBase::setRecalled(bool r)
@@ -496,7 +514,11 @@ void CounterBase::resetToWalkIn()
 QString CounterBase::codeText() const { return txtPLU->text(); }
 void CounterBase::setCodeText(const QString &text) { txtPLU->setText(text); }
 QString CounterBase::qtyText() const { return txtQty->text(); }
-void CounterBase::setQtyText(const QString &text) { txtQty->setText(text); }
+void CounterBase::setQtyText(const QString &text)
+{
+    if (txtQty->text() != text) // "1" again after most lines: nothing to lay out or paint
+        txtQty->setText(text);
+}
 bool CounterBase::returnsChecked() const { return chkReturn->isChecked(); }
 void CounterBase::setReturnsChecked(bool on) { chkReturn->setChecked(on); }
 void CounterBase::focusCode() { txtPLU->setFocus(); }
@@ -535,11 +557,7 @@ void CounterBase::showTotals()
     show(lblTotalReturnItems, totals_.linkedCount.toString());
 }
 
-int CounterBase::currentRow() const
-{
-    const QModelIndex i = flxgInvoiceList->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
+int CounterBase::currentRow() const { return flxgInvoiceList->currentLine(); }
 
 void CounterBase::UpdateGrid(const QString &qtyText, Money unitPrice)
 {
@@ -668,7 +686,9 @@ bool CounterBase::event(QEvent *event)
 
 bool CounterBase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
+    // A release ends the press before it, unless it came while the counter
+    // still acts on that press (a dialog or a device let events run).
+    if (event->type() == QEvent::KeyRelease && keysInHand_ == 0) {
         lastKey_ = nullptr;
         lastKeyReceiver_ = nullptr;
     }
@@ -703,13 +723,19 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     lastKey_ = event;
     lastKeyReceiver_ = watched;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == txtPLU && (engine_->busy() || engine_->waiting() || !typedAhead_.isEmpty()) &&
-        (key->key() < Qt::Key_F1 || key->key() > Qt::Key_F35)) {
-        // A key of the next entry (a keyboard-wedge scanner types fast):
-        // kept, and typed in when this entry is over.
-        typedAhead_.push_back({key->key(), key->text()});
+    if (event != replayedKey_ && (watched == txtPLU || isFunctionKey(key->key())) &&
+        (entryInHand() || keysInHand_ > 0)) {
+        // A key pressed while an entry runs or waits (the next code, a
+        // tender key) belongs after it: kept, and acted on in order once the
+        // entry is over.
+        typedAhead_.push_back({QPointer<QWidget>(receiver), key->key(), key->modifiers(), key->text()});
         return true;
     }
+    ++keysInHand_;
+    auto handled = qScopeGuard([this] {
+        if (--keysInHand_ == 0 && !typedAhead_.isEmpty())
+            typeAheadLater();
+    });
     functionKey(key);
     if (watched == txtPLU)
         return engine_->keyDown(key->key(), key->modifiers());
@@ -724,21 +750,49 @@ bool CounterBase::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+bool CounterBase::isFunctionKey(int key) { return key >= Qt::Key_F1 && key <= Qt::Key_F35; }
+
+bool CounterBase::entryInHand() const { return engine_->busy() || engine_->waiting() || !typedAhead_.isEmpty(); }
+
 void CounterBase::typeAheadKeys()
 {
-    if (replaying_)
+    if (replaying_ || typedAhead_.isEmpty())
         return;
+    if (keysInHand_ > 0) {
+        typeAheadLater();
+        return;
+    }
     replaying_ = true;
     while (!typedAhead_.isEmpty() && !engine_->busy() && !engine_->waiting()) {
         const TypedKey k = typedAhead_.takeFirst();
-        if (k.key == Qt::Key_Return || k.key == Qt::Key_Enter)
-            engine_->enter();
-        else if (k.key == Qt::Key_Backspace)
-            txtPLU->backspace();
-        else if (!k.text.isEmpty() && k.text.front().isPrint())
-            txtPLU->insert(k.text);
+        // Each key goes where it would have gone now: to its control, or,
+        // when a key before it has opened another window, to that one.
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *to = isEnabled() && (!focus || focus == this || isAncestorOf(focus)) ? k.receiver.data() : focus;
+        if (!to)
+            continue;
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        replayedKey_ = &press;
+        QCoreApplication::sendEvent(to, &press);
+        replayedKey_ = nullptr;
     }
     replaying_ = false;
+}
+
+void CounterBase::typeAheadLater()
+{
+    // The key in hand may still go on to the controls around the one it
+    // was pressed in: the kept keys come after it.
+    if (replayPosted_)
+        return;
+    replayPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            replayPosted_ = false;
+            typeAheadKeys();
+        },
+        Qt::QueuedConnection);
 }
 
 bool CounterBase::functionKey(QKeyEvent *key)
@@ -792,6 +846,14 @@ void CounterBase::openAfterCheck(const QString &formName, const QString &screen,
 
 void CounterBase::quickTender(const QString &tenderType)
 {
+    if (engine_->busy() || engine_->waiting()) {
+        // The code box holds the code being rung, not an amount: the tender
+        // comes after the entry, as its key would.
+        for (const auto &q : kQuickTenders)
+            if (tenderType == q.type)
+                typedAhead_.push_back({QPointer<QWidget>(txtPLU), q.key, Qt::NoModifier, QString()});
+        return;
+    }
     if (refuseReadOnly() || !AccessAllowed("Tender"))
         return;
     QuickTender tender{tenderType, {}};
@@ -889,19 +951,7 @@ void CounterBase::closeEvent(QCloseEvent *event)
 
 void CounterBase::showLastLine()
 {
-    const int rows = model_->rowCount();
-    if (rows == 0)
-        return;
-    flxgInvoiceList->setCurrentIndex(model_->index(rows - 1, SaleTableModel::ColDescription));
-    // From 14 lines on, the last six lines are in view at the top; the line
-    // just rung is always in view, however few rows the grid shows.
-    if (rows >= 14)
-        flxgInvoiceList->scrollTo(model_->index(rows - 6, SaleTableModel::ColDescription),
-                                  QAbstractItemView::PositionAtTop);
-    else
-        flxgInvoiceList->scrollToTop();
-    flxgInvoiceList->scrollTo(model_->index(rows - 1, SaleTableModel::ColDescription),
-                              QAbstractItemView::EnsureVisible);
+    flxgInvoiceList->showLastLine();
 }
 
 } // namespace pos

@@ -22,10 +22,12 @@
 #include "itementry.h"
 #include "salemodel.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -40,6 +42,7 @@ class QHBoxLayout;
 
 namespace pos {
 
+class SaleGridView;
 class TypeAheadList;
 
 // What the keyboard counter and the touch counter do differently, as data.
@@ -165,7 +168,8 @@ protected:
            *lblCompanyName = nullptr;
     std::vector<QLabel *> lblLabels;
     QCheckBox *chkReturn = nullptr, *chkWicMode = nullptr;
-    QTableView *flxgInvoiceList = nullptr, *dbgridInventoryList = nullptr;
+    SaleGridView *flxgInvoiceList = nullptr;
+    QTableView *dbgridInventoryList = nullptr;
     QPushButton *cmdTenderIt = nullptr, *cmdOnHold = nullptr, *cmdRemove = nullptr, *cmdCancel = nullptr,
                 *cmdCustomers = nullptr, *cmdExtra = nullptr, *cmdRecall = nullptr, *cmdClose = nullptr,
                 *cmdPause = nullptr, *PelmoraButton2 = nullptr, *cmdPriceCheck = nullptr, *cmdProduct = nullptr,
@@ -192,19 +196,37 @@ private:
     // The totals of the lines, shown; the model's changes call it.
     void showTotals();
 
+    // The invoice that this counter's open-sale mark names (0: none);
+    // unknown until the counter first writes it.
+    std::optional<qint64> openSaleMark_;
+    QString openSaleCounter() const;
+
     Sale sale_;
     SaleTotals totals_;
     // A reloaded finished sale shows its total with the change given added.
     Money changeShown_;
-    // Keys typed into the code box while an entry ran or waited: they
-    // belong to the next entry and are typed in, in order, once it is over.
+    // Keys pressed while an entry ran or waited (into the code box, and the
+    // function keys anywhere on the counter): they belong after it and are
+    // pressed again, in order, once it is over.
     struct TypedKey {
+        QPointer<QWidget> receiver;
         int key;
+        Qt::KeyboardModifiers modifiers;
         QString text;
     };
     QList<TypedKey> typedAhead_;
     bool replaying_ = false;
+    bool replayPosted_ = false;
+    const QEvent *replayedKey_ = nullptr;
     void typeAheadKeys();
+    void typeAheadLater();
+    static bool isFunctionKey(int key);
+    // An entry runs or waits, or keys pressed meanwhile are still to come.
+    bool entryInHand() const;
+    // The key presses the counter is acting on now: a press that comes
+    // meanwhile (a dialog or a device let events run) waits for them, and
+    // their releases do not end them.
+    int keysInHand_ = 0;
     std::unique_ptr<SaleTableModel> model_;
     std::unique_ptr<ItemEntryEngine> engine_;
     const QEvent *lastKey_ = nullptr;

@@ -62,7 +62,8 @@ public:
     virtual SaleTotals totals() const = 0;
     // A sale is open: the grid holds at least one item line.
     bool saleOpen() const { return sale().hasItems(); }
-    // The grid's current row (0 is the sale's first line), -1 when none.
+    // The grid's current row (0 is the sale's first line): the line the
+    // cashier picked, else the last line once one was rung; -1 when none.
     virtual int currentRow() const = 0;
 
     // The InvoiceID of the open sale, "" when none (txtInvoiceNumber).

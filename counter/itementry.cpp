@@ -343,6 +343,8 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
     }
     const Header header{line.invoiceId, line.cashierId, mediumTime(line.time), line.date};
     line.writeHeader = !linked && !ws_.recalled() && !(header == header_);
+    if (host_.openSaleMark)
+        line.openOn = host_.openSaleMark(line.invoiceId);
     LineWritten written;
     try {
         written = writeSaleLine(line);
@@ -352,6 +354,8 @@ bool ItemEntryEngine::writeLine(const PendingLine &entry, const CheckResult &ver
         return false;
     }
     invoiceId = written.invoiceId;
+    if (!line.openOn.isEmpty() && host_.openSaleMarked)
+        host_.openSaleMarked(written.invoiceId);
     if (!linked && !ws_.recalled())
         header_ = {written.invoiceId, line.cashierId, mediumTime(line.time), line.date};
     const SaleLine shown = SaleLine::item(written.detailId, p.code, rungQty, p.description, verdict.unitPrice,

@@ -76,6 +76,11 @@ public:
         std::function<void(bool)> setWicBoxEnabled;
         std::function<bool()> readOnly;              // a finished sale on screen: nothing rings
         std::function<void()> entryEnded;            // no entry runs or waits any more
+        // The counter's open-sale mark (markOpenSale): the counter's name
+        // when a line of the invoice (0: a new one) is to mark it, else
+        // empty; then the invoice that a line has marked.
+        std::function<QString(qint64)> openSaleMark;
+        std::function<void(qint64)> openSaleMarked;
     };
     ItemEntryEngine(CounterWorkspace &counter, Host host, QString ownLineLabel);
 

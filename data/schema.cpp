@@ -424,6 +424,16 @@ void addCatalogueVersionColumns(Database &db)
                     .arg(Database::quote(table), columnSql(cols("CatalogueVersion:int").front(), db.dialect())));
 }
 
+// Version 12: the sale open on each counter of a register, marked by the
+// sale's first line in that line's own transaction (engine/holdsale.h): a
+// sale still marked when the register signs on again was left by a crash.
+void addOpenSales(Database &db)
+{
+    const TableDef open{"OpenSales", cols("POSNumber Counter InvoiceID:int"), {"POSNumber", "Counter"}, {}, false};
+    for (const QString &sql : createStatements(open, db.dialect()))
+        db.exec(sql);
+}
+
 struct Step {
     int version; // the version the step brings the database to
     void (*run)(Database &);
@@ -441,6 +451,7 @@ constexpr Step kSteps[] = {
     {9, addInvoiceDateIndex},
     {10, addDeptNumberKey},
     {11, addCatalogueVersionColumns},
+    {12, addOpenSales},
 };
 
 constexpr bool stepsNumbered()

@@ -62,7 +62,7 @@ struct TableDef {
 //  - no version row, or not a store database at all: refuses it (Refused).
 namespace Schema {
 constexpr int kBaseVersion = 1;
-constexpr int kVersion = 11;
+constexpr int kVersion = 12;
 
 // The tables of version 1.
 const std::vector<TableDef> &tables();

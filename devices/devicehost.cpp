@@ -18,19 +18,29 @@ namespace {
 
 constexpr int kPollMs = 500;
 constexpr int kScaleReplyMs = 1000;
-constexpr int kMaxReadsPerTick = 8;
+// A reading whose closing byte has not come this long after its last byte
+// is broken (a scanner sends a reading's bytes back to back).
+constexpr int kReadingGapMs = 100;
 
 struct Host {
     ScanTarget *target = nullptr;
+    // The poll's switch: while it runs the scanner's bytes are read as they
+    // arrive; each tick is the indicator's heartbeat.
     QTimer *poll = nullptr;
     QTimer *scaleReply = nullptr;
-    bool polling = false; // guards the tick against re-entry while events run
+    QTimer *readingGap = nullptr;
+    QByteArray unclosed;        // a reading whose closing byte has not come yet
+    QStringList toDeliver;      // codes read, not yet handed to the target
+    bool reading = false;       // guards the read against re-entry
+    bool delivering = false;
     QString lastCode;
     QString scannerPort, scannerSettings; // the port the poll was last started on
     QString scaleRequest;
 };
 
 void onScaleReply();
+void readScanner();
+void brokenReading();
 
 Host &host()
 {
@@ -43,6 +53,10 @@ Host &host()
         h.scaleReply->setSingleShot(true);
         h.scaleReply->setInterval(kScaleReplyMs);
         QObject::connect(h.scaleReply, &QTimer::timeout, [] { onScaleReply(); });
+        h.readingGap = new QTimer(QCoreApplication::instance());
+        h.readingGap->setSingleShot(true);
+        h.readingGap->setInterval(kReadingGapMs);
+        QObject::connect(h.readingGap, &QTimer::timeout, [] { brokenReading(); });
     }
     return h;
 }
@@ -59,6 +73,76 @@ void deliver(const QString &code)
                           : "Scanned code " + code + " was not rung: no sales counter is open.");
 }
 
+// Hands the codes read to the target, in order, once the port's own
+// handler has returned (an entry may close the port, to weigh).
+void deliverRead()
+{
+    Host &h = host();
+    if (h.delivering)
+        return;
+    h.delivering = true;
+    while (!h.toDeliver.isEmpty())
+        deliver(h.toDeliver.takeFirst());
+    h.delivering = false;
+}
+
+// The scanner's bytes as they arrive: every closed reading is cut into its
+// code; an unclosed rest waits for the bytes that close it.
+void readScanner()
+{
+    Host &h = host();
+    if (h.reading)
+        return;
+    h.reading = true;
+    const QByteArray got = ReadPortWaiting();
+    h.reading = false;
+    if (got.isEmpty())
+        return;
+    h.unclosed += got;
+    qsizetype end = h.unclosed.size();
+    while (end > 0 && !DeviceFormats::isScanTerminator(h.unclosed[end - 1]))
+        --end;
+    const QByteArray closed = h.unclosed.left(end);
+    h.unclosed.remove(0, end);
+    if (h.unclosed.isEmpty())
+        h.readingGap->stop();
+    else
+        h.readingGap->start();
+    if (closed.isEmpty())
+        return;
+    const auto cut = DeviceFormats::cutScannerReading(closed);
+    h.toDeliver += cut.codes;
+    if (!cut.codes.isEmpty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &deliverRead, Qt::QueuedConnection);
+}
+
+void brokenReading()
+{
+    Host &h = host();
+    const auto cut = DeviceFormats::cutScannerReading(h.unclosed);
+    h.unclosed.clear();
+    if (cut.brokenReadings > 0) {
+        Sound::play("badscan.wav");
+        statusNotice("The scanner sent an incomplete reading; please scan the item again.");
+    }
+}
+
+// Opens the layer's port for the scanner and reads it as its bytes arrive
+// (while the poll's switch is on).
+bool openScannerPort(const QString &portName, const QString &lineSettings, bool quiet)
+{
+    Host &h = host();
+    h.unclosed.clear();
+    h.readingGap->stop();
+    if (!OpenCommPort(portName, lineSettings, quiet))
+        return false;
+    QObject::connect(CommPort(), &QIODevice::readyRead, CommPort(), [] {
+        if (scannerPollActive())
+            readScanner();
+    });
+    return true;
+}
+
 // Back to the scanner after the scale test, on the scanner's port.
 void resumeScanner()
 {
@@ -70,7 +154,7 @@ void resumeScanner()
     }
     ClosePort();
     if (!port.trimmed().isEmpty())
-        OpenCommPort(port, settings, true);
+        openScannerPort(port, settings, true);
     setScannerPoll(true);
 }
 
@@ -110,12 +194,11 @@ ScanTarget *scanTarget() { return host().target; }
 bool startScannerOn(const QString &portName, const QString &lineSettings, bool quiet)
 {
     Host &h = host();
-    QCoreApplication::processEvents();
     setScannerPoll(false);
     ClosePort();
     h.scannerPort = portName;
     h.scannerSettings = lineSettings;
-    if (!OpenCommPort(portName, lineSettings, quiet)) {
+    if (!openScannerPort(portName, lineSettings, quiet)) {
         if (!quiet)
             Ui::msgBox(lineSettings + " Not available!", Ui::Buttons::Ok, Ui::Icon::None, Ui::kProgramTitle);
         return false;
@@ -143,10 +226,14 @@ void setScannerPoll(bool on)
     Host &h = host();
     if (!h.poll)
         return;
-    if (on)
+    if (on) {
         h.poll->start();
-    else
+        // What came while the switch was off is read now.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { if (scannerPollActive()) readScanner(); }, Qt::QueuedConnection);
+    } else {
         h.poll->stop();
+    }
 }
 
 bool scannerPollActive() { return host().poll && host().poll->isActive(); }
@@ -155,33 +242,9 @@ QString lastScannedCode() { return host().lastCode; }
 
 void pollScannerOnce()
 {
-    Host &h = host();
-    if (h.polling)
-        return;
-    h.polling = true;
-    QByteArray reading;
-    for (int i = 0; i < kMaxReadsPerTick; ++i) {
-        const QString part = ReadPortString();
-        if (part.isEmpty())
-            break;
-        reading += part.toLatin1();
-        // A reading that ends in its closing byte is complete; otherwise the
-        // rest of a frame may still be on its way.
-        if (part.size() < 255 && DeviceFormats::isScanTerminator(reading.back()))
-            break;
-    }
     emit Events::instance().scannerTick();
-    if (!reading.isEmpty() && reading.size() >= DeviceFormats::kScanPrefixLength) {
-        const auto cut = DeviceFormats::cutScannerReading(reading);
-        for (const QString &code : cut.codes)
-            deliver(code);
-        if (cut.brokenReadings > 0) {
-            Sound::play("badscan.wav");
-            statusNotice("The scanner sent an incomplete reading; please scan the item again.");
-        }
-        FlushPort();
-    }
-    h.polling = false;
+    readScanner();
+    deliverRead();
 }
 
 void testScale(const QString &portName, const QString &lineSettings, const QString &requestText)
@@ -216,6 +279,9 @@ void stopDevices()
     if (h.scaleReply)
         h.scaleReply->stop();
     ClosePort();
+    if (h.readingGap)
+        h.readingGap->stop();
+    h.unclosed.clear();
     // The next start names its port again (or the station's setting does).
     h.scannerPort.clear();
     h.scannerSettings.clear();

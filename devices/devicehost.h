@@ -2,10 +2,14 @@
 // The station's device host: the scanner poll and where it hands the codes
 // it reads, and the scale test of the setup screen.
 //
-// The poll (every 500 ms while on) reads the serial layer's port, cuts the
-// codes out of the readings (deviceformats.h) and hands each, in order, to
-// the scan target with a direct call. A code that no target takes plays
-// the failed-scan sound and is reported through the status notice.
+// While the poll is on, the scanner's bytes are read from the serial
+// layer's port as they arrive; the codes are cut out of the readings
+// (deviceformats.h) and handed, in order, to the scan target with a direct
+// call once the port's own handler has returned. The poll's 500 ms timer is
+// the switch (the counters turn it off while they weigh) and the
+// indicator's heartbeat. A code that no target takes plays the failed-scan
+// sound and is reported through the status notice; so does a reading whose
+// closing byte does not come.
 #include "statusnotice.h"
 
 #include <QObject>
@@ -25,7 +29,7 @@ void setScanTarget(ScanTarget *target); // nullptr: no counter is active
 ScanTarget *scanTarget();
 
 // Opens the scanner's port (ComPortScanner/Port, SettingsScanner/ComSettings)
-// and starts the 500 ms poll. A counter calls it once as it loads: a port
+// and starts the poll. A counter calls it once as it loads: a port
 // that cannot be opened is reported then (see startScannerOn).
 void startScanner();
 // The same without a word when the port cannot be opened: a counter's
@@ -36,10 +40,12 @@ void startScannerQuietly();
 // (after the layer's own message) and leaves the poll off; with quiet,
 // shows nothing.
 bool startScannerOn(const QString &portName, const QString &lineSettings, bool quiet = false);
-// The poll timer on or off (the counters switch it off while weighing).
+// The poll on or off (the counters switch it off while weighing); bytes
+// that came while it was off are read when it is on again.
 void setScannerPoll(bool on);
 bool scannerPollActive();
-// One tick of the poll, as the timer runs it.
+// One tick of the poll, as the timer runs it: what waits on the port is
+// read and its codes handed on.
 void pollScannerOnce();
 // The last code the poll cut out of a reading ("" before the first).
 QString lastScannedCode();

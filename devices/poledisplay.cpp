@@ -1,9 +1,9 @@
 #include "poledisplay.h"
 
+#include "programstate.h"
 #include "serialport.h"
 #include "stationsettings.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <cmath>
@@ -12,7 +12,16 @@ namespace pos {
 
 namespace {
 const QString kPoleSettings = QStringLiteral("9600,N,8,1");
+
+std::function<void()> &lineSent()
+{
+    static std::function<void()> f;
+    return f;
 }
+const ResetStep kResetLineSent("pole line watch", [] { lineSent() = {}; });
+} // namespace
+
+void setPoleLineSent(std::function<void()> sent) { lineSent() = std::move(sent); }
 
 QStringList SplitLines(const QString &text)
 {
@@ -71,10 +80,12 @@ void SendToPoleDisplayOn(const QString &characters, const QString &portName)
     QSerialPort port;
     if (!openPortWith(port, portName, kPoleSettings))
         return;
+    // The line is written out before the port closes; no window event runs
+    // meanwhile (a key pressed now waits for the action that shows this).
     port.write(characters.toLatin1());
     port.waitForBytesWritten(200);
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
+    if (lineSent())
+        lineSent()();
     port.close();
 }
 

@@ -2,7 +2,8 @@
 // The customer pole display. A text starts with the byte 31, lines
 // separated by CR LF; each line goes out on its own opening of the port
 // (9600,N,8,1), and the port is closed between lines so that others may use
-// it. Every failure is silent: the sale goes on.
+// it. Sending lets no window event run. Every failure is silent: the sale
+// goes on.
 //
 // Two kinds of text reach it:
 // - texts the system composes (item lines, totals, change, "REGISTER
@@ -13,6 +14,7 @@
 //   (so a comma never reaches the display).
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pos {
 // Sends a composed text to the pole display on the port of
@@ -35,4 +37,7 @@ void SendToPoleDisplayOn(const QString &characters, const QString &portName);
 // Where PoleDisplay/COMPORT points: "COMn" for a digit, the path for a
 // full path, "" when the station has no display.
 QString poleDisplayPort();
+// Called after each line has gone out, while its port is still open (a
+// test looks at the device there); nothing when unset.
+void setPoleLineSent(std::function<void()> sent);
 }

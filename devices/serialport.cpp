@@ -189,6 +189,18 @@ QString ReadPortString()
     return QString::fromLatin1(got);
 }
 
+QByteArray ReadPortWaiting()
+{
+    if (!CommPortIsOpen())
+        return {};
+    QSerialPort &p = *port();
+    if (p.bytesAvailable() == 0)
+        p.waitForReadyRead(0); // what the system holds for the port, not yet taken in
+    return p.readAll();
+}
+
+QSerialPort *CommPort() { return CommPortIsOpen() ? port().get() : nullptr; }
+
 void FlushPort()
 {
     if (CommPortIsOpen())

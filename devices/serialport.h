@@ -21,6 +21,12 @@ bool OpenCommPort(const QString &portName, const QString &lineSettings, bool qui
 int WritePortString(const QString &text);
 // What was waiting on the port, at most 255 characters; "" when nothing came.
 QString ReadPortString();
+// What has arrived on the port so far, without waiting and without
+// letting events run; "" when nothing has.
+QByteArray ReadPortWaiting();
+// The layer's port while it is open (to be told when bytes arrive), else
+// nullptr. It goes away when the port is closed.
+QSerialPort *CommPort();
 // Sends what is still buffered for output; received bytes are kept.
 void FlushPort();
 // True when a port was open and is closed now, or none was open.

@@ -7,6 +7,9 @@
 #include "session.h"
 #include "stationsettings.h"
 
+#include <QSqlQuery>
+#include <vector>
+
 namespace pos {
 
 namespace {
@@ -106,28 +109,49 @@ std::optional<StoredSale> recallSaleRecords(qint64 invoiceId, const QString &cas
 
 QList<qint64> holdSalesLeftOpen(const std::set<qint64> &onCounters)
 {
+    // The marks of this register's counters; a station that ran an older
+    // version kept them in its settings file instead.
+    struct Mark {
+        QString counter;
+        qint64 invoiceId = 0;
+        const StationSettings::Key *setting = nullptr;
+    };
+    const QString reg = registerNumber();
+    std::vector<Mark> marks;
+    QSqlQuery q = gConn().exec(R"(SELECT "Counter", "InvoiceID" FROM "OpenSales" WHERE "POSNumber" = ?)", {reg});
+    while (q.next())
+        marks.push_back({q.value(0).toString(), q.value(1).toLongLong(), nullptr});
+    for (const StationSettings::Key *key : {&StationSettings::kOpenSaleKeyboard, &StationSettings::kOpenSaleTouch})
+        if (!StationSettings::value(*key).trimmed().isEmpty())
+            marks.push_back({QString(), StationSettings::value(*key).trimmed().toLongLong(), key});
     QList<qint64> held;
-    for (const StationSettings::Key &key : {StationSettings::kOpenSaleKeyboard, StationSettings::kOpenSaleTouch}) {
-        const qint64 id = StationSettings::value(key).trimmed().toLongLong();
-        if (id <= 0 || onCounters.count(id))
+    for (const Mark &m : marks) {
+        if (m.invoiceId > 0 && onCounters.count(m.invoiceId))
             continue;
-        const std::optional<StoredSale> s = readStoredSale(id);
+        const std::optional<StoredSale> s = m.invoiceId > 0 && !held.contains(m.invoiceId)
+                                                ? readStoredSale(m.invoiceId)
+                                                : std::nullopt;
         const bool open = s && !s->held() && !isFinishedSale(s->invoice) && !s->lines.empty();
+        Transaction tx;
         if (open) {
             // The sale as it was stored: its lines and its payments.
             Sale sale;
             sale.lines = s->lines;
             for (const SaleLine &l : tenderLinesOf(s->tenders))
                 sale.lines.push_back(l);
-            Transaction tx;
-            markHeld(id, s->invoice.value("WIC").toBool(), computeTotals(sale),
+            markHeld(m.invoiceId, s->invoice.value("WIC").toBool(), computeTotals(sale),
                      s->invoice.value("CustomerID").toLongLong(), s->tenders,
-                     heldSaleNote(id).isEmpty() ? QStringLiteral("Left open when register %1 stopped.").arg(registerNumber())
-                                                : heldSaleNote(id));
-            tx.commit();
-            held << id;
+                     heldSaleNote(m.invoiceId).isEmpty()
+                         ? QStringLiteral("Left open when register %1 stopped.").arg(registerNumber())
+                         : heldSaleNote(m.invoiceId));
+            held << m.invoiceId;
         }
-        StationSettings::set(key, QString());
+        if (!m.setting)
+            gConn().exec(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ? AND "InvoiceID" = ?)",
+                         {reg, m.counter, m.invoiceId});
+        tx.commit();
+        if (m.setting)
+            StationSettings::set(*m.setting, QString());
     }
     return held;
 }

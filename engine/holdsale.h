@@ -40,10 +40,11 @@ QString heldSaleNote(qint64 invoiceId);
 // then. Throws DbError.
 std::optional<StoredSale> recallSaleRecords(qint64 invoiceId, const QString &cashierId, const QString &registerNumber);
 
-// The sales that a crash left open on this register (see
-// StationSettings::kOpenSaleKeyboard): each still open and not among the
-// invoices on a counter now is held with its stored lines and payments.
-// Returns their numbers.
+// The sales that a crash left open on this register (the open-sale marks
+// of its counters, markOpenSale in salerecords.h, and those an older
+// version kept in the station's settings, StationSettings::kOpenSaleKeyboard):
+// each still open and not among the invoices on a counter now is held with
+// its stored lines and payments, and its mark goes. Returns their numbers.
 QList<qint64> holdSalesLeftOpen(const std::set<qint64> &onCounters);
 
 } // namespace pos

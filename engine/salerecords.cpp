@@ -74,8 +74,20 @@ LineWritten writeSaleLine(const LineToWrite &l)
                {"UnitPrice", l.unitPrice.toDb()}, {"tax", l.taxRate.toDb()}, {"DeptID", l.dept},
                {"CustomerID", l.customerId}, {"OrderDate", date}, {"OrderTime", time}, {"Item", true},
                {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
+    if (!l.openOn.isEmpty())
+        markOpenSale(l.registerNumber, l.openOn, out.invoiceId);
     tx.commit();
     return out;
+}
+
+void markOpenSale(const QString &registerNumber, const QString &counter, qint64 invoiceId)
+{
+    if (invoiceId <= 0)
+        gConn().execCount(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ?)", {registerNumber, counter});
+    else
+        gConn().execCount(R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (?, ?, ?)
+                        ON CONFLICT ("POSNumber", "Counter") DO UPDATE SET "InvoiceID" = excluded."InvoiceID")",
+                     {registerNumber, counter, invoiceId});
 }
 
 void rewriteSaleLine(qint64 detailId, qint64 invoiceId, const QString &cashierId, Quantity qty, Money unitPrice)

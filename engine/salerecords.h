@@ -47,6 +47,10 @@ struct LineToWrite {
     bool linked = false;      // ReturnItem
     QDate date;
     QTime time;
+    // The counter of the register the sale is open on ("Keyboard", "Touch"):
+    // the line marks its invoice as open there (see markOpenSale). Empty:
+    // the mark names this invoice already.
+    QString openOn;
 };
 
 struct LineWritten {
@@ -60,6 +64,14 @@ struct LineWritten {
 // quantity in one statement. Throws DbError and leaves nothing when any
 // step fails.
 LineWritten writeSaleLine(const LineToWrite &line);
+
+// The open-sale mark (OpenSales): the invoice open on one counter of a
+// register, 0 for none. A sale still marked when its register signs on
+// again was left by a crash (holdSalesLeftOpen, holdsale.h). A sale's first
+// line writes the mark in its own transaction (LineToWrite::openOn); the
+// counter changes it when it shows another invoice or none. Runs in the
+// caller's transaction when there is one; throws DbError.
+void markOpenSale(const QString &registerNumber, const QString &counter, qint64 invoiceId);
 
 // A confirmed quantity or price change of a line: Qty and UnitPrice of its
 // InvoiceDetails row and of the live-log item row with the same cashier,

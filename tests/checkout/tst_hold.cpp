@@ -115,6 +115,7 @@ private slots:
     void recallShowsTodaysRate();
     void recallByTwoStations();
     void crashLeavesNoOpenSale();
+    void markOfAnOlderVersionIsHeldAfterTheUpgrade();
     void wicSerialAndCheckSlip();
     void wicCheckSlipRefused();
     void wicSaleHeldAndRecalled();
@@ -392,6 +393,41 @@ void TestHold::crashLeavesNoOpenSale()
     recallFromList(c, id);
     QCOMPARE(c->sale().lines.size(), size_t(3));
     QCOMPARE(c->totals().total.toDollars(), QString("$10.34"));
+}
+
+void TestHold::markOfAnOlderVersionIsHeldAfterTheUpgrade()
+{
+    // The sale's first line marks it open on this register's keyboard
+    // counter, in the database.
+    Fixture f;
+    setUpStore();
+    standardCashiers();
+    CounterBase *c = openCounter(false);
+    ring(c, "1001");
+    const qint64 id = c->invoiceNumber().toLongLong();
+    QCOMPARE(count("OpenSales", R"("POSNumber" = '2' AND "Counter" = 'Keyboard' AND "InvoiceID" = ?)", {id}), 1);
+    ring(c, "1002");
+    QCOMPARE(count("OpenSales"), 1);
+    delete c;
+
+    // The station ran the version before, which kept the mark in its
+    // settings file; it stops, and is upgraded.
+    backToVersion(11);
+    Settings::set("OpenSale", "Keyboard", QString::number(id));
+    gConn().close();
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(count("OpenSales"), 0);
+
+    Settings::set("Station", "Setting", "BACKOFFICE");
+    typeLogin("3333");
+    QVERIFY(f.lastText().contains(QStringLiteral("Invoice # %1 was left open").arg(id)));
+    QVERIFY(one(R"(SELECT "OnHold" FROM "Invoices" WHERE "InvoiceID" = ?)", {id}).toBool());
+    QCOMPARE(invoiceMoney(id, "OrderTotal"), Money::parse("12.34"));
+    QCOMPARE(Settings::get("OpenSale", "Keyboard"), QString());
+    const size_t shown = f.shown.size();
+    SignOn::afterSignOn(nullptr);
+    QCOMPARE(f.shown.size(), shown);
 }
 
 void TestHold::wicSerialAndCheckSlip()

@@ -1,6 +1,12 @@
 #include "pty.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QMutex>
+#include <atomic>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -101,6 +107,122 @@ QByteArray Pty::received(int waitMs, int quietMs)
         out.append(buf, n);
     }
     return out;
+}
+
+namespace {
+constexpr char kFiller = '\0';
+}
+
+struct SlowDisplay::State {
+    State(Pty &d, int hold) : device(d), holdMs(hold) {}
+    Pty &device;
+    int holdMs;
+    int writer = -1; // a second opening of the line, to fill it
+    std::atomic<bool> stop{false};
+    mutable QMutex lock;
+    bool armed = false;
+    QObject *receiver = nullptr;
+    QList<int> keys;
+    QByteArray read;
+    std::thread thread;
+
+    // Fills the line from the device's side until it takes no more: the
+    // program's next write has to wait for the display.
+    void fill()
+    {
+        // The system moves what was written on into the line's read buffer a
+        // little later: filled again until it takes nothing more.
+        const QByteArray block(512, kFiller);
+        for (bool took = true; took;) {
+            took = false;
+            while (::write(writer, block.constData(), size_t(block.size())) > 0)
+                took = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // What the line holds now; with untilQuietMs, on until the program's
+    // line has come and the line has been quiet that long.
+    void take(int untilQuietMs = 0)
+    {
+        QByteArray got;
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            QByteArray part = device.received(0, untilQuietMs);
+            part.replace(kFiller, QByteArray());
+            got += part;
+            if (untilQuietMs == 0 || (!got.isEmpty() && part.isEmpty()) || clock.elapsed() > 1000)
+                break;
+        }
+        read += got;
+    }
+    void post()
+    {
+        for (int key : keys) {
+            const QString text = key >= Qt::Key_0 && key <= Qt::Key_Z ? QString(QChar(key)) : QString();
+            QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+            QCoreApplication::postEvent(receiver, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+        }
+        keys.clear();
+    }
+    void run()
+    {
+        while (!stop) {
+            {
+                QMutexLocker l(&lock);
+                if (!armed) {
+                    take();
+                } else if (device.baudRate() == 9600) {
+                    // The program has opened the port for its line, which waits.
+                    post();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                    take(20);
+                    armed = false;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+};
+
+SlowDisplay::SlowDisplay(Pty &device, int holdMs) : d_(new State(device, holdMs))
+{
+    QInputDevice::primaryKeyboard(); // made here, in the window thread, before the display's thread posts keys
+    d_->writer = ::open(device.path().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (d_->writer < 0)
+        throw std::runtime_error("the display's line was not opened");
+    d_->thread = std::thread([this] { d_->run(); });
+}
+
+SlowDisplay::~SlowDisplay()
+{
+    d_->stop = true;
+    d_->thread.join();
+    ::close(d_->writer);
+    delete d_;
+}
+
+void SlowDisplay::pressDuringNextWrite(QObject *receiver, const QList<int> &keys)
+{
+    QMutexLocker l(&d_->lock);
+    d_->take();
+    d_->fill();
+    d_->device.setBaudRate(1200); // the program sets 9600 as it opens the port
+    d_->receiver = receiver;
+    d_->keys = keys;
+    d_->armed = true;
+}
+
+bool SlowDisplay::keysPending() const
+{
+    QMutexLocker l(&d_->lock);
+    return d_->armed;
+}
+
+QByteArray SlowDisplay::received() const
+{
+    QMutexLocker l(&d_->lock);
+    return d_->read;
 }
 
 } // namespace pos::test

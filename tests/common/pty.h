@@ -41,6 +41,30 @@ private:
     QString path_;
 };
 
+// A pole display that takes its time, on a Pty. pressDuringNextWrite arms
+// it: the program's next line has to wait until the display reads it,
+// holdMs after the program has opened the port for it, and meanwhile the
+// keys are posted to their receiver (presses and releases, as a cashier's
+// quick fingers make them): in the middle of whatever the program was
+// doing. Other lines go through at once.
+class SlowDisplay {
+public:
+    explicit SlowDisplay(Pty &device, int holdMs = 20);
+    ~SlowDisplay();
+    SlowDisplay(const SlowDisplay &) = delete;
+    SlowDisplay &operator=(const SlowDisplay &) = delete;
+
+    // Keys by their key code; the text of a digit or letter key is its character.
+    void pressDuringNextWrite(QObject *receiver, const QList<int> &keys);
+    bool keysPending() const; // armed, and the write has not come yet
+    // What the display has read so far.
+    QByteArray received() const;
+
+private:
+    struct State;
+    State *d_;
+};
+
 // Declare it after a test's Pty objects: it closes the program's side of
 // the devices first when the test ends.
 struct PortsClosedFirst {

@@ -19,6 +19,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QGroupBox>
@@ -119,9 +121,11 @@ private slots:
     void refusedScreenLeavesCounterUsable();
     void closeAndShowing();
     void screenAndPanel();
+    void aNewLinePaintsItselfAlone();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
+    void onePressRemovesOneLine();
     void codeFromTheScannerLineRingsOnce();
     void saleOnPostgreSQL();
 
@@ -555,6 +559,46 @@ void TestCounter::screenAndPanel()
     }
 }
 
+void TestCounter::aNewLinePaintsItselfAlone()
+{
+    // What the window paints for a line rung at the end of the sale: that
+    // line, and none of the lines above it, on a grid that has room for it
+    // and on one that has to move up for it.
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    };
+    Fixture f;
+    setUpStore();
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        Painted painted;
+        grid->viewport()->installEventFilter(&painted);
+        QTest::qWait(50); // the counter painted as it opens
+        for (int i = 0; i < 24; ++i) {
+            const QSize before = grid->viewport()->size();
+            painted.region = QRegion();
+            type(c, i % 2 ? "4011" : "0123456");
+            QCoreApplication::sendPostedEvents();
+            if (grid->viewport()->size() != before)
+                continue; // the scroll bar came: the grid is laid out anew, once
+            const int last = grid->model()->rowCount() - 1;
+            const QRect row(0, grid->rowViewportPosition(last), grid->viewport()->width(), grid->rowHeight(last));
+            QVERIFY2(!painted.region.isEmpty(), qPrintable(QString::number(last)));
+            QVERIFY2((painted.region - row).isEmpty(), qPrintable(QString::number(last)));
+        }
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        delete c;
+    }
+}
+
 void TestCounter::closeAndShowing()
 {
     Fixture f;
@@ -708,6 +752,35 @@ void TestCounter::keysTypedDuringAnEntryAreKept()
     QCOMPARE(rung, codes);
     QCOMPARE(plu->text(), QString());
     QCOMPARE(count("InvoiceDetails"), 20);
+}
+
+void TestCounter::onePressRemovesOneLine()
+{
+    // A device that lets window events run while the counter acts on F7
+    // (here the pole display, as the removal tells it the new total): the
+    // key's release comes in the middle of the press, which still removes
+    // one line.
+    Fixture f;
+    setUpStore();
+    gConn().exec(R"(UPDATE "Checkers" SET "Level" = '1' WHERE "IDNumber" = '7')"); // may remove lines
+    ItemEntryEngine::setPoleSender([this](const QString &t) {
+        pole << t;
+        QCoreApplication::processEvents();
+    });
+    CounterBase *c = makeCounter(false);
+    for (const char *code : {"0123456", "4011", "0123456"})
+        type(c, code);
+    QLineEdit *plu = box(c, "txtPLU");
+    for (size_t left : {2, 1, 0}) {
+        QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier));
+        QCoreApplication::postEvent(plu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F7, Qt::NoModifier));
+        QTRY_VERIFY_WITH_TIMEOUT(c->sale().lines.size() <= left, 2000);
+        QTest::qWait(20);
+        QCOMPARE(c->sale().lines.size(), left);
+    }
+    QCOMPARE(count("InvoiceDetails"), 0);
+    QCOMPARE(count("DeletedItems"), 3);
+    QCOMPARE(onHand("0123456"), 5);
 }
 
 void TestCounter::codeFromTheScannerLineRingsOnce()

@@ -4,6 +4,7 @@
 #include "money.h"
 #include "passwords.h"
 #include "programstate.h"
+#include "salerecords.h"
 #include "schema.h"
 #include "security.h"
 #include "timefmt.h"
@@ -235,6 +236,8 @@ private slots:
     void upgradesVersionNineStore();
     void upgradesVersionTenStore_data() { upgradesVersionTwoStore_data(); }
     void upgradesVersionTenStore();
+    void upgradesVersionElevenStore_data() { upgradesVersionTwoStore_data(); }
+    void upgradesVersionElevenStore();
     void secondStationWaitsAndFindsItDone();
     void refusedDatabasesStayAsTheyAre_data();
     void refusedDatabasesStayAsTheyAre();
@@ -574,6 +577,34 @@ void TestSchema::upgradesVersionTenStore()
         gConn().exec(QStringLiteral(R"(UPDATE %1 SET "CatalogueVersion" = 2)").arg(t));
         QCOMPARE(test::one(QStringLiteral(R"(SELECT "CatalogueVersion" FROM %1)").arg(t)).toInt(), 2);
     }
+}
+
+// Version 12: the marks of the sales open on the counters. A version-11
+// store keeps its invoices and starts with no mark; a mark then names one
+// invoice per register and counter.
+void TestSchema::upgradesVersionElevenStore()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    const qint64 open = gConn().insert("Invoices", {{"Type", "Sales"}}, "InvoiceID");
+    test::backToVersion(11);
+    gConn().close();
+
+    QString why;
+    QVERIFY2(gConn().open(f.dbPath(), {}, &why), qPrintable(why));
+    QCOMPARE(test::one(R"(SELECT "Version" FROM "SchemaVersion")").toInt(), Schema::kVersion);
+    QCOMPARE(test::count("Invoices"), 1);
+    QCOMPARE(test::count("OpenSales"), 0);
+    markOpenSale("2", "Keyboard", open);
+    markOpenSale("2", "Keyboard", open + 1);
+    markOpenSale("2", "Touch", open);
+    QCOMPARE(test::count("OpenSales", R"("POSNumber" = '2' AND "Counter" = 'Keyboard' AND "InvoiceID" = ?)", {open + 1}),
+             1);
+    QCOMPARE(test::count("OpenSales"), 2);
+    markOpenSale("2", "Keyboard", 0);
+    QCOMPARE(test::count("OpenSales"), 1);
 }
 
 // Two stations open the same old server database: the second waits for the

@@ -547,18 +547,15 @@ void TestSerial::poleDisplayReceivesEachLineOnItsOwn()
     // back to 9600 for the second.
     QList<QByteArray> chunks;
     QList<int> speeds;
-    QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, [&] {
+    setPoleLineSent([&] {
         if (QByteArray b = pole.received(0, 0); !b.isEmpty()) {
             chunks << b;
             speeds << pole.baudRate();
             pole.setBaudRate(1200);
         }
     });
-    watch.start();
     SendDisplayCodesToPoleDisplay(QChar(31) + QString("ITEM 1\r\n") + "\"$\",50");
-    watch.stop();
+    setPoleLineSent({});
     if (QByteArray rest = pole.received(50); !rest.isEmpty())
         chunks << rest;
     QCOMPARE(chunks, (QList<QByteArray>{"\x1fITEM 1", "$2"}));

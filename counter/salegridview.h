@@ -1,0 +1,43 @@
+#pragma once
+// The sale grid's view (flxgInvoiceList). A line rung at the end of the
+// sale paints that line alone: the rows above it and the columns' widths
+// stay as they are, so the grid is not laid out and painted anew. Any other
+// change of the lines (a removal, a reset, a new font) lays it out whole.
+//
+// The description column takes the width the other shown columns leave,
+// worked out when the grid's width changes, never on a new line.
+#include <QTableView>
+
+namespace pos {
+
+class SaleGridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit SaleGridView(int fillColumn, QWidget *parent = nullptr);
+    // The last line current, and in view; from 14 lines on the last six
+    // are at the top. The grid scrolls at most once.
+    void showLastLine();
+    // The line the counter acts on: the one the cashier picked, else the
+    // last line once showLastLine made it current; -1 when none.
+    int currentLine() const;
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void reset() override;
+    void doItemsLayout() override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fillWidth();
+    int fillColumn_;
+    // The first line added at the end since the grid was last laid out;
+    // kNone when none, kWhole when it must be laid out whole.
+    static constexpr int kNone = -1, kWhole = -2;
+    int appendedFrom_ = kNone;
+    int rowsLaidOut_ = 0;
+    bool lastLineCurrent_ = false;
+};
+
+} // namespace pos
