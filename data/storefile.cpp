@@ -14,88 +14,107 @@ namespace pos::StoreFile {
 
 namespace {
 
-quint32 bigEndian(const QByteArray &b, int at, int bytes)
+// The rights of this process as it runs (AT_EACCESS), not those of the
+// user who started it.
+bool may(const QString &path, int what)
 {
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | quint8(b[at + i]);
-    return v;
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), what, AT_EACCESS) == 0;
 }
 
-// Whether the first 100 bytes are an SQLite file's header, and the file
-// is as long as the header says. The length is judged only when no
-// journal of a writer lies beside it: then every page is in the file.
-bool wholeSqliteFile(const QByteArray &head, qint64 size, const QString &path)
-{
-    static const QByteArray magic("SQLite format 3\0", 16);
-    if (head.size() < 100 || !head.startsWith(magic))
-        return false;
-    const quint32 pageSize = bigEndian(head, 16, 2) == 1 ? 65536 : bigEndian(head, 16, 2);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
-        return false;
-    const quint32 pages = bigEndian(head, 28, 4);
-    const bool pagesValid = pages > 0 && bigEndian(head, 24, 4) == bigEndian(head, 92, 4);
-    if (pagesValid && QFileInfo(path + "-wal").size() == 0)
-        return size >= qint64(pages) * pageSize;
-    return true;
-}
+// The file is only ever opened through SQLite, even to read its first
+// bytes: a descriptor of its own that this process closed would drop the
+// locks another connection of the process holds on the file.
+class ReadOnlyLook {
+public:
+    explicit ReadOnlyLook(const QString &path)
+    {
+        opened_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr) ==
+                  SQLITE_OK;
+        if (opened_) {
+            sqlite3_busy_timeout(db_, 10000);
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        }
+    }
+    ~ReadOnlyLook() { sqlite3_close_v2(db_); }
+    ReadOnlyLook(const ReadOnlyLook &) = delete;
+    ReadOnlyLook &operator=(const ReadOnlyLook &) = delete;
 
-bool mayWrite(const QString &path)
-{
-    // The rights of this process as it runs (AT_EACCESS), not those of
-    // the user who started it.
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-}
+    bool opened() const { return opened_; }
 
-// Reads the store's version table on a read-only connection. Empty when
-// it is there; kNotAStore when the file is no store; SQLite's own words
-// for anything else (a lock held too long, a failing disk).
-QString probe(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString why;
-    auto judge = [&](int code) {
-        const int primary = code & 0xff;
-        if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            why = kNotAStore;
-        else
-            why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    };
-    if (rc != SQLITE_OK) {
-        judge(rc);
-    } else {
-        sqlite3_busy_timeout(db, 10000);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    // Whether the file is an SQLite file as long as its header says: not
+    // nothing, a few bytes or other bytes. The length is judged only when
+    // no journal of a writer lies beside it (then every page is in the
+    // file, and SQLite would make a journal to read it); with one, SQLite
+    // judges it when the tables are read.
+    bool wholeSqliteFile(const QString &path)
+    {
+        static const char magic[] = "SQLite format 3";
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods)
+            return false;
+        unsigned char head[100];
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK ||
+            std::memcmp(head, magic, sizeof magic) != 0 || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            return false;
+        auto number = [&](int at, int bytes) {
+            quint32 v = 0;
+            for (int i = 0; i < bytes; ++i)
+                v = (v << 8) | head[at + i];
+            return v;
+        };
+        const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+        const quint32 pages = number(28, 4);
+        const bool pagesValid = pages > 0 && number(24, 4) == number(92, 4); // the header's own test
+        if (pagesValid && QFileInfo(path + "-wal").size() == 0)
+            return size >= sqlite3_int64(pages) * pageSize;
+        return true;
+    }
+
+    // Reads the store's version table. Empty when it is there; kNotAStore
+    // when the file is no store; SQLite's own words for anything else (a
+    // lock held too long, a failing disk).
+    QString storeTables()
+    {
         sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(db, R"(SELECT "Version" FROM "SchemaVersion")", -1, &st, nullptr);
+        int rc = sqlite3_prepare_v2(db_, R"(SELECT "Version" FROM "SchemaVersion")", -1, &st, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            judge(sqlite3_extended_errcode(db));
         sqlite3_finalize(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            return {};
+        const int primary = sqlite3_extended_errcode(db_) & 0xff;
+        if (primary == SQLITE_ERROR || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            return QString::fromLatin1(kNotAStore);
+        return QString::fromUtf8(sqlite3_errmsg(db_));
     }
-    sqlite3_close_v2(db);
-    return why;
-}
+
+private:
+    sqlite3 *db_ = nullptr;
+    bool opened_ = false;
+};
 
 } // namespace
 
 QString problem(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("The file cannot be read: %1").arg(path);
-    const QByteArray head = file.read(100);
-    if (!wholeSqliteFile(head, file.size(), path))
+    const QString unreadable = QStringLiteral("The file cannot be read: %1").arg(path);
+    if (!may(path, R_OK))
+        return unreadable;
+    ReadOnlyLook look(path);
+    if (!look.opened())
+        return unreadable;
+    if (!look.wholeSqliteFile(path))
         return QString::fromLatin1(kNotAStore);
-    file.close();
+    // Before the tables are read: SQLite reads a store in WAL mode only
+    // with its shared-memory file beside it, which it makes if need be.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!mayWrite(folder))
+    if (!may(folder, W_OK))
         return QStringLiteral("The folder is read-only: %1").arg(folder);
-    if (!mayWrite(path))
+    if (!may(path, W_OK))
         return QStringLiteral("The file is read-only: %1").arg(path);
-    return probe(path);
+    return look.storeTables();
 }
 
 bool createPrivate(const QString &path, QString *error)
