@@ -119,6 +119,24 @@ void answerOverride(const QString &password)
     });
 }
 
+// The station weighs its scale products on the scale at that device,
+// asked with "Z".
+void weighOn(const test::Pty &scale)
+{
+    Settings::set("Scale", "UseScale", "True");
+    Settings::set("ComPort", "Port", scale.path());
+    Settings::set("Settings", "ComSettings", "9600,n,8,1");
+    Settings::set("ComOut", "Output", "Z");
+}
+
+// The station's scanner is at that device.
+void scanOn(const test::Pty &scanner)
+{
+    Settings::set("Scanner", "UseScanner", "True");
+    Settings::set("ComPortScanner", "Port", scanner.path());
+    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+}
+
 // The window of that kind that is up (the modeless pause and price check).
 template <class T> T *shownWindow()
 {
@@ -428,10 +446,7 @@ void TestCounterOps::scaleWeighing()
     setUpStore(false);
     test::Pty scale;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scale", "UseScale", "True");
-    Settings::set("ComPort", "Port", scale.path());
-    Settings::set("Settings", "ComSettings", "9600,n,8,1");
-    Settings::set("ComOut", "Output", "Z");
+    weighOn(scale);
     for (bool touch : {false, true}) {
         CounterBase *c = makeCounter(touch);
         scale.drain();
@@ -467,10 +482,7 @@ void TestCounterOps::lateScaleReplyIsNeverCharged()
     addProduct("4060", "ONIONS PER LB", "2.00", false, "10", {{"Scale", true}});
     test::Pty scale;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scale", "UseScale", "True");
-    Settings::set("ComPort", "Port", scale.path());
-    Settings::set("Settings", "ComSettings", "9600,n,8,1");
-    Settings::set("ComOut", "Output", "Z");
+    weighOn(scale);
     CounterBase *c = makeCounter(false);
     // Rings the code and lets the scale answer (nothing when empty) right
     // after the request: what the weighing told the cashier ("" for nothing).
@@ -530,13 +542,8 @@ void TestCounterOps::scannerBackAfterWeighing()
     test::Pty scale, ownScanner;
     test::Pty &scanner = onePort ? scale : ownScanner;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scale", "UseScale", "True");
-    Settings::set("ComPort", "Port", scale.path());
-    Settings::set("Settings", "ComSettings", "9600,n,8,1");
-    Settings::set("ComOut", "Output", "Z");
-    Settings::set("Scanner", "UseScanner", "True");
-    Settings::set("ComPortScanner", "Port", scanner.path());
-    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+    weighOn(scale);
+    scanOn(scanner);
     CounterBase *c = makeCounter(false);
     for (int weighed = 0; weighed < 2; ++weighed) {
         type(c, "4011");
@@ -557,9 +564,7 @@ void TestCounterOps::lineNoiseOnTheScanner()
     setUpStore(false);
     test::Pty scanner;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scanner", "UseScanner", "True");
-    Settings::set("ComPortScanner", "Port", scanner.path());
-    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+    scanOn(scanner);
     QStringList notices;
     DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
     int notFound = 0; // the counter's window for a code it does not know
