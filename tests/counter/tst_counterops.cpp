@@ -569,6 +569,13 @@ void TestCounterOps::lineNoiseOnTheScanner()
     DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
     int notFound = 0; // the counter's window for a code it does not know
     Screens::provide(Screens::kNotFound, [&](QWidget *) { ++notFound; });
+    struct Restored {
+        ~Restored()
+        {
+            DeviceHost::setStatusNotice({});
+            registerCounterDialogs();
+        }
+    } restored; // before the counts above go
     CounterBase *c = makeCounter(false);
 
     // 4 KB of random bytes, as a loose or badly set line gives them.
