@@ -62,13 +62,21 @@ public:
     // Opens the store's database. An SQLite file must exist and hold this
     // program's schema, a server must accept the login; a database of an
     // older schema version is upgraded (see schema.h). On failure returns
-    // false and sets *error to a text without the password.
+    // false and sets *error to a text without the password. A file is
+    // judged before anything is written to it (storefile.h), and a store
+    // file that others may read is made its owner's only.
     bool open(const QString &pathSetting, const QString &password, QString *error = nullptr);
     // True when the last open() refused a database of a newer schema
     // version than this program knows.
     bool openFoundNewerSchema() const { return newerSchema_; }
+    // True when the last open() failed for want of a database: no file at
+    // the path (or no path at all), or no server that took the login.
+    // When it failed otherwise, a file or database is there that cannot
+    // be used, and the error text says why.
+    bool openFoundNothing() const { return foundNothing_; }
     // Creates a new database (SQLite file must not exist; a server database
-    // must be empty), with the full schema and the seed rows.
+    // must be empty), with the full schema and the seed rows. A new file is
+    // its owner's only from its first byte; one not made whole is removed.
     bool create(const QString &pathSetting, const QString &password, QString *error = nullptr);
     void close();
     bool isOpen() const;
@@ -116,6 +124,7 @@ private:
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;
     bool newerSchema_ = false;
+    bool foundNothing_ = false;
 };
 
 // The program's one connection, as every screen knows it.

@@ -1,3 +1,4 @@
+#include "filerights.h"
 #include "fixture.h"
 #include "programstate.h"
 #include "money.h"
@@ -51,6 +52,7 @@ private slots:
     void placeholdersNumbered();
     void misspeltColumnIsAnError();
     void openRefusesMissingAndForeignFiles();
+    void storeFilesAreOwnersOnly();
     void passwords();
     void demoStore();
 
@@ -435,6 +437,29 @@ void TestData::openRefusesMissingAndForeignFiles()
     junk.close();
     QVERIFY(!gConn().open(junk.fileName(), QString(), &why));
     QVERIFY(!gConn().isOpen());
+}
+
+// The store holds customers' names and balances and the cashiers'
+// password keys: its file and the journal beside it are the owner's only.
+void TestData::storeFilesAreOwnersOnly()
+{
+    Fixture f;
+    const QString path = f.dbPath();
+    gConn().exec(R"(UPDATE "TaxInfo" SET "TaxName" = 'State')"); // the journal is written
+    auto modes = [&] {
+        return QList<int>{test::fileMode(path), test::fileMode(path + "-wal"), test::fileMode(path + "-shm")};
+    };
+    QCOMPARE(modes(), (QList<int>{0600, 0600, 0600}));
+
+    // A store that others may read, as an older program left it, is
+    // narrowed when it is opened, and the log says so.
+    gConn().close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^" + QRegularExpression::escape(path) + " .*644.*600"));
+    QString why;
+    QVERIFY2(gConn().open(path, QString(), &why), qPrintable(why));
+    gConn().exec(R"(UPDATE "TaxInfo" SET "TaxName" = 'County')");
+    QCOMPARE(modes(), (QList<int>{0600, 0600, 0600}));
 }
 
 void TestData::passwords()
