@@ -105,6 +105,7 @@ std::optional<int64_t> parse(QString t)
             return std::nullopt;
     if (whole.size() > 14)
         return std::nullopt;
+    constexpr int64_t kMaxWhole = 100000000000000; // 10^14
     int64_t w = whole.isEmpty() ? 0 : whole.toLongLong();
     // Up to four decimals exactly; a fifth digit rounds half away from zero.
     int64_t f = 0;
@@ -113,6 +114,11 @@ std::optional<int64_t> parse(QString t)
     int64_t v = w * kScale + f;
     if (frac.size() > 4 && frac[4].digitValue() >= 5)
         ++v;
+    // Fourteen whole digits at most once rounded as an amount is shown (to
+    // cents), so that every amount read gives a text that reads back:
+    // "99999999999999.995" would show as 100000000000000.00.
+    if (roundTo(v, 2) >= kMaxWhole * kScale)
+        return std::nullopt;
     return neg ? -v : v;
 }
 

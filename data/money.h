@@ -23,7 +23,9 @@
 // - Reading text (fromText) accepts what a cashier or a stored text holds:
 //   optional blanks, "$", thousands commas, a leading "-" or "+", a
 //   trailing "-", or parentheses for a negative; up to four decimals (more
-//   are rounded half away from zero). Anything else is not a number:
+//   are rounded half away from zero) and fourteen whole digits once
+//   rounded to cents (so that its shown text reads back). Anything else
+//   is not a number:
 //   fromText returns std::nullopt, and parse() (the lenient reading of the
 //   counters' totals) gives 0.
 #include <QString>

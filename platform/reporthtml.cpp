@@ -337,6 +337,17 @@ QString writeHtml(const HtmlPiece *begin, const HtmlPiece *end)
     return out;
 }
 
+namespace {
+// The n of width="n%"; 0 for no width or another kind.
+double percentOf(const HtmlTag &tag)
+{
+    const QString w = tag.attrs.value(QStringLiteral("width")).trimmed();
+    bool ok = false;
+    const double p = w.endsWith('%') ? w.chopped(1).trimmed().toDouble(&ok) : 0;
+    return ok && p > 0 && p <= 100 ? p : 0;
+}
+} // namespace
+
 bool readListTable(ListTable &t)
 {
     if (t.pieces.empty() || !t.pieces.front().tag)
@@ -347,6 +358,7 @@ bool readListTable(ListTable &t)
     if (open.attrs.contains(QStringLiteral("border")) && open.attrs.value(QStringLiteral("border")).trimmed().toDouble() != 0)
         return false;
     t.open = t.pieces.front().text;
+    t.tablePercent = percentOf(open);
     const int end = int(t.pieces.size());
     bool inHead = false, bodySeen = false;
     ListRow *row = nullptr;
@@ -359,6 +371,7 @@ bool readListTable(ListTable &t)
     struct CellTag {
         bool ok = false, th = false, sized = false;
         int span = 1, valign = 0;
+        double percent = 0; // width="n%"
         Qt::Alignment align = Qt::AlignLeft;
         QColor background; // its own
     };
@@ -393,6 +406,7 @@ bool readListTable(ListTable &t)
         if (!backgroundOf(tag, out.background))
             return out;
         out.sized = tag.attrs.contains(QStringLiteral("width"));
+        out.percent = percentOf(tag);
         out.ok = true;
         return out;
     };
@@ -416,6 +430,8 @@ bool readListTable(ListTable &t)
         c.background = ct.background.isValid() ? ct.background : rowBg;
         if (ct.sized)
             row->sized = true;
+        if (ct.percent > 0 && c.span == 1 && !t.givenPercent.contains(c.col))
+            t.givenPercent.insert(c.col, ct.percent);
         QString text;
         QList<QTextLayout::FormatRange> formats;
         if (!readCellText(t.pieces.data() + cellBegin, t.pieces.data() + at, text, formats))

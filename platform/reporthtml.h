@@ -84,6 +84,10 @@ struct ListTable {
     double top = 0, pitch = 0, bottom = 0;
     double slack[3] = {0, 0, 0}; // more space above a cell by its vertical alignment (the rows' rounding)
     QString sampleFirstRow; // the sample's first row, standing in for the table
+    // The widths the cells of a column give (width="n%", of the table's
+    // width), by column, and the table's own (of the page's), 0 for none.
+    QHash<int, double> givenPercent;
+    double tablePercent = 0;
 };
 
 inline int columnKey(int col, int span) { return col * 1000 + span; }

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pos::reportengine {
@@ -35,6 +37,13 @@ namespace pos::reportengine {
 //   gives the spacing of the rows, so the table looks as the document would
 //   show it. The sample's own rows are checked against the document: when
 //   the heights differ the table stays with the text around it.
+// - Finding those rows does not lay out every cell: a cell of Latin text on
+//   one line is first only bounded, by the advances of its characters (each
+//   measured once in each format) and the height of a line of its fonts.
+//   Only the cells whose bound reaches the widest width laid out so far are
+//   laid out to find the widest; the others are laid out when their page
+//   is painted. A laid-out cell wider than its bound (a font that kerns
+//   apart, say) makes every cell of the table laid out, as it was found.
 // - A row never breaks across pages, unless it is taller than a page; the
 //   rows of a table's <thead> repeat at the top of every page that it goes
 //   on to, as the document repeats them.
@@ -47,9 +56,16 @@ namespace pos::reportengine {
 // placed in its column by its alignment when painted; a text that breaks
 // into lines is laid out again at its column's width (wrapped).
 struct CellText {
-    QTextLayout layout;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    QFont font;
+    std::unique_ptr<QTextLayout> layout; // once laid out
+    // Laid out: the widths of its widest word and of its longest line;
+    // bounded only (exact false): widths it cannot exceed by more than
+    // slack(), and the height of its one line.
     double minWidth = 0, maxWidth = 0, height = 0;
     double natural = 0; // the width of its one line
+    bool exact = false;
     bool wrapped = false;
 };
 
@@ -57,14 +73,19 @@ namespace {
 
 constexpr double kUnbounded = 1e7;  // the width of a line that is not broken
 
+// How much wider than its bound a cell's text may be laid out (kerning,
+// rounding), in the layout's pixels (300 to the inch).
+double slack(double bound) { return 0.02 * bound + 2.0; }
+
 // Lays a cell's text out on unbroken lines, which gives the widths that
 // decide its column's; fitCell() then fits it to the column's width.
-void measureCell(CellText &c, const QString &text, const QList<QTextLayout::FormatRange> &formats, const QFont &font)
+void measureCell(CellText &c)
 {
-    QTextLayout &l = c.layout;
-    l.setText(text);
-    l.setFont(font);
-    l.setFormats(formats);
+    c.layout = std::make_unique<QTextLayout>();
+    QTextLayout &l = *c.layout;
+    l.setText(c.text);
+    l.setFont(c.font);
+    l.setFormats(c.formats);
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     l.setTextOption(option);
@@ -81,6 +102,15 @@ void measureCell(CellText &c, const QString &text, const QList<QTextLayout::Form
     c.maxWidth = l.maximumWidth();
     c.natural = l.lineCount() == 1 ? l.lineAt(0).naturalTextWidth() : 0;
     c.height = y;
+    c.exact = true;
+}
+
+// The cell laid out, when it was only bounded.
+CellText &laidOut(CellText &c)
+{
+    if (!c.layout)
+        measureCell(c);
+    return c;
 }
 
 using Wrapped = QHash<QString, std::shared_ptr<CellText>>; // text, alignment and width -> its lines
@@ -89,7 +119,10 @@ using Wrapped = QHash<QString, std::shared_ptr<CellText>>; // text, alignment an
 // one line, else laid out again on the lines of that width.
 std::shared_ptr<CellText> fitCell(const std::shared_ptr<CellText> &c, const ListCell &cell, double width, Wrapped &wrapped)
 {
-    if (c->wrapped || (c->layout.lineCount() == 1 && c->maxWidth <= width))
+    if (c->wrapped || (!c->exact && c->maxWidth + slack(c->maxWidth) <= width))
+        return c;
+    laidOut(*c);
+    if (c->layout->lineCount() == 1 && c->maxWidth <= width)
         return c;
     const QString key = QString::number(int(cell.align)) + QChar(u'|') + QString::number(width) + QChar(u'|') + cell.text;
     const bool shareable = cell.formats.isEmpty() && !cell.header;
@@ -97,10 +130,14 @@ std::shared_ptr<CellText> fitCell(const std::shared_ptr<CellText> &c, const List
         if (auto it = wrapped.constFind(key); it != wrapped.cend())
             return *it;
     auto w = std::make_shared<CellText>();
-    QTextLayout &l = w->layout;
-    l.setText(c->layout.text());
-    l.setFont(c->layout.font());
-    l.setFormats(c->layout.formats());
+    w->text = c->text;
+    w->formats = c->formats;
+    w->font = c->font;
+    w->layout = std::make_unique<QTextLayout>();
+    QTextLayout &l = *w->layout;
+    l.setText(w->text);
+    l.setFont(w->font);
+    l.setFormats(w->formats);
     QTextOption option(cell.align);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     l.setTextOption(option);
@@ -116,6 +153,7 @@ std::shared_ptr<CellText> fitCell(const std::shared_ptr<CellText> &c, const List
     w->minWidth = c->minWidth;
     w->maxWidth = c->maxWidth;
     w->height = y;
+    w->exact = true;
     w->wrapped = true;
     if (shareable)
         wrapped.insert(key, w);
@@ -135,24 +173,95 @@ QTextTable *lastTable(QTextDocument &doc)
     return frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.last());
 }
 
-// Lays a sample of the table out with QTextDocument: the columns and the
-// spacing of its rows; then fits every cell to its column. False when the
-// document shows the sample otherwise than the rows would be laid out.
-bool sampleTable(ListTable &t, const QFont &font, QPaintDevice *dev, double width)
+// For each column (by first column and span), the first body row with the
+// widest word and the first with the longest line, laid out. The bounded
+// cells laid out are those whose bound reaches the widest laid out so far.
+// Where every column of the table has its width given (width="n%") and no
+// word of a column can be wider than it, the widths of its cells decide
+// nothing: the cells with the largest bounds stand for it, laid out.
+void widestRows(ListTable &t, double width, QHash<int, std::pair<int, double>> &widest,
+                QHash<int, std::pair<int, double>> &longest)
 {
-    std::vector<int> pick;
-    for (int r = 0; r < t.headerRows; ++r)
-        pick.push_back(r);
-    QHash<int, std::pair<int, double>> widest, longest; // column -> row, width
-    int sized = 0;
-    for (int r = t.headerRows; r < int(t.rows.size()); ++r) {
-        const ListRow &row = t.rows[size_t(r)];
-        if (row.sized) {
-            if (++sized > 40)
-                return false;
-            pick.push_back(r);
+    const int first = t.headerRows, end = int(t.rows.size());
+    int columns = 0;
+    for (const ListRow &row : t.rows)
+        for (const ListCell &c : row.cells)
+            columns = qMax(columns, c.col + c.span);
+    bool given = t.tablePercent > 0;
+    for (int col = 0; col < columns && given; ++col)
+        given = t.givenPercent.contains(col);
+    // The room of a column's text: its share of the table, less its padding
+    // and a margin for the document's rounding.
+    auto room = [&](int col, int span) {
+        double p = 0;
+        for (int c = col; c < col + span; ++c)
+            p += t.givenPercent.value(c);
+        return p / 100 * t.tablePercent / 100 * width - 2 * t.padding * 300 / 96.0 - 8;
+    };
+    // The largest bound of each column, laid out: the widest so far.
+    QHash<int, std::pair<int, const ListCell *>> topMin, topMax;
+    for (int r = first; r < end; ++r)
+        for (const ListCell &c : t.rows[size_t(r)].cells) {
+            const int k = columnKey(c.col, c.span);
+            auto a = topMin.find(k);
+            if (a == topMin.end() || c.laid->minWidth > a.value().second->laid->minWidth)
+                topMin.insert(k, {r, &c});
+            auto b = topMax.find(k);
+            if (b == topMax.end() || c.laid->maxWidth > b.value().second->laid->maxWidth)
+                topMax.insert(k, {r, &c});
         }
-        for (const ListCell &c : row.cells) {
+    bool bounded = true; // every bound held
+    auto layOut = [&](const ListCell &c) {
+        if (c.laid->exact)
+            return;
+        const double minBound = c.laid->minWidth, maxBound = c.laid->maxWidth;
+        measureCell(*c.laid);
+        bounded = bounded && c.laid->minWidth <= minBound + slack(minBound) && c.laid->maxWidth <= maxBound + slack(maxBound);
+    };
+    // The largest bound of a column's widest word, before it is laid out.
+    QHash<int, double> wordBound;
+    for (auto top = topMin.cbegin(); top != topMin.cend(); ++top)
+        wordBound.insert(top.key(), top.value().second->laid->minWidth + slack(top.value().second->laid->minWidth));
+    for (const auto &top : std::as_const(topMin)) {
+        layOut(*top.second);
+        widest.insert(columnKey(top.second->col, top.second->span), {top.first, top.second->laid->minWidth});
+    }
+    for (const auto &top : std::as_const(topMax)) {
+        layOut(*top.second);
+        longest.insert(columnKey(top.second->col, top.second->span), {top.first, top.second->laid->maxWidth});
+    }
+    auto better = [](std::pair<int, double> &best, int r, double w) {
+        if (w > best.second || (w == best.second && r < best.first))
+            best = {r, w};
+    };
+    QSet<int> settled;
+    if (given)
+        for (auto top = topMin.cbegin(); top != topMin.cend(); ++top) {
+            const ListCell &c = *top.value().second;
+            if (wordBound.value(top.key()) <= room(c.col, c.span))
+                settled.insert(top.key());
+        }
+    for (int r = first; r < end && bounded; ++r)
+        for (const ListCell &c : t.rows[size_t(r)].cells) {
+            const int k = columnKey(c.col, c.span);
+            if (settled.contains(k))
+                continue;
+            std::pair<int, double> &w = widest[k], &l = longest[k];
+            const CellText &x = *c.laid;
+            if (!x.exact && x.minWidth + slack(x.minWidth) < w.second && x.maxWidth + slack(x.maxWidth) < l.second)
+                continue;
+            layOut(c);
+            better(w, r, x.minWidth);
+            better(l, r, x.maxWidth);
+        }
+    if (bounded)
+        return;
+    // A bound that did not hold: every cell laid out, as it is found.
+    widest.clear();
+    longest.clear();
+    for (int r = first; r < end; ++r)
+        for (const ListCell &c : t.rows[size_t(r)].cells) {
+            laidOut(*c.laid);
             const int k = columnKey(c.col, c.span);
             auto w = widest.find(k);
             if (w == widest.end() || c.laid->minWidth > w->second)
@@ -161,7 +270,39 @@ bool sampleTable(ListTable &t, const QFont &font, QPaintDevice *dev, double widt
             if (l == longest.end() || c.laid->maxWidth > l->second)
                 longest.insert(k, {r, c.laid->maxWidth});
         }
+}
+
+// The row's cells fitted to their columns, and its height; once.
+const ListRow &fitRow(ListTable &t, ListRow &row, Wrapped &wrapped)
+{
+    if (row.height >= 0)
+        return row;
+    row.height = 0;
+    for (ListCell &c : row.cells) {
+        c.laid = fitCell(c.laid, c, t.columns.value(columnKey(c.col, c.span)).second, wrapped);
+        row.height = qMax(row.height, c.laid->height);
     }
+    return row;
+}
+
+// Lays a sample of the table out with QTextDocument: the columns and the
+// spacing of its rows; then fits every cell to its column. False when the
+// document shows the sample otherwise than the rows would be laid out.
+bool sampleTable(ListTable &t, const QFont &font, QPaintDevice *dev, double width, Wrapped &wrapped)
+{
+    std::vector<int> pick;
+    for (int r = 0; r < t.headerRows; ++r)
+        pick.push_back(r);
+    int sized = 0;
+    for (int r = t.headerRows; r < int(t.rows.size()); ++r) {
+        if (t.rows[size_t(r)].sized) {
+            if (++sized > 40)
+                return false;
+            pick.push_back(r);
+        }
+    }
+    QHash<int, std::pair<int, double>> widest, longest; // column -> row, width
+    widestRows(t, width, widest, longest);
     for (const auto &w : std::as_const(widest))
         pick.push_back(w.first);
     for (const auto &l : std::as_const(longest))
@@ -199,17 +340,16 @@ bool sampleTable(ListTable &t, const QFont &font, QPaintDevice *dev, double widt
                 return false;
         }
     }
-    Wrapped wrapped;
+    // Every cell has its column; the rows are fitted to them as they are
+    // placed (the first page does not wait for the last row), the sample's now.
     for (ListRow &row : t.rows) {
-        row.height = 0;
-        for (ListCell &c : row.cells) {
-            auto it = t.columns.constFind(columnKey(c.col, c.span));
-            if (it == t.columns.cend())
+        row.height = -1;
+        for (ListCell &c : row.cells)
+            if (!t.columns.contains(columnKey(c.col, c.span)))
                 return false;
-            c.laid = fitCell(c.laid, c, it->second, wrapped);
-            row.height = qMax(row.height, c.laid->height);
-        }
     }
+    for (int r : pick)
+        fitRow(t, t.rows[size_t(r)], wrapped);
     // The sample's rows as the document has them: the same heights, and the
     // same space between each row and the next.
     std::vector<double> tops;
@@ -297,15 +437,16 @@ void paintRow(QPainter &p, const ListTable &t, const ListRow &row, double top)
         const auto [x, w] = t.columns.value(columnKey(c.col, c.span));
         if (c.background.isValid())
             p.fillRect(QRectF(x - t.padding, top - t.padding, w + 2 * t.padding, row.height + 2 * t.padding), c.background);
-        const CellText &text = *c.laid;
+        if (c.text.isEmpty())
+            continue;
+        const CellText &text = laidOut(*c.laid);
         const double h = text.height;
         const double dy = (c.valign == 1 ? (row.height - h) / 2 : c.valign == 2 ? row.height - h : 0) + t.slack[c.valign];
         // A line as it was measured is placed by the cell's alignment.
         const double dx = text.wrapped ? 0
             : c.align & Qt::AlignRight ? w - text.natural
             : c.align & Qt::AlignHCenter ? (w - text.natural) / 2 : 0;
-        if (!c.text.isEmpty())
-            text.layout.draw(&p, QPointF(x + dx, top + dy));
+        text.layout->draw(&p, QPointF(x + dx, top + dy));
     }
 }
 
@@ -341,27 +482,46 @@ struct LaidOutReport::Impl {
     std::vector<FlowPart> flows;
     std::vector<ListTable> tables; // sampled, in the order of the layout
     std::vector<PlacedRow> rows;   // in page order
+    Wrapped wrapped;               // the cells' texts wrapped to their columns' widths
     size_t rowsToMeasure = 0, rowsMeasured = 0, rowsPlaced = 0, rowsToPlace = 0;
 
     // Where the stages are.
     size_t table = 0, row = 0;
     QHash<QString, std::shared_ptr<CellText>> same; // the texts measured, by formatsKey() and text
     std::vector<QTextCharFormat> charFormats;        // those of the cells, each once
-    // The formats of a cell as a text that tells them apart ("" for none).
-    QString formatsKey(const ListCell &c)
+    // The formats of a cell as a text that tells them apart ("" for none);
+    // the number of each range's format in `formats`.
+    QString formatsKey(const ListCell &c, std::vector<int> &formats)
     {
         QString key;
+        formats.clear();
         for (const QTextLayout::FormatRange &f : c.formats) {
             size_t i = 0;
             while (i < charFormats.size() && !(charFormats[i] == f.format))
                 ++i;
             if (i == charFormats.size())
                 charFormats.push_back(f.format);
+            formats.push_back(int(i));
             key += QString::number(f.start) + QChar(u',') + QString::number(f.length) + QChar(u',') + QString::number(i)
                 + QChar(u';');
         }
         return key + QChar(u'\x1f');
     }
+    // Bounding a cell: the advance of a character in a format (-1: not yet
+    // measured, -2: not one that is bounded), by the format's number + 1;
+    // the height of a line in a set of formats.
+    static constexpr int kBoundedChars = 0x250; // Latin
+    std::vector<std::vector<double>> advances;
+    QHash<QString, double> lineHeights;
+    std::optional<QRawFont> raw; // the font itself, without the fonts that stand in for it
+    const QRawFont &rawFont()
+    {
+        if (!raw)
+            raw = QRawFont::fromFont(deviceFont);
+        return *raw;
+    }
+    double advance(int format, QChar ch);
+    bool bound(CellText &c, const std::vector<int> &formats);
     // Placing: the piece of text or the table k, the page and where on it.
     size_t k = 0;
     bool inRows = false;
@@ -378,6 +538,86 @@ struct LaidOutReport::Impl {
     void placeRow(ListTable &t, int r);
     void headers(ListTable &t);
 };
+
+double LaidOutReport::Impl::advance(int format, QChar ch)
+{
+    if (ch.unicode() >= kBoundedChars)
+        return -2;
+    if (advances.size() <= size_t(format + 1))
+        advances.resize(size_t(format + 2));
+    std::vector<double> &a = advances[size_t(format + 1)];
+    if (a.empty())
+        a.assign(kBoundedChars, -1);
+    double &w = a[ch.unicode()];
+    if (w == -1) {
+        if (!ch.isPrint() || ch == QChar::LineSeparator || !rawFont().supportsCharacter(ch)) {
+            w = -2;
+        } else {
+            // As the cell's layout measures it.
+            QTextLayout l(QString(ch), deviceFont);
+            if (format >= 0)
+                l.setFormats({{0, 1, charFormats[size_t(format)]}});
+            l.beginLayout();
+            QTextLine line = l.createLine();
+            line.setLineWidth(kUnbounded);
+            l.endLayout();
+            w = line.naturalTextWidth();
+        }
+    }
+    return w;
+}
+
+// Bounds the cell's widths by its characters' advances, and takes the
+// height of a line of its formats; false when it is not a cell that is
+// bounded (empty, not Latin, more than a line) or no line of its formats
+// is laid out yet.
+bool LaidOutReport::Impl::bound(CellText &c, const std::vector<int> &formats)
+{
+    const QString &text = c.text;
+    if (text.isEmpty())
+        return false;
+    double line = 0, word = 0, widestWord = 0;
+    bool plain = false;
+    QVarLengthArray<int, 4> used;
+    qsizetype range = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        while (range < c.formats.size() && c.formats[range].start + c.formats[range].length <= i)
+            ++range;
+        const bool inRange = range < c.formats.size() && c.formats[range].start <= i;
+        const int format = inRange ? formats[size_t(range)] : -1;
+        if (format < 0)
+            plain = true;
+        else if (!used.contains(format))
+            used.append(format);
+        const QChar ch = text[i];
+        const double a = advance(format, ch);
+        if (a < 0)
+            return false;
+        line += a;
+        if (ch == ' ') {
+            widestWord = qMax(widestWord, word);
+            word = 0;
+        } else {
+            word += a;
+        }
+    }
+    std::sort(used.begin(), used.end());
+    QString fonts = plain ? QStringLiteral("p") : QString();
+    for (int f : used)
+        fonts += QChar(u',') + QString::number(f);
+    const auto h = lineHeights.constFind(fonts);
+    if (h == lineHeights.cend()) {
+        // The first of its formats is laid out: its line's height is theirs.
+        measureCell(c);
+        if (c.layout->lineCount() == 1)
+            lineHeights.insert(fonts, c.height);
+        return true;
+    }
+    c.minWidth = qMax(widestWord, word) + advance(-1, QChar(u' '));
+    c.maxWidth = line;
+    c.height = *h;
+    return true;
+}
 
 void LaidOutReport::Impl::find()
 {
@@ -431,19 +671,26 @@ void LaidOutReport::Impl::find()
 
 bool LaidOutReport::Impl::measure(const QDeadlineTimer &until)
 {
+    std::vector<int> formats;
     for (; table < found.size(); ++table, row = 0) {
         ListTable &t = found[table];
         for (; row < t.rows.size(); ++row) {
             if ((row & 255) == 0 && until.hasExpired())
                 return false;
             for (ListCell &c : t.rows[row].cells) {
-                const QString key = c.formats.isEmpty() ? c.text : formatsKey(c) + c.text;
+                const QString key = c.formats.isEmpty() ? c.text : formatsKey(c, formats) + c.text;
+                if (c.formats.isEmpty())
+                    formats.clear();
                 if (auto it = same.constFind(key); it != same.cend()) {
                     c.laid = *it;
                     continue;
                 }
                 c.laid = std::make_shared<CellText>();
-                measureCell(*c.laid, c.text, c.formats, deviceFont);
+                c.laid->text = c.text;
+                c.laid->formats = c.formats;
+                c.laid->font = deviceFont;
+                if (!bound(*c.laid, formats) && !c.laid->exact)
+                    measureCell(*c.laid);
                 same.insert(key, c.laid);
             }
             ++rowsMeasured;
@@ -456,7 +703,7 @@ bool LaidOutReport::Impl::measure(const QDeadlineTimer &until)
 void LaidOutReport::Impl::sample()
 {
     ListTable &t = found[table];
-    if (sampleTable(t, font, dev, width)) {
+    if (sampleTable(t, font, dev, width, wrapped)) {
         rowsToPlace += t.rows.size();
         tables.push_back(std::move(t));
     } else if (t.fromRows) {
@@ -558,7 +805,7 @@ void LaidOutReport::Impl::placeFlow()
 
 void LaidOutReport::Impl::placeRow(ListTable &t, int r)
 {
-    const double h = t.rows[size_t(r)].height;
+    const double h = fitRow(t, t.rows[size_t(r)], wrapped).height;
     rows.push_back({int(k), r, page, at});
     lastTop = at;
     // A row taller than the page goes on over the next pages.
@@ -598,7 +845,7 @@ bool LaidOutReport::Impl::place(const QDeadlineTimer &until)
         for (; row < t.rows.size(); ++row) {
             if (((row & 127) == 0 && until.hasExpired()) || firstPageDone())
                 return false;
-            if (onPage > 0 && at + t.rows[row].height + t.bottom > height + 0.5) {
+            if (onPage > 0 && at + fitRow(t, t.rows[row], wrapped).height + t.bottom > height + 0.5) {
                 ++page;
                 at = t.top;
                 onPage = 0;
@@ -690,6 +937,7 @@ bool LaidOutReport::layOutSome(int ms)
     if (!d->roll)
         d->pages = d->page + 1;
     d->same.clear();
+    d->wrapped.clear();
     return true;
 }
 

@@ -57,30 +57,109 @@ qint64 QueryComposer::numberOf(const QString &text)
     return ok ? n : 0;
 }
 
-bool QueryComposer::hasOwnWhere(const QString &sql)
+namespace {
+// Where the clauses of a query's own SELECT begin: a word outside
+// parentheses, quotes and comments, whole (not a part of a longer name).
+struct OwnClauses {
+    int where = -1;    // WHERE
+    int tail = -1;     // the first of GROUP BY, HAVING, WINDOW, ORDER BY, LIMIT, OFFSET after the FROM
+    int compound = -1; // UNION, INTERSECT or EXCEPT: several selects
+    int orAt = -1;     // an OR of the own WHERE's condition outside parentheses
+};
+
+bool wordAt(const QString &sql, int i, QLatin1StringView word)
 {
+    const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == '_' || c == '.' || c == '"'; };
+    const int end = i + int(word.size());
+    return end <= sql.size() && QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+           (i == 0 || !nameChar(sql[i - 1])) && (end == sql.size() || !nameChar(sql[end]));
+}
+
+// "GROUP" followed by blanks and "BY", as one clause word.
+bool byClauseAt(const QString &sql, int i, QLatin1StringView word)
+{
+    if (!wordAt(sql, i, word))
+        return false;
+    int j = i + int(word.size());
+    if (j >= sql.size() || !sql[j].isSpace())
+        return false;
+    while (j < sql.size() && sql[j].isSpace())
+        ++j;
+    return wordAt(sql, j, QLatin1StringView("BY"));
+}
+
+OwnClauses ownClauses(const QString &sql)
+{
+    OwnClauses c;
     int depth = 0;
-    QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == '\'' || ch == '"') {
-            quote = ch;
+        if (ch == '\'' || ch == '"' || ch == '`' || ch == '[') {
+            const QChar close = ch == '[' ? QChar(']') : ch;
+            const int end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                break;
+            i = end;
+        } else if (ch == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            const int end = sql.indexOf('\n', i);
+            if (end < 0)
+                break;
+            i = end;
+        } else if (ch == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            i = end + 1;
         } else if (ch == '(') {
             ++depth;
         } else if (ch == ')') {
             --depth;
-        } else if (depth == 0 && sql.mid(i, 5).compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0 &&
-                   (i == 0 || !sql[i - 1].isLetterOrNumber()) && i + 5 < sql.size() && sql[i + 5].isSpace()) {
-            return true;
+        } else if (depth == 0 && ch.isLetter()) {
+            if (c.where < 0 && c.tail < 0 && wordAt(sql, i, QLatin1StringView("WHERE")) && i + 5 < sql.size() &&
+                sql[i + 5].isSpace()) {
+                c.where = i;
+            } else if (c.where >= 0 && c.tail < 0 && c.orAt < 0 && wordAt(sql, i, QLatin1StringView("OR"))) {
+                c.orAt = i;
+            } else if (c.tail < 0 && (byClauseAt(sql, i, QLatin1StringView("GROUP")) ||
+                                      byClauseAt(sql, i, QLatin1StringView("ORDER")) ||
+                                      wordAt(sql, i, QLatin1StringView("HAVING")) ||
+                                      wordAt(sql, i, QLatin1StringView("WINDOW")) ||
+                                      wordAt(sql, i, QLatin1StringView("LIMIT")) ||
+                                      wordAt(sql, i, QLatin1StringView("OFFSET")))) {
+                c.tail = i;
+            } else if (c.compound < 0 && (wordAt(sql, i, QLatin1StringView("UNION")) ||
+                                          wordAt(sql, i, QLatin1StringView("INTERSECT")) ||
+                                          wordAt(sql, i, QLatin1StringView("EXCEPT")))) {
+                c.compound = i;
+            }
+            // The rest of the word is no clause of its own.
+            while (i + 1 < sql.size() && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == '_'))
+                ++i;
         }
     }
-    return false;
+    return c;
 }
+
+// The "?" marks of a composed text, outside quotes: the values bound before a point.
+int boundMarks(QStringView sql)
+{
+    int n = 0;
+    QChar quote;
+    for (QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+        } else if (ch == '?') {
+            ++n;
+        }
+    }
+    return n;
+}
+} // namespace
+
+bool QueryComposer::hasOwnWhere(const QString &sql) { return ownClauses(sql).where >= 0; }
 
 QString QueryComposer::condition(const ListChoice &p, QVariantList &values, QString &error) const
 {
@@ -222,11 +301,37 @@ Composed QueryComposer::reportQuery(const QString &text) const
         return q;
     QVariantList values;
     const QString f = filter(values, q.error);
-    q.sql += ' ';
-    if (!f.isEmpty()) {
-        q.sql += (hasOwnWhere(q.sql) ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + f;
-        q.values << values;
+    if (f.isEmpty()) {
+        q.sql += ' ';
+        return q;
     }
+    // The condition goes where the query's own WHERE ends: before its
+    // GROUP BY, HAVING, ORDER BY or LIMIT, or at the end when it has none.
+    const OwnClauses own = ownClauses(q.sql);
+    if (own.compound >= 0) {
+        q.error = QStringLiteral("The report's query joins several selects: the choice of the list cannot be "
+                                 "placed in it. Mark its place with xoxFilter in the report's catalogue row.");
+        return q;
+    }
+    const int at = own.tail >= 0 ? own.tail : int(q.sql.size());
+    QString head = q.sql.left(at);
+    const QString tail = q.sql.mid(at);
+    if (own.tail < 0)
+        head += ' ';
+    if (own.where < 0) {
+        head += QStringLiteral(" WHERE ") + f;
+    } else if (own.orAt >= 0) {
+        // WHERE a OR b: the choice narrows the whole condition, not its last part.
+        const int cond = own.where + 6;
+        head = head.left(cond) + '(' + head.mid(cond).trimmed() + QStringLiteral(")  AND ") + f;
+    } else {
+        head += QStringLiteral(" AND ") + f;
+    }
+    const int before = boundMarks(QStringView(q.sql).left(at));
+    QVariantList all = q.values.mid(0, before);
+    all << values << q.values.mid(before);
+    q.values = all;
+    q.sql = tail.isEmpty() ? head : head + ' ' + tail + ' ';
     return q;
 }
 

@@ -16,8 +16,12 @@
 // a choice: (field IN (?, ?)) for a multiple choice, (field = ?) for one,
 // joined with AND, parameter 1 first; a field written LOWER(...) compares
 // without regard to case, each value bound through LOWER(?). A report
-// query without xoxFilter gets it at its end: " AND " when the query has a
-// WHERE of its own (not one inside a sub-query), else " WHERE ".
+// query without xoxFilter gets it where its own WHERE ends (not one inside
+// a sub-query): before its GROUP BY, HAVING, WINDOW, ORDER BY, LIMIT or
+// OFFSET, else at its end; " AND " after a WHERE of its own (whose
+// condition is put in parentheses when it holds an OR of its own), else
+// " WHERE ". A query of several selects (UNION ...) without the mark is
+// refused with a message, as nothing says which select the choice narrows.
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -56,7 +60,7 @@ public:
     // A list or sub-report query: every placeholder filled.
     Composed fill(const QString &text) const;
     // The report's own query: dates, operator and number filled, then the
-    // list parameters' condition at xoxFilter or at the end.
+    // list parameters' condition at xoxFilter or where its WHERE ends.
     Composed reportQuery(const QString &text) const;
     // The report's sub-heading: "from - to" when the date panel is shown,
     // then " Criteria : caption : operator text number" when asked.

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -66,9 +67,20 @@ Fixture::Fixture(Engine engine, bool demo, bool noDatabase)
         {
             QSqlDatabase db = connectTo("pos-test-admin", base->dbname);
             QSqlQuery q(db);
-            q.exec("SELECT 1 FROM pg_database WHERE datname = '" + mine + "'");
-            if (!q.next())
-                q.exec("CREATE DATABASE " + mine);
+            // The server makes a database by copying its template, and
+            // refuses while another program copies it too ("being accessed
+            // by other users"): the programs start side by side, so the
+            // copy is tried again for a while.
+            QString why;
+            for (int tries = 0;; ++tries) {
+                q.exec("SELECT 1 FROM pg_database WHERE datname = '" + mine + "'");
+                if (q.next() || q.exec("CREATE DATABASE " + mine))
+                    break;
+                why = q.lastError().text();
+                if (tries == 100)
+                    throw std::runtime_error("the test database was not made: " + why.toStdString());
+                QThread::msleep(100);
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase("pos-test-admin");

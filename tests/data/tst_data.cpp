@@ -102,8 +102,13 @@ void TestData::moneyArithmeticIsExact()
     // A weight: 1.25 lb at 0.59 = 0.7375 -> 0.74.
     QCOMPARE((Money::parse("0.59") * Quantity::parse("1.25")).roundToCents(), Money::parse("0.74"));
     QCOMPARE((Money::parse("-0.59") * Quantity::parse("1.25")).roundToCents(), Money::parse("-0.74"));
-    for (const char *bad : {"", "abc", "1.2.3", "$", "12a", "--1"})
+    for (const char *bad : {"", "abc", "1.2.3", "$", "12a", "--1", "100000000000000", "99999999999999.99995",
+                            "-99999999999999.995"})
         QVERIFY2(!Money::fromText(bad).has_value(), bad);
+    // The largest amount read gives a text that reads back as itself.
+    const std::optional<Money> largest = Money::fromText("99999999999999.994");
+    QVERIFY(largest.has_value());
+    QCOMPARE(Money::fromText(largest->toCurrency()), largest->roundToCents());
     QCOMPARE(Money::parse("junk"), Money());
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, Money::fromUnits(INT64_MAX) + Money::fromUnits(1));
 }

@@ -371,9 +371,9 @@ void TestLedger::day()
     QCOMPARE(rowsOf(detailed, "Total Invoice").size(), 8);
     for (const auto &[invoice, sums] : ledger302) {
         const QStringList total = rowOf(detailed, QStringLiteral("Total Invoice %1 %2 ").arg(invoice).arg(today));
-        QCOMPARE(total.mid(4, 2), sums);
+        QCOMPARE(total.mid(3, 2), sums); // the label stands over Code and Description
     }
-    QCOMPARE(rowOf(detailed, "Grand total").mid(4, 2), QStringList({"$54.53", "$3.32"}));
+    QCOMPARE(rowOf(detailed, "Grand total").mid(3, 2), QStringList({"$54.53", "$3.32"}));
 
     // 304: quantities and sales by department and product.
     const QString combined = menuHtml(304, "CombinedSales.rpt");

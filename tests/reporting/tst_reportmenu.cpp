@@ -118,6 +118,8 @@ private slots:
     void composer_data();
     void composer();
     void composerRefusesWhatIsNotANumber();
+    void storeRowWithoutFilterMark_data() { generateToPreview_data(); }
+    void storeRowWithoutFilterMark();
     void subHeading();
     void joinMultiSelection();
     void reportingTitleAndSettings();
@@ -199,6 +201,25 @@ void TestReportMenu::composer_data()
                                                << QVariantList{qlonglong(10), qlonglong(12)};
     QTest::newRow("para marks stay in the report query") << "SELECT xoxPassPara1 FROM t" << true << all << none
                                                          << "SELECT xoxPassPara1 FROM t " << QVariantList{};
+    // A store's own row without the mark: the condition goes where the
+    // query's own WHERE ends, the values bound after that point after it.
+    QTest::newRow("no mark, before ORDER BY") << "SELECT * FROM t WHERE a = 1 ORDER BY a" << true << seven << none
+                                             << "SELECT * FROM t WHERE a = 1  AND (\"CustomerID\" = ?) ORDER BY a "
+                                             << QVariantList{qlonglong(7)};
+    QTest::newRow("no mark, before GROUP BY and HAVING")
+        << "SELECT c, SUM(x) FROM t GROUP BY c HAVING SUM(x) >= xoxPassNumericPara ORDER BY c" << true << two << none
+        << "SELECT c, SUM(x) FROM t  WHERE (\"CustomerID\" IN (?, ?)) GROUP BY c HAVING SUM(x) >= ? ORDER BY c "
+        << QVariantList{qlonglong(10), qlonglong(12), qlonglong(5)};
+    QTest::newRow("no mark, a window's ORDER BY and LIMIT")
+        << "SELECT ROW_NUMBER() OVER (ORDER BY a) AS n, 'ORDER BY' AS \"GROUP BY\", OrderTotal FROM t\n"
+           "WHERE d BETWEEN xoxPassFromDate AND xoxPassToDate -- ORDER BY d\nLIMIT xoxPassNumericPara"
+        << true << seven << none
+        << "SELECT ROW_NUMBER() OVER (ORDER BY a) AS n, 'ORDER BY' AS \"GROUP BY\", OrderTotal FROM t\n"
+           "WHERE d BETWEEN ? AND ? -- ORDER BY d\n AND (\"CustomerID\" = ?) LIMIT ? "
+        << QVariantList{"2007-06-01", "2007-06-30", qlonglong(7), qlonglong(5)};
+    QTest::newRow("no mark, an OR of its own") << "SELECT * FROM t WHERE a = 1 OR b = 2 ORDER BY a" << true << seven << none
+                                              << "SELECT * FROM t WHERE (a = 1 OR b = 2)  AND (\"CustomerID\" = ?) ORDER BY a "
+                                              << QVariantList{qlonglong(7)};
     // A field written LOWER(...) compares without regard to case: so do its values.
     const ListChoice grocery = specific("LOWER(p.\"DeparmentID\")", {"Grocery", "Deli"}, true, true);
     QTest::newRow("without regard to case") << "SELECT * FROM t WHERE xoxFilter" << true << grocery
@@ -255,6 +276,55 @@ void TestReportMenu::composerRefusesWhatIsNotANumber()
     odd.numericShown = true;
     odd.operatorIndex = -1;
     QCOMPARE(QueryComposer(odd).fill("a xoxParaOperator 1").sql, QString("a xoxParaOperator 1"));
+}
+
+// A store's own catalogue row whose query has no xoxFilter: the customers
+// chosen narrow the rows of a query holding ORDER BY, and of one holding
+// GROUP BY and HAVING, on a real database; one of several selects is refused.
+void TestReportMenu::storeRowWithoutFilterMark()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture fx(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    ReportFolders folders;
+    folders.writeReport("Fixture.rpt", kFixtureReport);
+    const qint64 a = addCustomer("10", "Able"), b = addCustomer("11", "Best"), c = addCustomer("12", "Cole");
+    addInvoice(QDate(2007, 6, 1), a, "10.00");
+    addInvoice(QDate(2007, 6, 2), a, "5.00");
+    addInvoice(QDate(2007, 6, 3), b, "2.50");
+    addInvoice(QDate(2007, 6, 4), c, "99.00");                      // not chosen
+    addInvoice(QDate(2007, 6, 5), a, "7.00", {{"Type", "Roa"}});   // no sale
+    const QString grouped = R"(SELECT "CustomerID" AS "InvoiceID", "CustomerID", CAST(SUM("OrderTotal") AS BIGINT) AS "OrderTotal"
+        FROM "Invoices" WHERE "Type" = 'Sales' GROUP BY "CustomerID"
+        HAVING SUM("OrderTotal") >= xoxPassNumericPara * 10000 ORDER BY "CustomerID")";
+    const struct {
+        QString sql;
+        QString total;
+    } cases[] = {
+        {R"(SELECT "InvoiceID", "CustomerID", "OrderTotal" FROM "Invoices" WHERE "Type" = 'Sales' ORDER BY "InvoiceID")",
+         "Total $17.50 of 3"},
+        // Able's $15.00 reaches $3.00, Best's $2.50 does not; Cole's $99.00 is not chosen.
+        {grouped, "Total $15.00 of 1"},
+    };
+    ComposeChoices choices;
+    choices.numericShown = true;
+    choices.numberText = "3";
+    choices.para1 = specific("\"CustomerID\"", {QString::number(a), QString::number(b)}, true, false);
+    int form = 600;
+    for (const auto &k : cases) {
+        addPopup(++form, {{"Para1_Required", true}, {"Para1_DatabaseField", "\"CustomerID\""},
+                          {"Para1_IsMultiSelect", true}, {"ParaNumeric1", true}, {"PrintButtonSQL", k.sql}});
+        addReportFile(form, "Fixture.rpt", 1, "Sales");
+        QString why;
+        std::optional<Report> report = menuReport(form, "Fixture.rpt", choices, &why);
+        QVERIFY2(report, qPrintable(why));
+        const QString text = report->text();
+        QVERIFY2(text.contains(k.total), qPrintable(k.sql + "\n" + text));
+    }
+    const Composed both = QueryComposer(choices).reportQuery(
+        R"(SELECT "InvoiceID" FROM "Invoices" UNION SELECT "InvoiceID" FROM "CanceledInvoices")");
+    QVERIFY(both.error.contains("xoxFilter"));
 }
 
 void TestReportMenu::subHeading()
