@@ -339,22 +339,21 @@ int Database::execCount(const QString &sql, const QVariantList &params)
     return n;
 }
 
-qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
+QString Database::insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals)
 {
     // The text is built in one piece: a sale writes several rows a line.
     QString sql = QStringLiteral("INSERT INTO ") + quote(table);
-    QVariantList vals;
-    vals.reserve(qsizetype(row.size()));
+    vals->reserve(qsizetype(row.size()));
     if (row.empty()) {
         sql += QLatin1String(" DEFAULT VALUES");
     } else {
         sql.reserve(sql.size() + qsizetype(row.size()) * 24 + 16);
         sql += QLatin1String(" (");
         for (const auto &[c, v] : row) {
-            if (!vals.isEmpty())
+            if (!vals->isEmpty())
                 sql += QLatin1String(", ");
             appendQuoted(sql, c);
-            vals << v;
+            *vals << v;
         }
         sql += QLatin1String(") VALUES (?");
         for (size_t i = 1; i < row.size(); ++i)
@@ -363,6 +362,33 @@ qint64 Database::insert(const QString &table, const Row &row, const QString &idC
     }
     if (!idColumn.isEmpty())
         sql += " RETURNING " + quote(idColumn);
+    return sql;
+}
+
+void Database::execLater(const QString &sql, const QVariantList &params)
+{
+    if (pg_)
+        pg_->runLater(sql, params);
+    else
+        execCount(sql, params);
+}
+
+void Database::insertLater(const QString &table, const Row &row)
+{
+    QVariantList vals;
+    const QString sql = insertStatement(table, row, {}, &vals);
+    if (pg_)
+        pg_->runLater(sql, vals);
+    else if (vals.isEmpty())
+        exec(sql);
+    else
+        run(sql, vals).finish();
+}
+
+qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
+{
+    QVariantList vals;
+    const QString sql = insertStatement(table, row, idColumn, &vals);
     if (pg_) {
         const PgStatements::Rows rows = pg_->run(sql, vals);
         if (idColumn.isEmpty())

@@ -98,6 +98,14 @@ public:
     int execCount(const QString &sql, const QVariantList &params = {});
     // Inserts one row; returns the new autonumber of idColumn (0 if none).
     qint64 insert(const QString &table, const Row &row, const QString &idColumn = {});
+    // A statement with values whose outcome the caller does not read, in
+    // the current transaction: on a server it goes with the transaction's
+    // next statement or its commit in one round trip, on SQLite it runs at
+    // once. Its failure throws DbError from that statement or the commit,
+    // and nothing of the transaction is stored. Outside a transaction it
+    // runs at once.
+    void execLater(const QString &sql, const QVariantList &params);
+    void insertLater(const QString &table, const Row &row);
 
     // "LOWER(col) = LOWER(?)": product codes, department names and cashier
     // identifiers compare without regard to case on both engines.
@@ -116,6 +124,8 @@ private:
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
     // Whether a statement creates, alters or drops a definition.
     static bool changesDefinitions(const QString &sql);
+    // The INSERT statement of a row and its values.
+    static QString insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals);
     // The kept statement of this text, executed with the values (SQLite).
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;

@@ -48,6 +48,8 @@ private slots:
     void keptStatementAfterDefinition_data() { engines(); }
     void keptStatementAfterDefinition();
     void failedStatementInTransaction();
+    void statementsSentLater_data() { engines(); }
+    void statementsSentLater();
     void placeholdersNumbered_data();
     void placeholdersNumbered();
     void misspeltColumnIsAnError();
@@ -399,6 +401,57 @@ void TestData::failedStatementInTransaction()
     }
     QCOMPARE(test::count("Categories"), 2);
     QVERIFY(!gConn().inTransaction());
+}
+
+void TestData::statementsSentLater()
+{
+    // Statements whose outcome nobody reads wait for the next statement
+    // or the commit: they run in the order they were asked for, and one
+    // that fails fails the whole transaction, whenever its failure is told.
+    ENGINE_FIXTURE(f);
+    Database &db = gConn();
+    const QString add = R"(INSERT INTO "Categories" ("IDNumber", "Name") VALUES (?, ?))";
+    const QString addLater = R"(INSERT INTO "Categories" ("Name", "IDNumber") VALUES (?, ?))";
+    {
+        Transaction tx;
+        db.execLater(addLater, {"A", "1"});
+        db.insertLater("Categories", {{"IDNumber", "2"}, {"Name", "B"}});
+        db.execLater(R"(UPDATE "Categories" SET "Name" = "Name" || ? WHERE "IDNumber" = ?)", {"+", "1"});
+        QCOMPARE(db.scalar(R"(SELECT "Name" FROM "Categories" WHERE "IDNumber" = ?)", {"1"}).toString(), QString("A+"));
+        db.execLater(addLater, {"C", "3"});
+        tx.commit();
+    }
+    QCOMPARE(test::count("Categories"), 3);
+
+    struct Case {
+        const char *name;
+        bool failsAtCommit; // nothing runs after the failing statement
+    };
+    for (const Case c : {Case{"told by the next statement", false}, Case{"told by the commit", true}}) {
+        try {
+            Transaction tx;
+            db.exec(add, {"4", "stored with the rest"});
+            db.execLater(addLater, {"duplicate key", "1"});
+            if (!c.failsAtCommit)
+                db.insert("Categories", {{"IDNumber", "5"}, {"Name", "E"}});
+            tx.commit();
+            QFAIL(c.name);
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(addLater), qPrintable(e.text()));
+        }
+        QCOMPARE(test::count("Categories"), 3);
+    }
+
+    // A statement dropped with its transaction before it was sent, and
+    // one outside a transaction (it runs at once).
+    const QString rename = R"(UPDATE "Categories" SET "Name" = ? WHERE "IDNumber" = ?)";
+    {
+        Transaction tx;
+        db.execLater(rename, {"never", "2"});
+    }
+    db.execLater(rename, {"Bee", "2"});
+    QCOMPARE(test::count("Categories", R"("Name" = 'Bee')"), 1);
+    QVERIFY(!db.inTransaction());
 }
 
 void TestData::placeholdersNumbered_data()
