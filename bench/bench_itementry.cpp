@@ -11,10 +11,13 @@
 // area per ring, in rows.
 //
 // Beside it, in the same run and on the same database, the floor: the bare
-// SQL of the same rings (ringfloor.h). Reports the median and the 99th
-// percentile of both in milliseconds, and their ratios (the machine is
-// shared, so only the ratios compare between runs); and the median time
-// each spent on this station's processor (cpu_median_ms,
+// SQL of the same rings (ringfloor.h), a sale of the floor after each sale
+// of the counter, so that both meet the machine in the same moods. Reports
+// the median and the 99th percentile of both in milliseconds, and their
+// ratios (the machine is shared, so only the ratios compare between runs);
+// each one's 99th percentile over its median (tail_ratio,
+// floor_tail_ratio: the floor's own tail is the machine's); and the median
+// time each spent on this station's processor (cpu_median_ms,
 // floor_cpu_median_ms), the rest being the server's and the wait for it.
 #include "benchdb.h"
 #include "db.h"
@@ -70,21 +73,11 @@ void fillStore(benchmark::State &state)
         db.exec("ANALYZE");
 }
 
-std::vector<double> ringFloor(benchmark::State &state, RingFloor &floor, int rings, std::vector<double> &cpu)
-{
-    std::vector<double> ms;
-    ms.reserve(size_t(rings));
-    for (int n = 0; n < rings; ++n) {
-        const QString code = '4' + QString::number(1 + (n * 7919) % state.range(0));
-        QElapsedTimer t;
-        t.start();
-        const double c = cpuMs();
-        floor.ring(code, 1);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-        cpu.push_back(cpuMs() - c);
-    }
-    return ms;
-}
+// The product of the nth ring of the benchmark.
+QString codeOf(benchmark::State &state, int n) { return '4' + QString::number(1 + (n * 7919) % state.range(0)); }
+
+// Every sale has this many lines.
+constexpr int kSaleLines = 50;
 
 double percentile(std::vector<double> ms, int p)
 {
@@ -118,6 +111,37 @@ void ringItems(benchmark::State &state)
     session().gCashierID = "7";
     Settings::set("Station", "Sales", "3");
     Settings::set("Current", "CHecked", "1");
+    std::unique_ptr<RingFloor> floor;
+    try {
+        auto target = DbTarget::parse(gConn().dialect() == Dialect::SQLite ? gConn().qt().databaseName()
+                                                                           : qEnvironmentVariable("BENCH_TARGET"));
+        if (gConn().dialect() == Dialect::SQLite)
+            floor = std::make_unique<SqliteRingFloor>(target->path);
+        else
+            floor = std::make_unique<PostgresRingFloor>(*target);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::vector<double> floorMs, floorCpu;
+    // The floor's sale of the same products as the counter's rings from..to.
+    auto floorSale = [&](int from, int to) {
+        try {
+            for (int i = from; i < to; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const double c = cpuMs();
+                floor->ring(codeOf(state, i), i == from);
+                floorMs.push_back(t.nsecsElapsed() / 1e6);
+                floorCpu.push_back(cpuMs() - c);
+            }
+            return true;
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+            return false;
+        }
+    };
+
     // The counter on the screen (offscreen), as a station shows it: each
     // ring is timed until the line is stored, and until the window has
     // painted what the ring changed.
@@ -127,21 +151,24 @@ void ringItems(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     PaintedRows painted(counter->findChild<QTableView *>("flxgInvoiceList"));
-    std::vector<double> ms, shownMs, cpu, floorCpu;
+    std::vector<double> ms, shownMs, cpu;
     ms.reserve(100000);
     shownMs.reserve(100000);
     int n = 0;
     double gridRows = 0;
+    bool floorOk = true;
     for (auto _ : state) {
-        if (n % 50 == 0) {
+        if (n % kSaleLines == 0) {
             state.PauseTiming();
+            if (n > 0 && !(floorOk = floorSale(n - kSaleLines, n)))
+                break;
             counter->CleanGrid();
             counter->setInvoiceNumber({});
             QCoreApplication::sendPostedEvents();
             painted.rows = 0;
             state.ResumeTiming();
         }
-        counter->setCodeText('4' + QString::number(1 + (n * 7919) % state.range(0)));
+        counter->setCodeText(codeOf(state, n));
         QElapsedTimer t;
         t.start();
         const double c = cpuMs();
@@ -158,26 +185,15 @@ void ringItems(benchmark::State &state)
     if (counter->sale().lines.empty())
         state.SkipWithError("no line was rung");
     delete counter;
-
-    // The floor, on the same database.
-    std::vector<double> floorMs;
-    try {
-        auto target = DbTarget::parse(gConn().dialect() == Dialect::SQLite ? gConn().qt().databaseName()
-                                                                           : qEnvironmentVariable("BENCH_TARGET"));
-        std::unique_ptr<RingFloor> floor;
-        if (gConn().dialect() == Dialect::SQLite)
-            floor = std::make_unique<SqliteRingFloor>(target->path);
-        else
-            floor = std::make_unique<PostgresRingFloor>(*target);
-        floorMs = ringFloor(state, *floor, int(ms.size()), floorCpu);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    if (!floorOk || !floorSale(n - (n - 1) % kSaleLines - 1, n))
         return;
-    }
+
     state.counters["floor_median_ms"] = percentile(floorMs, 50);
     state.counters["floor_p99_ms"] = percentile(floorMs, 99);
     state.counters["ratio_median"] = percentile(ms, 50) / std::max(1e-9, percentile(floorMs, 50));
     state.counters["ratio_p99"] = percentile(ms, 99) / std::max(1e-9, percentile(floorMs, 99));
+    state.counters["tail_ratio"] = percentile(ms, 99) / std::max(1e-9, percentile(ms, 50));
+    state.counters["floor_tail_ratio"] = percentile(floorMs, 99) / std::max(1e-9, percentile(floorMs, 50));
     state.counters["shown_median_ms"] = percentile(shownMs, 50);
     state.counters["shown_p99_ms"] = percentile(shownMs, 99);
     state.counters["shown_ratio_median"] = percentile(shownMs, 50) / std::max(1e-9, percentile(floorMs, 50));

@@ -5,11 +5,15 @@
 // BM_ScanToLine is the cashier's wait: from the last byte of a frame on the
 // scanner's line to its line stored and shown on the keyboard counter, on a
 // store of 20,000 products (the median and the 99th percentile, in ms).
+// Beside it, in the same run and on the same store, its floor: the bare SQL
+// of the same rings (ringfloor.h), and the ratios (the machine is shared, so
+// only the ratios compare between runs).
 #include "benchdb.h"
 #include "deviceformats.h"
 #include "devicehost.h"
 #include "frmInvoiceEntry.h"
 #include "pty.h"
+#include "ringfloor.h"
 #include "serialport.h"
 #include "session.h"
 #include "settings.h"
@@ -149,6 +153,8 @@ static void BM_ScanToLine(benchmark::State &state)
             QCoreApplication::processEvents();
         std::vector<double> ms;
         int n = 0;
+        // Codes of 5 characters and more: every scan is a product, none a quantity.
+        const auto codeOf = [&](int i) { return '4' + QString::number(1000 + (i * 7919) % (kProducts - 1000)); };
         for (auto _ : state) {
             if (counter->sale().lines.size() >= 50) {
                 state.PauseTiming();
@@ -158,9 +164,7 @@ static void BM_ScanToLine(benchmark::State &state)
                 state.ResumeTiming();
             }
             const size_t before = counter->sale().lines.size();
-            // Codes of 5 characters and more: every scan is a product, none a quantity.
-            const QString code = '4' + QString::number(1000 + (n++ * 7919) % (kProducts - 1000));
-            scanner.send(frame(code.toLatin1()));
+            scanner.send(frame(codeOf(n++).toLatin1()));
             QElapsedTimer t;
             t.start();
             while (counter->sale().lines.size() == before && t.elapsed() < 3000)
@@ -172,7 +176,30 @@ static void BM_ScanToLine(benchmark::State &state)
                 break;
             }
         }
+        const qint64 invoice = counter->invoiceNumber().toLongLong();
         delete counter; // stops the scanner before its line goes
+
+        std::vector<double> floorMs;
+        try {
+            bench::SqliteRingFloor floor(gConn().qt().databaseName());
+            for (int i = 0; i < int(ms.size()); ++i) {
+                QElapsedTimer t;
+                t.start();
+                floor.ring(codeOf(i), invoice);
+                floorMs.push_back(t.nsecsElapsed() / 1e6);
+            }
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        const auto percentile = [](std::vector<double> v, size_t p) {
+            std::sort(v.begin(), v.end());
+            return v.empty() ? 0.0 : v[std::min(v.size() - 1, v.size() * p / 100)];
+        };
+        state.counters["floor_median_ms"] = percentile(floorMs, 50);
+        state.counters["floor_p99_ms"] = percentile(floorMs, 99);
+        state.counters["ratio_median"] = percentile(ms, 50) / std::max(1e-9, percentile(floorMs, 50));
+        state.counters["ratio_p99"] = percentile(ms, 99) / std::max(1e-9, percentile(floorMs, 99));
         bench::reportLatencies(state, std::move(ms));
     });
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The floor of one ring: the bare SQL of a sale line, with nothing of the
 // program around it. One product lookup, the invoice line, the stock and
-// the cashier's live-log row, in one transaction; the statements prepared
-// once, as a hand-written program would, through the SQLite C library and
-// libpq, on the same database the item entry has just used.
+// the cashier's live-log row, in one transaction; a sale's first line also
+// adds the invoice, starts the cashier's live log afresh and marks the
+// sale open on the register, in the same transaction, as the counter does.
+// The statements are prepared once, as a hand-written program would, and
+// run one at a time, through the SQLite C library and libpq, on the same
+// database the item entry uses.
 #include "db.h"
 
 #include <QString>
@@ -12,6 +15,7 @@
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pos::bench {
 
@@ -29,6 +33,14 @@ inline const char *kLive = R"(INSERT INTO "LiveCashierData" ("CashierID", "POSNu
                               "OrderTime", "Item", "ReturnItem", "OtherDescription")
                               VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, '0', '2026-01-02', '10:15 AM', TRUE,
                                       FALSE, 'Item'))";
+// A sale's first line.
+inline const char *kInvoice = R"(INSERT INTO "Invoices" ("Type", "CashierID", "OrderDate", "OrderTime", "CustomerID")
+                                 VALUES ('Sales', %1, '2026-01-02', '10:15 AM', 0) RETURNING "InvoiceID")";
+inline const char *kLiveReset = R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = %1)";
+inline const char *kLiveStart = R"(INSERT INTO "LiveCashierData" ("OtherDescription", "OrderTime", "OrderDate",
+                                   "CashierID") VALUES (%1, '10:15 AM', '2026-01-02', %2))";
+inline const char *kMark = R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (%1, %2, %3)
+                              ON CONFLICT ("POSNumber", "Counter") DO UPDATE SET "InvoiceID" = excluded."InvoiceID")";
 // The statement with its placeholders: "?" for SQLite, "$n" for PostgreSQL.
 inline std::string text(const char *sql, bool numbered)
 {
@@ -74,26 +86,28 @@ inline PGconn *connectBarePostgres(const DbTarget &t)
 class RingFloor {
 public:
     virtual ~RingFloor() = default;
-    // One line of the invoice for the product code; throws on failure.
-    virtual void ring(const QString &code, qint64 invoiceId) = 0;
+    // One line for the product code, on the sale the floor has open, or
+    // on a new one (with its start); throws on failure.
+    virtual void ring(const QString &code, bool startsSale) = 0;
 };
 
 class SqliteRingFloor : public RingFloor {
 public:
     explicit SqliteRingFloor(const QString &file) : db_(openBareSqlite(file))
     {
-        find_ = prepare(floorsql::kFind);
-        line_ = prepare(floorsql::kLine);
-        stock_ = prepare(floorsql::kStock);
-        live_ = prepare(floorsql::kLive);
+        for (auto [statement, sql] : {std::pair{&find_, floorsql::kFind}, {&line_, floorsql::kLine},
+                                      {&stock_, floorsql::kStock}, {&live_, floorsql::kLive},
+                                      {&invoice_, floorsql::kInvoice}, {&liveReset_, floorsql::kLiveReset},
+                                      {&liveStart_, floorsql::kLiveStart}, {&mark_, floorsql::kMark}})
+            *statement = prepare(sql);
     }
     ~SqliteRingFloor() override
     {
-        for (sqlite3_stmt *s : {find_, line_, stock_, live_})
+        for (sqlite3_stmt *s : {find_, line_, stock_, live_, invoice_, liveReset_, liveStart_, mark_})
             sqlite3_finalize(s);
         sqlite3_close(db_);
     }
-    void ring(const QString &code, qint64 invoiceId) override
+    void ring(const QString &code, bool startsSale) override
     {
         const QByteArray c = code.toUtf8();
         run("BEGIN");
@@ -104,8 +118,21 @@ public:
         const sqlite3_int64 price = sqlite3_column_int64(find_, 5);
         const bool taxed = sqlite3_column_int(find_, 16) != 0;
         sqlite3_reset(find_);
+        if (startsSale) {
+            sqlite3_bind_text(invoice_, 1, "7", -1, SQLITE_STATIC);
+            if (sqlite3_step(invoice_) != SQLITE_ROW)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+            invoiceId_ = sqlite3_column_int64(invoice_, 0);
+            sqlite3_reset(invoice_);
+            sqlite3_bind_text(liveReset_, 1, "7", -1, SQLITE_STATIC);
+            step(liveReset_);
+            const std::string invoice = std::to_string(invoiceId_);
+            sqlite3_bind_text(liveStart_, 1, invoice.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(liveStart_, 2, "7", -1, SQLITE_STATIC);
+            step(liveStart_);
+        }
         const sqlite3_int64 rate = taxed ? 82500 : 0;
-        sqlite3_bind_int64(line_, 1, invoiceId);
+        sqlite3_bind_int64(line_, 1, invoiceId_);
         sqlite3_bind_text(line_, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(line_, 3, 10000);
         sqlite3_bind_int64(line_, 4, price);
@@ -120,7 +147,7 @@ public:
         step(stock_);
         sqlite3_bind_text(live_, 1, "7", -1, SQLITE_STATIC);
         sqlite3_bind_text(live_, 2, "1", -1, SQLITE_STATIC);
-        sqlite3_bind_int64(live_, 3, invoiceId);
+        sqlite3_bind_int64(live_, 3, invoiceId_);
         sqlite3_bind_int64(live_, 4, detail);
         sqlite3_bind_text(live_, 5, c.constData(), int(c.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(live_, 6, 10000);
@@ -128,6 +155,12 @@ public:
         sqlite3_bind_int64(live_, 8, rate);
         sqlite3_bind_text(live_, 9, dept.c_str(), -1, SQLITE_TRANSIENT);
         step(live_);
+        if (startsSale) {
+            sqlite3_bind_text(mark_, 1, "1", -1, SQLITE_STATIC);
+            sqlite3_bind_text(mark_, 2, "Floor", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(mark_, 3, invoiceId_);
+            step(mark_);
+        }
         run("COMMIT");
     }
 
@@ -153,6 +186,8 @@ private:
     }
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *find_ = nullptr, *line_ = nullptr, *stock_ = nullptr, *live_ = nullptr;
+    sqlite3_stmt *invoice_ = nullptr, *liveReset_ = nullptr, *liveStart_ = nullptr, *mark_ = nullptr;
+    sqlite3_int64 invoiceId_ = 0;
 };
 
 class PostgresRingFloor : public RingFloor {
@@ -163,30 +198,35 @@ public:
         prepare("line", floorsql::kLine, 6);
         prepare("stock", floorsql::kStock, 2);
         prepare("live", floorsql::kLive, 9);
+        prepare("invoice", floorsql::kInvoice, 1);
+        prepare("livereset", floorsql::kLiveReset, 1);
+        prepare("livestart", floorsql::kLiveStart, 2);
+        prepare("mark", floorsql::kMark, 3);
     }
     ~PostgresRingFloor() override { PQfinish(conn_); }
-    void ring(const QString &code, qint64 invoiceId) override
+    void ring(const QString &code, bool startsSale) override
     {
-        const std::string c = code.toStdString(), inv = std::to_string(invoiceId), qty = "10000";
+        const std::string c = code.toStdString(), qty = "10000";
         command(PQexec(conn_, "BEGIN"), PGRES_COMMAND_OK);
-        const char *findArgs[] = {c.c_str()};
-        PGresult *p = PQexecPrepared(conn_, "find", 1, findArgs, nullptr, nullptr, 0);
+        PGresult *p = exec("find", {c.c_str()});
         if (PQresultStatus(p) != PGRES_TUPLES_OK || PQntuples(p) != 1)
             throw std::runtime_error("no product");
         const std::string dept = PQgetvalue(p, 0, 2), price = PQgetvalue(p, 0, 5);
         const std::string rate = PQgetvalue(p, 0, 16)[0] == 't' ? "82500" : "0";
         PQclear(p);
-        const char *lineArgs[] = {inv.c_str(), c.c_str(), qty.c_str(), price.c_str(), dept.c_str(), rate.c_str()};
-        PGresult *l = PQexecPrepared(conn_, "line", 6, lineArgs, nullptr, nullptr, 0);
-        if (PQresultStatus(l) != PGRES_TUPLES_OK)
-            throw std::runtime_error(PQerrorMessage(conn_));
-        const std::string detail = PQgetvalue(l, 0, 0);
-        PQclear(l);
-        const char *stockArgs[] = {qty.c_str(), c.c_str()};
-        command(PQexecPrepared(conn_, "stock", 2, stockArgs, nullptr, nullptr, 0), PGRES_COMMAND_OK);
-        const char *liveArgs[] = {"7", "1", inv.c_str(), detail.c_str(), c.c_str(),
-                                  qty.c_str(), price.c_str(), rate.c_str(), dept.c_str()};
-        command(PQexecPrepared(conn_, "live", 9, liveArgs, nullptr, nullptr, 0), PGRES_COMMAND_OK);
+        if (startsSale) {
+            invoiceId_ = value(exec("invoice", {"7"}));
+            command(exec("livereset", {"7"}), PGRES_COMMAND_OK);
+            command(exec("livestart", {invoiceId_.c_str(), "7"}), PGRES_COMMAND_OK);
+        }
+        const std::string detail = value(exec("line", {invoiceId_.c_str(), c.c_str(), qty.c_str(), price.c_str(),
+                                                      dept.c_str(), rate.c_str()}));
+        command(exec("stock", {qty.c_str(), c.c_str()}), PGRES_COMMAND_OK);
+        command(exec("live", {"7", "1", invoiceId_.c_str(), detail.c_str(), c.c_str(), qty.c_str(), price.c_str(),
+                              rate.c_str(), dept.c_str()}),
+                PGRES_COMMAND_OK);
+        if (startsSale)
+            command(exec("mark", {"1", "Floor", invoiceId_.c_str()}), PGRES_COMMAND_OK);
         command(PQexec(conn_, "COMMIT"), PGRES_COMMAND_OK);
     }
 
@@ -194,6 +234,21 @@ private:
     void prepare(const char *name, const char *sql, int params)
     {
         command(PQprepare(conn_, name, floorsql::text(sql, true).c_str(), params, nullptr), PGRES_COMMAND_OK);
+    }
+    PGresult *exec(const char *name, std::initializer_list<const char *> args)
+    {
+        return PQexecPrepared(conn_, name, int(args.size()), std::data(args), nullptr, nullptr, 0);
+    }
+    // The one value of a statement's one row (a new key).
+    std::string value(PGresult *r)
+    {
+        if (PQresultStatus(r) != PGRES_TUPLES_OK || PQntuples(r) != 1) {
+            PQclear(r);
+            throw std::runtime_error(PQerrorMessage(conn_));
+        }
+        std::string v = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return v;
     }
     void command(PGresult *r, ExecStatusType expected)
     {
@@ -203,6 +258,7 @@ private:
             throw std::runtime_error(PQerrorMessage(conn_));
     }
     PGconn *conn_ = nullptr;
+    std::string invoiceId_;
 };
 
 } // namespace pos::bench

@@ -135,7 +135,11 @@ CounterBase::CounterBase(CounterFlavour flavour) : QWidget(nullptr), flavour_(st
     host.setWicBoxEnabled = [this](bool on) { chkWicMode->setEnabled(on); };
     host.readOnly = [this] { return readOnly_; };
     host.entryEnded = [this] { typeAheadKeys(); };
-    host.openSaleMark = [this](qint64 invoiceId) { return openSaleMark_ == invoiceId ? QString() : openSaleCounter(); };
+    // A new invoice (0) is always marked: the mark of "none" left by the
+    // sale before does not name it.
+    host.openSaleMark = [this](qint64 invoiceId) {
+        return invoiceId != 0 && openSaleMark_ == invoiceId ? QString() : openSaleCounter();
+    };
     host.openSaleMarked = [this](qint64 invoiceId) { openSaleMark_ = invoiceId; };
     engine_ = std::make_unique<ItemEntryEngine>(*this, std::move(host), flavour_.ownLineLabel);
 

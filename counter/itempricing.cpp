@@ -72,7 +72,7 @@ public:
             return false;
         }
         timer_.start();
-        WritePortString(QString::fromLatin1(DeviceFormats::scaleRequest(requestText())));
+        DeviceHost::sendScaleRequest(requestText());
         return true;
     }
 

@@ -11,7 +11,9 @@
 // 1. the scale: a product weighed on this station (Scale/UseScale) asks the
 //    scale for its weight and waits; the reply resumes the entry with the
 //    weight as the line's quantity; a silent scale or one that answers no
-//    weight rings nothing ("Scale not responding.");
+//    weight rings nothing ("Scale not responding."); a reply is read only
+//    at the end of its own wait: one that comes later is dropped before the
+//    next request, never taken as the next weighing's weight;
 // 2. the stock test (Registers/Sales);
 // 3. the WIC rule: in WIC mode only WIC-approved products (frmNotWic);
 // 4. the unit price: the embedded price (a code whose price digits are no

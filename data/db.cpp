@@ -1,7 +1,9 @@
 #include "db.h"
 #include "pgstatements.h"
 #include "schema.h"
+#include "storefile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -90,6 +92,14 @@ static void fail(QString *error, const QString &text)
         *error = text;
 }
 
+// A new store file that could not be made whole is not left behind.
+static void removeMadeFile(const QString &path)
+{
+    QFile::remove(path);
+    for (const char *journal : StoreFile::kJournals)
+        QFile::remove(path + journal);
+}
+
 bool Database::openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error)
 {
     close();
@@ -97,11 +107,24 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
     if (t.dialect == Dialect::SQLite) {
         QFileInfo fi(t.path);
         if (mustExist && !fi.isFile()) {
+            foundNothing_ = true;
             fail(error, QStringLiteral("No database file at %1").arg(t.path));
             return false;
         }
-        if (!mustExist && fi.exists()) {
-            fail(error, QStringLiteral("A file already exists at %1").arg(t.path));
+        if (mustExist) {
+            // Nothing is written to a file (no journal mode, no schema step)
+            // before it is known to be a store.
+            if (const QString why = StoreFile::problem(t.path); !why.isEmpty()) {
+                fail(error, why);
+                return false;
+            }
+            // It holds customers' names and balances and the cashiers'
+            // password keys: its owner's only, its journal too (SQLite
+            // gives the journal the rights of the file).
+            StoreFile::narrow(t.path, "the store database");
+            for (const char *journal : StoreFile::kJournals)
+                StoreFile::narrow(t.path + journal, "the store database's journal");
+        } else if (!StoreFile::createPrivate(t.path, error)) {
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name_);
@@ -111,6 +134,8 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
             fail(error, db.lastError().text());
             db = QSqlDatabase();
             close();
+            if (!mustExist)
+                removeMadeFile(t.path);
             return false;
         }
         // A misspelt quoted column must be an error, never a text literal.
@@ -137,6 +162,7 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
         db.setPassword(password); // else libpq looks in ~/.pgpass
     db.setConnectOptions("connect_timeout=10");
     if (!db.open()) {
+        foundNothing_ = true;
         // The driver's text names the server and user, never the password.
         QString msg = db.lastError().text();
         if (!password.isEmpty())
@@ -164,8 +190,10 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
 bool Database::open(const QString &pathSetting, const QString &password, QString *error)
 {
     newerSchema_ = false;
+    foundNothing_ = false;
     auto t = DbTarget::parse(pathSetting);
     if (!t) {
+        foundNothing_ = true;
         fail(error, QStringLiteral("Not a database path: %1").arg(pathSetting));
         return false;
     }
@@ -196,6 +224,8 @@ bool Database::create(const QString &pathSetting, const QString &password, QStri
     } catch (const DbError &e) {
         fail(error, e.text());
         close();
+        if (t->dialect == Dialect::SQLite)
+            removeMadeFile(t->path);
         return false;
     }
     return true;
@@ -309,22 +339,21 @@ int Database::execCount(const QString &sql, const QVariantList &params)
     return n;
 }
 
-qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
+QString Database::insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals)
 {
     // The text is built in one piece: a sale writes several rows a line.
     QString sql = QStringLiteral("INSERT INTO ") + quote(table);
-    QVariantList vals;
-    vals.reserve(qsizetype(row.size()));
+    vals->reserve(qsizetype(row.size()));
     if (row.empty()) {
         sql += QLatin1String(" DEFAULT VALUES");
     } else {
         sql.reserve(sql.size() + qsizetype(row.size()) * 24 + 16);
         sql += QLatin1String(" (");
         for (const auto &[c, v] : row) {
-            if (!vals.isEmpty())
+            if (!vals->isEmpty())
                 sql += QLatin1String(", ");
             appendQuoted(sql, c);
-            vals << v;
+            *vals << v;
         }
         sql += QLatin1String(") VALUES (?");
         for (size_t i = 1; i < row.size(); ++i)
@@ -333,6 +362,33 @@ qint64 Database::insert(const QString &table, const Row &row, const QString &idC
     }
     if (!idColumn.isEmpty())
         sql += " RETURNING " + quote(idColumn);
+    return sql;
+}
+
+void Database::execLater(const QString &sql, const QVariantList &params)
+{
+    if (pg_)
+        pg_->runLater(sql, params);
+    else
+        execCount(sql, params);
+}
+
+void Database::insertLater(const QString &table, const Row &row)
+{
+    QVariantList vals;
+    const QString sql = insertStatement(table, row, {}, &vals);
+    if (pg_)
+        pg_->runLater(sql, vals);
+    else if (vals.isEmpty())
+        exec(sql);
+    else
+        run(sql, vals).finish();
+}
+
+qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
+{
+    QVariantList vals;
+    const QString sql = insertStatement(table, row, idColumn, &vals);
     if (pg_) {
         const PgStatements::Rows rows = pg_->run(sql, vals);
         if (idColumn.isEmpty())

@@ -62,13 +62,21 @@ public:
     // Opens the store's database. An SQLite file must exist and hold this
     // program's schema, a server must accept the login; a database of an
     // older schema version is upgraded (see schema.h). On failure returns
-    // false and sets *error to a text without the password.
+    // false and sets *error to a text without the password. A file is
+    // judged before anything is written to it (storefile.h), and a store
+    // file that others may read is made its owner's only.
     bool open(const QString &pathSetting, const QString &password, QString *error = nullptr);
     // True when the last open() refused a database of a newer schema
     // version than this program knows.
     bool openFoundNewerSchema() const { return newerSchema_; }
+    // True when the last open() failed for want of a database: no file at
+    // the path (or no path at all), or no server that took the login.
+    // When it failed otherwise, a file or database is there that cannot
+    // be used, and the error text says why.
+    bool openFoundNothing() const { return foundNothing_; }
     // Creates a new database (SQLite file must not exist; a server database
-    // must be empty), with the full schema and the seed rows.
+    // must be empty), with the full schema and the seed rows. A new file is
+    // its owner's only from its first byte; one not made whole is removed.
     bool create(const QString &pathSetting, const QString &password, QString *error = nullptr);
     void close();
     bool isOpen() const;
@@ -90,6 +98,14 @@ public:
     int execCount(const QString &sql, const QVariantList &params = {});
     // Inserts one row; returns the new autonumber of idColumn (0 if none).
     qint64 insert(const QString &table, const Row &row, const QString &idColumn = {});
+    // A statement with values whose outcome the caller does not read, in
+    // the current transaction: on a server it goes with the transaction's
+    // next statement or its commit in one round trip, on SQLite it runs at
+    // once. Its failure throws DbError from that statement or the commit,
+    // and nothing of the transaction is stored. Outside a transaction it
+    // runs at once.
+    void execLater(const QString &sql, const QVariantList &params);
+    void insertLater(const QString &table, const Row &row);
 
     // "LOWER(col) = LOWER(?)": product codes, department names and cashier
     // identifiers compare without regard to case on both engines.
@@ -108,6 +124,8 @@ private:
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
     // Whether a statement creates, alters or drops a definition.
     static bool changesDefinitions(const QString &sql);
+    // The INSERT statement of a row and its values.
+    static QString insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals);
     // The kept statement of this text, executed with the values (SQLite).
     QSqlQuery &run(const QString &sql, const QVariantList &params);
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;
@@ -116,6 +134,7 @@ private:
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;
     bool newerSchema_ = false;
+    bool foundNothing_ = false;
 };
 
 // The program's one connection, as every screen knows it.

@@ -279,18 +279,22 @@ std::string PgStatements::numbered(const QString &sql)
     return out;
 }
 
-[[noreturn]] void PgStatements::fail(PGresult *r, const QString &sql)
+QString PgStatements::failureText(PGresult *r) const
 {
     QString why = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
-    if (r) {
+    if (r)
         if (const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE))
             why += QStringLiteral(" (%1)").arg(QString::fromLatin1(state));
-        PQclear(r);
-    }
     if (why.isEmpty())
         why = QStringLiteral("the server gave no answer");
-    failure_ = why;
-    throw DbError(why + " [" + sql + "]");
+    return why;
+}
+
+[[noreturn]] void PgStatements::fail(PGresult *r, const QString &sql)
+{
+    failure_ = failureText(r);
+    PQclear(r);
+    throw DbError(failure_ + " [" + sql + "]");
 }
 
 void PgStatements::forgetAll()
@@ -302,34 +306,219 @@ void PgStatements::forgetAll()
     PQclear(PQexec(conn_, "DEALLOCATE ALL"));
 }
 
-void PgStatements::openTransaction()
+PgStatements::Step PgStatements::command(const char *sql)
 {
-    beginPending_ = false;
-    PGresult *r = PQexec(conn_, "BEGIN");
-    if (!succeeded(r))
-        fail(r, QStringLiteral("BEGIN"));
-    PQclear(r);
+    Step s;
+    s.sql = QString::fromLatin1(sql);
+    return s;
 }
+
+PgStatements::Step PgStatements::stepFor(const QString &sql, const QVariantList &params)
+{
+    auto it = statements_.find(sql);
+    const bool isNew = it == statements_.end();
+    if (isNew) {
+        if (statements_.size() >= kKept) {
+            // The statements that wait may name kept ones: they go first.
+            if (!later_.empty())
+                openTransaction();
+            forgetAll();
+        } else if (!stale_.empty() && !beginPending_ && later_.empty() && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+            // Outside a transaction, which a name the server does not
+            // know would fail.
+            for (const std::string &name : stale_)
+                PQclear(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
+            stale_.clear();
+        }
+        it = statements_.emplace(sql, Kept{"brisquel_" + std::to_string(++next_), nullptr}).first;
+    }
+    Step s;
+    s.sql = sql;
+    s.name = it->second.name;
+    s.prepare = isNew;
+    s.values.reserve(size_t(params.size()));
+    for (const QVariant &p : params)
+        s.values.push_back(textOf(p));
+    return s;
+}
+
+std::vector<PGresult *> PgStatements::roundTrip(std::vector<Step> steps, std::vector<Step> *sent)
+{
+    sent->clear();
+    sent->reserve(later_.size() + steps.size() + 1);
+    if (std::exchange(beginPending_, false))
+        sent->push_back(command("BEGIN"));
+    for (Step &s : later_)
+        sent->push_back(std::move(s));
+    later_.clear();
+    for (Step &s : steps)
+        sent->push_back(std::move(s));
+
+    std::vector<PGresult *> answers;
+    bool ok = PQenterPipelineMode(conn_);
+    size_t expected = 0;
+    for (size_t i = 0; ok && i < sent->size(); ++i) {
+        const Step &s = (*sent)[i];
+        if (s.name.empty()) {
+            ok = PQsendQueryParams(conn_, s.sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ++expected;
+            continue;
+        }
+        if (s.prepare) {
+            ok = PQsendPrepare(conn_, s.name.c_str(), numbered(s.sql).c_str(), 0, nullptr);
+            ++expected;
+            if (!ok)
+                break;
+        }
+        std::vector<const char *> values;
+        values.reserve(s.values.size());
+        for (const std::optional<QByteArray> &v : s.values)
+            values.push_back(v ? v->constData() : nullptr);
+        ok = PQsendQueryPrepared(conn_, s.name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        ++expected;
+    }
+    std::vector<PGresult *> raw;
+    if (PQpipelineStatus(conn_) == PQ_PIPELINE_ON) {
+        PQpipelineSync(conn_);
+        // Each step's answer is followed by a null, the sync's ends them
+        // all; two nulls in a row mean the connection has nothing more to give.
+        for (int nulls = 0; nulls < 2;) {
+            PGresult *a = PQgetResult(conn_);
+            if (!a) {
+                ++nulls;
+                continue;
+            }
+            nulls = 0;
+            if (PQresultStatus(a) == PGRES_PIPELINE_SYNC) {
+                PQclear(a);
+                break;
+            }
+            raw.push_back(a);
+        }
+        PQexitPipelineMode(conn_);
+    }
+    if (!ok || raw.size() != expected) {
+        for (PGresult *a : raw)
+            PQclear(a);
+        // The new ones may not have been prepared.
+        for (const Step &s : *sent)
+            if (s.prepare)
+                statements_.erase(s.sql);
+        return answers;
+    }
+    // A failed preparing answers for its statement. After a failure the
+    // server did none of the steps that follow.
+    answers.reserve(sent->size());
+    size_t k = 0;
+    for (const Step &s : *sent) {
+        if (s.prepare) {
+            PGresult *prepared = raw[k++];
+            if (!succeeded(prepared)) {
+                PQclear(raw[k++]);
+                answers.push_back(prepared);
+                continue;
+            }
+            PQclear(prepared);
+        }
+        answers.push_back(raw[k++]);
+    }
+    return answers;
+}
+
+size_t PgStatements::firstFailed(const std::vector<PGresult *> &answers, size_t end)
+{
+    for (size_t i = 0; i < end; ++i)
+        if (!succeeded(answers[i]))
+            return i;
+    return end;
+}
+
+void PgStatements::letGo(const std::vector<Step> &sent, size_t from)
+{
+    // These were not done: each is prepared anew when next run (the
+    // schema may have changed); the server may hold it.
+    for (size_t j = from; j < sent.size(); ++j) {
+        auto it = statements_.find(sent[j].sql);
+        if (!sent[j].name.empty() && it != statements_.end() && it->second.name == sent[j].name) {
+            stale_.push_back(sent[j].name);
+            statements_.erase(it);
+        }
+    }
+}
+
+PGresult *PgStatements::runAll(std::vector<Step> steps)
+{
+    std::vector<Step> sent;
+    std::vector<PGresult *> answers = roundTrip(std::move(steps), &sent);
+    if (answers.empty())
+        fail(nullptr, sent.empty() ? QString() : sent.back().sql);
+    const size_t bad = firstFailed(answers, answers.size());
+    PGresult *kept = answers[bad < answers.size() ? bad : answers.size() - 1];
+    for (PGresult *a : answers)
+        if (a != kept)
+            PQclear(a);
+    if (bad < answers.size()) {
+        letGo(sent, bad);
+        fail(kept, sent[bad].sql);
+    }
+    return kept;
+}
+
+void PgStatements::dropLater()
+{
+    for (const Step &s : later_)
+        if (s.prepare)
+            statements_.erase(s.sql);
+    later_.clear();
+}
+
+void PgStatements::openTransaction() { PQclear(runAll({})); }
 
 void PgStatements::begin()
 {
     beginPending_ = true;
+    dropLater();
     failure_.clear();
 }
 
 bool PgStatements::commit()
 {
-    if (beginPending_ || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
+    if (later_.empty() && (beginPending_ || PQtransactionStatus(conn_) == PQTRANS_IDLE)) {
         beginPending_ = false; // nothing ran in it
         return true;
     }
-    PGresult *r = PQexec(conn_, "COMMIT");
+    PGresult *r = nullptr;
+    if (later_.empty()) {
+        r = PQexec(conn_, "COMMIT");
+    } else {
+        // The statements that wait and the COMMIT, in one round trip.
+        std::vector<Step> steps;
+        steps.push_back(command("COMMIT"));
+        std::vector<Step> sent;
+        std::vector<PGresult *> answers = roundTrip(std::move(steps), &sent);
+        const size_t bad = answers.empty() ? 0 : firstFailed(answers, answers.size() - 1);
+        if (!answers.empty() && bad < answers.size() - 1) {
+            letGo(sent, bad);
+            failure_ = failureText(answers[bad]) + " [" + sent[bad].sql + "]";
+            for (PGresult *a : answers)
+                PQclear(a);
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                PQclear(PQexec(conn_, "ROLLBACK"));
+            return false;
+        }
+        if (!answers.empty()) {
+            r = answers.back();
+            answers.pop_back();
+        }
+        for (PGresult *a : answers)
+            PQclear(a);
+    }
     // A failed transaction's COMMIT rolls it back.
     const bool done = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "COMMIT") == 0;
     if (!done)
         failure_ = PQresultStatus(r) == PGRES_COMMAND_OK
             ? QStringLiteral("a statement of the transaction failed, so nothing of it was stored")
-            : QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_)).trimmed();
+            : failureText(r);
     PQclear(r);
     if (!done && PQtransactionStatus(conn_) != PQTRANS_IDLE)
         PQclear(PQexec(conn_, "ROLLBACK"));
@@ -338,6 +527,7 @@ bool PgStatements::commit()
 
 bool PgStatements::rollback()
 {
+    dropLater();
     if (beginPending_ || PQtransactionStatus(conn_) == PQTRANS_IDLE) {
         beginPending_ = false;
         return true;
@@ -348,61 +538,10 @@ bool PgStatements::rollback()
     return done;
 }
 
-PGresult *PgStatements::execute(const QString &sql, const Kept &kept, bool isNew,
-                                const std::vector<const char *> &values)
-{
-    const int n = int(values.size());
-    if (!isNew && !beginPending_)
-        return PQexecPrepared(conn_, kept.name.c_str(), n, values.data(), nullptr, nullptr, 0);
-    // BEGIN, the statement's preparing and its run, in one round trip.
-    const bool begin = std::exchange(beginPending_, false);
-    if (!PQenterPipelineMode(conn_))
-        return nullptr;
-    const std::string text = isNew ? numbered(sql) : std::string();
-    const bool sent = (!begin || PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0))
-        && (!isNew || PQsendPrepare(conn_, kept.name.c_str(), text.c_str(), 0, nullptr))
-        && PQsendQueryPrepared(conn_, kept.name.c_str(), n, values.data(), nullptr, nullptr, 0);
-    PQpipelineSync(conn_);
-    // Each step's answer is followed by a null, the sync's ends them all;
-    // two nulls in a row mean the connection has nothing more to give.
-    std::vector<PGresult *> answers;
-    for (int nulls = 0; nulls < 2;) {
-        PGresult *a = PQgetResult(conn_);
-        if (!a) {
-            ++nulls;
-            continue;
-        }
-        nulls = 0;
-        if (PQresultStatus(a) == PGRES_PIPELINE_SYNC) {
-            PQclear(a);
-            break;
-        }
-        answers.push_back(a);
-    }
-    PQexitPipelineMode(conn_);
-    const size_t steps = size_t(begin) + size_t(isNew) + 1;
-    if (!sent || answers.size() != steps) {
-        for (PGresult *a : answers)
-            PQclear(a);
-        return nullptr;
-    }
-    // The first step that failed answers for the run; those after it
-    // were not done.
-    for (size_t i = 0; i + 1 < steps; ++i)
-        if (!succeeded(answers[i])) {
-            for (size_t j = i + 1; j < steps; ++j)
-                PQclear(answers[j]);
-            return answers[i];
-        } else {
-            PQclear(answers[i]);
-        }
-    return answers.back();
-}
-
 PgStatements::Rows PgStatements::run(const QString &sql, const QVariantList &params)
 {
     if (params.isEmpty()) {
-        if (beginPending_)
+        if (beginPending_ || !later_.empty())
             openTransaction();
         PGresult *r = PQexec(conn_, sql.toUtf8().constData());
         if (!succeeded(r))
@@ -411,39 +550,36 @@ PgStatements::Rows PgStatements::run(const QString &sql, const QVariantList &par
             forgetAll();
         return Rows(r, std::make_shared<const Shape>(r));
     }
-    auto it = statements_.find(sql);
-    const bool isNew = it == statements_.end();
-    if (isNew) {
-        if (statements_.size() >= kKept) {
-            forgetAll();
-        } else if (!stale_.empty() && !beginPending_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-            // Outside a transaction, which a name the server does not
-            // know would fail.
-            for (const std::string &name : stale_)
-                PQclear(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
-            stale_.clear();
+    Step step = stepFor(sql, params);
+    PGresult *r = nullptr;
+    if (!step.prepare && !beginPending_ && later_.empty()) {
+        std::vector<const char *> values;
+        values.reserve(step.values.size());
+        for (const std::optional<QByteArray> &v : step.values)
+            values.push_back(v ? v->constData() : nullptr);
+        r = PQexecPrepared(conn_, step.name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        if (!succeeded(r)) {
+            letGo({step}, 0);
+            fail(r, sql);
         }
-        it = statements_.emplace(sql, Kept{"brisquel_" + std::to_string(++next_), nullptr}).first;
+    } else {
+        std::vector<Step> steps;
+        steps.push_back(std::move(step));
+        r = runAll(std::move(steps));
     }
-    std::vector<QByteArray> texts(size_t(params.size()));
-    std::vector<const char *> values(size_t(params.size()), nullptr);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        if (std::optional<QByteArray> t = textOf(params[i])) {
-            texts[size_t(i)] = std::move(*t);
-            values[size_t(i)] = texts[size_t(i)].constData();
-        }
-    PGresult *r = execute(sql, it->second, isNew, values);
-    if (!succeeded(r)) {
-        // Prepared anew next time (the schema may have changed); the
-        // server may hold it.
-        stale_.push_back(it->second.name);
-        statements_.erase(it);
-        fail(r, sql);
-    }
-    Kept &kept = it->second;
+    Kept &kept = statements_.find(sql)->second;
     if (!kept.shape)
         kept.shape = std::make_shared<const Shape>(r);
     return Rows(r, kept.shape);
+}
+
+void PgStatements::runLater(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty() || (!beginPending_ && PQtransactionStatus(conn_) == PQTRANS_IDLE)) {
+        run(sql, params);
+        return;
+    }
+    later_.push_back(stepFor(sql, params));
 }
 
 QSqlQuery PgStatements::exec(const QString &sql, const QVariantList &params)

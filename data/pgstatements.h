@@ -12,7 +12,10 @@
 //
 // A transaction is opened with the first statement that runs in it, in the
 // same round trip (as a new statement is prepared in the round trip that
-// first runs it); a transaction in which nothing ran sends nothing.
+// first runs it); a transaction in which nothing ran sends nothing. A
+// statement of a transaction whose result the caller does not read
+// (runLater) waits for the next statement or the commit and goes to the
+// server in the same round trip, in the order they were asked for.
 //
 // Results are read whole (another statement may run while the caller
 // reads one), with the values typed as the Qt driver types them: BOOLEAN a
@@ -28,6 +31,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +71,11 @@ public:
     Rows run(const QString &sql, const QVariantList &params);
     // The same, as a query to read row by row.
     QSqlQuery exec(const QString &sql, const QVariantList &params);
+    // Runs a statement with values whose result nobody reads: in a
+    // transaction it is sent with the next statement or the commit, and a
+    // failure of it fails that statement (DbError) or the commit, so that
+    // nothing of the transaction is stored; outside one it runs at once.
+    void runLater(const QString &sql, const QVariantList &params);
 
     // The transaction: begin() opens it with the next statement; commit()
     // is false when it failed (a statement of it failed, or the commit
@@ -85,14 +94,40 @@ private:
         std::string name;                   // the server's
         std::shared_ptr<const Shape> shape; // from its first result
     };
-    // The result of the kept statement (prepared first when it is new, in
-    // the same round trip) with the values; nullptr or a failed result
-    // when it failed.
-    PGresult *execute(const QString &sql, const Kept &kept, bool isNew, const std::vector<const char *> &values);
-    // Sends the BEGIN a transaction is waiting for.
+    // One statement of a round trip: a kept statement with its values
+    // (prepared first when it is new), or a command without values (BEGIN,
+    // COMMIT) when it has no name.
+    struct Step {
+        QString sql;
+        std::string name;
+        bool prepare = false;
+        std::vector<std::optional<QByteArray>> values;
+    };
+    // The step of the kept statement of this text (kept now when new).
+    Step stepFor(const QString &sql, const QVariantList &params);
+    static Step command(const char *sql);
+    // The transaction's BEGIN when it waits, the statements that wait,
+    // then the steps, in one round trip; *sent is the whole list. One
+    // answer per step of it (a new statement's failed preparing answers
+    // for it), empty when the connection failed; after a failed step the
+    // server does none of those that follow.
+    std::vector<PGresult *> roundTrip(std::vector<Step> steps, std::vector<Step> *sent);
+    // The same, for the answer of the last step; throws DbError with the
+    // first failed one.
+    PGresult *runAll(std::vector<Step> steps);
+    static size_t firstFailed(const std::vector<PGresult *> &answers, size_t end);
+    // The steps from `from` on were not done: each is prepared anew when
+    // next run.
+    void letGo(const std::vector<Step> &sent, size_t from);
+    // The statements that wait are dropped: nothing of them was sent.
+    void dropLater();
+    // Sends the BEGIN a transaction is waiting for, with the statements
+    // that wait.
     void openTransaction();
     // Every kept statement is prepared anew when next run.
     void forgetAll();
+    // The result's message (the connection's when there is none).
+    QString failureText(PGresult *r) const;
     // Throws DbError with the result's message (and clears the result).
     [[noreturn]] void fail(PGresult *r, const QString &sql);
 
@@ -100,6 +135,7 @@ private:
     const QSqlDriver *driver_;
     std::unordered_map<QString, Kept> statements_;
     std::vector<std::string> stale_; // prepared on the server, no longer kept here
+    std::vector<Step> later_;        // runLater's, not sent yet
     unsigned long next_ = 0;
     bool beginPending_ = false;
     QString failure_;

@@ -2,12 +2,15 @@
 // Backing up the store's database while the program runs.
 // - An SQLite file is copied consistently with SQLite's VACUUM INTO (a
 //   snapshot in one read transaction, so writes of other stations during
-//   the copy neither corrupt nor tear it). The copy is written beside the
-//   destination first and then put in its place, so an existing backup is
-//   replaced only by a complete one.
+//   the copy neither corrupt nor tear it).
 // - A PostgreSQL server database is written by pg_dump in its custom
-//   format (restore with pg_restore). The password goes to pg_dump through
-//   its environment, never on the command line.
+//   format (restore with pg_restore). The password goes to pg_dump in a
+//   password file of its own (PGPASSFILE) in a folder only this user may
+//   enter, removed when pg_dump has ended; never on the command line or
+//   in its environment.
+// Either copy is written beside the destination first and then put in its
+// place, so an existing backup is replaced only by a complete one; a
+// backup is readable by its owner only.
 #include <QDate>
 #include <QString>
 #include <optional>

@@ -2,6 +2,20 @@
 
 namespace pos::DeviceFormats {
 
+namespace {
+// Whether the code part of a reading (after the prefix) holds a byte no
+// scanner sends.
+bool garbledCode(QByteArrayView frame)
+{
+    if (frame.size() <= kScanPrefixLength)
+        return false;
+    for (char c : frame.sliced(kScanPrefixLength))
+        if (!isScanCodeByte(c))
+            return true;
+    return false;
+}
+} // namespace
+
 ScanCut cutScannerReading(const QByteArray &reading)
 {
     ScanCut out;
@@ -10,18 +24,23 @@ ScanCut cutScannerReading(const QByteArray &reading)
         qsizetype end = at;
         while (end < reading.size() && !isScanTerminator(reading[end]))
             ++end;
+        const QByteArrayView frame = QByteArrayView(reading).sliced(at, end - at); // without the closing byte
+        if (garbledCode(frame)) {
+            out.garbled = true;
+            ++out.brokenReadings;
+            break;
+        }
         if (end == reading.size()) {
-            if (reading.size() - at >= kScanPrefixLength)
+            if (frame.size() >= kScanPrefixLength)
                 ++out.brokenReadings;
             break;
         }
-        const QByteArray frame = reading.mid(at, end - at); // without the closing byte
         at = end + 1;
         if (reading[end] == '\r' && at < reading.size() && reading[at] == '\n')
             ++at; // CR LF: one end
-        if (frame.size() + 1 < kScanPrefixLength) // fewer than three characters in all
+        if (frame.size() <= kScanPrefixLength) // the prefix or less: no code
             continue;
-        const QString code = QString::fromLatin1(frame.mid(kScanPrefixLength)).trimmed();
+        const QString code = QString::fromLatin1(frame.sliced(kScanPrefixLength)).trimmed();
         if (!code.isEmpty())
             out.codes << code;
     }

@@ -5,7 +5,9 @@
 // content is not looked at), the code, and one closing byte: CR, LF, ETX
 // (byte 3) or Tab, whichever the scanner is set up to send; CR LF counts
 // as one end. Several readings may arrive in one read; each is cut out on
-// its own.
+// its own. A code is printable ASCII: a reading whose code holds any other
+// byte (a control byte, a byte above 126) is garbled, line noise and not a
+// scan.
 //
 // Scale: the request is the request text (ComOut/Output, "Z") and a
 // carriage return. The reply repeats as many leading characters as the
@@ -29,14 +31,20 @@ inline constexpr int kScaleDigits = 4;      // the weight in hundredths, 00.00 t
 // Whether a byte ends a scanner reading.
 constexpr bool isScanTerminator(char c) { return c == '\r' || c == '\n' || c == '\x03' || c == '\t'; }
 
+// Whether a scanner sends the byte within a code.
+constexpr bool isScanCodeByte(char c) { return c >= 0x20 && c <= 0x7e; }
+
 struct ScanCut {
     QStringList codes;      // complete readings' codes, in the order they came
     int brokenReadings = 0; // unterminated or garbled readings of 3 or more characters
+    bool garbled = false;   // a garbled reading came: its code and all that followed it are dropped
 };
 // Cuts the codes out of what one poll read. A reading is complete when it
 // ends in a closing byte (a line feed right after a carriage return belongs
 // to it); an unterminated rest is a broken reading, one of fewer than three
-// characters is ignored. A reading of exactly the prefix gives no code.
+// characters is ignored. A reading of exactly the prefix gives no code. A
+// garbled reading is one broken reading and ends the cut: what came after
+// it in the same read is the same noise.
 ScanCut cutScannerReading(const QByteArray &reading);
 
 // The request the scale is sent.

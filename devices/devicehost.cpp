@@ -19,7 +19,8 @@ namespace {
 constexpr int kPollMs = 500;
 constexpr int kScaleReplyMs = 1000;
 // A reading whose closing byte has not come this long after its last byte
-// is broken (a scanner sends a reading's bytes back to back).
+// is broken (a scanner sends a reading's bytes back to back); line noise
+// lasts until the line has been quiet this long.
 constexpr int kReadingGapMs = 100;
 
 struct Host {
@@ -30,6 +31,7 @@ struct Host {
     QTimer *scaleReply = nullptr;
     QTimer *readingGap = nullptr;
     QByteArray unclosed;        // a reading whose closing byte has not come yet
+    bool noise = false;         // a garbled reading came: bytes are dropped until the line is quiet
     QStringList toDeliver;      // codes read, not yet handed to the target
     bool reading = false;       // guards the read against re-entry
     bool delivering = false;
@@ -40,7 +42,7 @@ struct Host {
 
 void onScaleReply();
 void readScanner();
-void brokenReading();
+void lineQuiet();
 
 Host &host()
 {
@@ -56,7 +58,7 @@ Host &host()
         h.readingGap = new QTimer(QCoreApplication::instance());
         h.readingGap->setSingleShot(true);
         h.readingGap->setInterval(kReadingGapMs);
-        QObject::connect(h.readingGap, &QTimer::timeout, [] { brokenReading(); });
+        QObject::connect(h.readingGap, &QTimer::timeout, [] { lineQuiet(); });
     }
     return h;
 }
@@ -86,8 +88,16 @@ void deliverRead()
     h.delivering = false;
 }
 
+void tellBrokenReading()
+{
+    Sound::play("badscan.wav");
+    statusNotice("The scanner sent an incomplete reading; please scan the item again.");
+}
+
 // The scanner's bytes as they arrive: every closed reading is cut into its
-// code; an unclosed rest waits for the bytes that close it.
+// code; an unclosed rest waits for the bytes that close it. A garbled
+// reading is line noise: it is told once, and the bytes that follow it are
+// dropped until the line has been quiet for a while.
 void readScanner()
 {
     Host &h = host();
@@ -98,42 +108,57 @@ void readScanner()
     h.reading = false;
     if (got.isEmpty())
         return;
+    if (h.noise) {
+        h.readingGap->start();
+        return;
+    }
     h.unclosed += got;
     qsizetype end = h.unclosed.size();
     while (end > 0 && !DeviceFormats::isScanTerminator(h.unclosed[end - 1]))
         --end;
-    const QByteArray closed = h.unclosed.left(end);
+    const auto cut = DeviceFormats::cutScannerReading(h.unclosed.left(end));
     h.unclosed.remove(0, end);
-    if (h.unclosed.isEmpty())
-        h.readingGap->stop();
-    else
-        h.readingGap->start();
-    if (closed.isEmpty())
-        return;
-    const auto cut = DeviceFormats::cutScannerReading(closed);
     h.toDeliver += cut.codes;
     if (!cut.codes.isEmpty())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &deliverRead, Qt::QueuedConnection);
+    if (cut.garbled || DeviceFormats::cutScannerReading(h.unclosed).garbled) {
+        h.noise = true;
+        h.unclosed.clear();
+        tellBrokenReading();
+    }
+    if (h.unclosed.isEmpty() && !h.noise)
+        h.readingGap->stop();
+    else
+        h.readingGap->start();
 }
 
-void brokenReading()
+// The line has been quiet since its last byte: a reading still unclosed is
+// broken, and line noise is over.
+void lineQuiet()
 {
     Host &h = host();
-    const auto cut = DeviceFormats::cutScannerReading(h.unclosed);
+    const bool broken = !h.noise && DeviceFormats::cutScannerReading(h.unclosed).brokenReadings > 0;
     h.unclosed.clear();
-    if (cut.brokenReadings > 0) {
-        Sound::play("badscan.wav");
-        statusNotice("The scanner sent an incomplete reading; please scan the item again.");
-    }
+    h.noise = false;
+    if (broken)
+        tellBrokenReading();
+}
+
+// Forgets a reading begun on the port that is being closed.
+void forgetReading()
+{
+    Host &h = host();
+    h.unclosed.clear();
+    h.noise = false;
+    if (h.readingGap)
+        h.readingGap->stop();
 }
 
 // Opens the layer's port for the scanner and reads it as its bytes arrive
 // (while the poll's switch is on).
 bool openScannerPort(const QString &portName, const QString &lineSettings, bool quiet)
 {
-    Host &h = host();
-    h.unclosed.clear();
-    h.readingGap->stop();
+    forgetReading();
     if (!OpenCommPort(portName, lineSettings, quiet))
         return false;
     QObject::connect(CommPort(), &QIODevice::readyRead, CommPort(), [] {
@@ -247,6 +272,13 @@ void pollScannerOnce()
     deliverRead();
 }
 
+bool sendScaleRequest(const QString &requestText)
+{
+    DiscardPortInput();
+    const QByteArray request = DeviceFormats::scaleRequest(requestText);
+    return WritePortString(QString::fromLatin1(request)) == request.size();
+}
+
 void testScale(const QString &portName, const QString &lineSettings, const QString &requestText)
 {
     Host &h = host();
@@ -261,8 +293,7 @@ void testScale(const QString &portName, const QString &lineSettings, const QStri
     }
     h.scaleRequest = requestText;
     emit Events::instance().scaleStarted();
-    const QByteArray request = DeviceFormats::scaleRequest(requestText);
-    if (WritePortString(QString::fromLatin1(request)) != request.size()) {
+    if (!sendScaleRequest(requestText)) {
         qWarning("devices: the scale request was not sent completely");
         resumeScanner();
         return;
@@ -279,9 +310,7 @@ void stopDevices()
     if (h.scaleReply)
         h.scaleReply->stop();
     ClosePort();
-    if (h.readingGap)
-        h.readingGap->stop();
-    h.unclosed.clear();
+    forgetReading();
     // The next start names its port again (or the station's setting does).
     h.scannerPort.clear();
     h.scannerSettings.clear();

@@ -9,7 +9,9 @@
 // the switch (the counters turn it off while they weigh) and the
 // indicator's heartbeat. A code that no target takes plays the failed-scan
 // sound and is reported through the status notice; so does a reading whose
-// closing byte does not come.
+// closing byte does not come, and line noise (a reading holding bytes no
+// scanner sends): that is told once for the whole burst, whose bytes are
+// all dropped until the line has been quiet for a moment.
 #include "statusnotice.h"
 
 #include <QObject>
@@ -53,6 +55,12 @@ QString lastScannedCode();
 // Where the host tells the cashier what went wrong (statusnotice.h).
 using pos::setStatusNotice;
 using pos::statusNotice;
+
+// Asks the scale on the layer's open port for a weight. What waits on the
+// port is dropped first: a reply that came after an earlier weighing gave
+// up on it answers no request, and is never read as this one's. True when
+// the whole request was written.
+bool sendScaleRequest(const QString &requestText);
 
 // The setup screen's scale test: closes the layer's port, opens the scale
 // port, sends the request, and 1000 ms later reads the reply

@@ -207,6 +207,12 @@ void FlushPort()
         port()->flush();
 }
 
+void DiscardPortInput()
+{
+    if (CommPortIsOpen())
+        port()->clear(QSerialPort::Input);
+}
+
 bool ClosePort()
 {
     if (!port())

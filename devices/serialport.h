@@ -29,6 +29,9 @@ QByteArray ReadPortWaiting();
 QSerialPort *CommPort();
 // Sends what is still buffered for output; received bytes are kept.
 void FlushPort();
+// Drops what has arrived on the port and not been read, what the system
+// holds for it included: an answer to an earlier request that came late.
+void DiscardPortInput();
 // True when a port was open and is closed now, or none was open.
 bool ClosePort();
 // The device path a port name stands for: "COM3:"/"com3" -> /dev/ttyS2,

@@ -41,6 +41,8 @@ std::optional<Product> findProduct(const QString &code)
 
 LineWritten writeSaleLine(const LineToWrite &l)
 {
+    // What needs no answer goes to a server with the next statement that
+    // does (the new keys) or with the commit: a line is two round trips.
     Database &db = gConn();
     Transaction tx(db);
     LineWritten out;
@@ -53,27 +55,27 @@ LineWritten writeSaleLine(const LineToWrite &l)
                                    {"OrderTime", time}, {"CustomerID", l.customerId.toLongLong()}},
                                   "InvoiceID");
     else if (l.writeHeader)
-        db.execCount(R"(UPDATE "Invoices" SET "CashierID" = ?, "OrderDate" = ?, "OrderTime" = ?, "Type" = ?
+        db.execLater(R"(UPDATE "Invoices" SET "CashierID" = ?, "OrderDate" = ?, "OrderTime" = ?, "Type" = ?
                         WHERE "InvoiceID" = ?)",
                      {l.cashierId, date, time, QStringLiteral("Sales"), out.invoiceId});
     if (l.startsSale) {
-        db.execCount(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {l.cashierId});
-        db.insert("LiveCashierData", {{"OtherDescription", QString::number(out.invoiceId)},
-                                      {"OrderTime", time}, {"OrderDate", date}, {"CashierID", l.cashierId}});
+        db.execLater(R"(DELETE FROM "LiveCashierData" WHERE "CashierID" = ?)", {l.cashierId});
+        db.insertLater("LiveCashierData", {{"OtherDescription", QString::number(out.invoiceId)},
+                                           {"OrderTime", time}, {"OrderDate", date}, {"CashierID", l.cashierId}});
     }
+    db.execLater(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
+                 {l.qty.toDb(), l.productCode});
     out.detailId = db.insert("InvoiceDetails",
                              {{"OrderID", out.invoiceId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
                               {"UnitPrice", l.unitPrice.toDb()}, {"DeptID", l.dept}, {"tax", l.taxRate.toDb()},
                               {"ReturnItem", l.linked}},
                              "InvoiceDetailID");
-    db.execCount(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
-                 {l.qty.toDb(), l.productCode});
-    db.insert("LiveCashierData",
-              {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", out.invoiceId},
-               {"DetailID", out.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
-               {"UnitPrice", l.unitPrice.toDb()}, {"tax", l.taxRate.toDb()}, {"DeptID", l.dept},
-               {"CustomerID", l.customerId}, {"OrderDate", date}, {"OrderTime", time}, {"Item", true},
-               {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
+    db.insertLater("LiveCashierData",
+                   {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", out.invoiceId},
+                    {"DetailID", out.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
+                    {"UnitPrice", l.unitPrice.toDb()}, {"tax", l.taxRate.toDb()}, {"DeptID", l.dept},
+                    {"CustomerID", l.customerId}, {"OrderDate", date}, {"OrderTime", time}, {"Item", true},
+                    {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
     if (!l.openOn.isEmpty())
         markOpenSale(l.registerNumber, l.openOn, out.invoiceId);
     tx.commit();
@@ -83,11 +85,11 @@ LineWritten writeSaleLine(const LineToWrite &l)
 void markOpenSale(const QString &registerNumber, const QString &counter, qint64 invoiceId)
 {
     if (invoiceId <= 0)
-        gConn().execCount(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ?)", {registerNumber, counter});
+        gConn().execLater(R"(DELETE FROM "OpenSales" WHERE "POSNumber" = ? AND "Counter" = ?)", {registerNumber, counter});
     else
-        gConn().execCount(R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (?, ?, ?)
+        gConn().execLater(R"(INSERT INTO "OpenSales" ("POSNumber", "Counter", "InvoiceID") VALUES (?, ?, ?)
                         ON CONFLICT ("POSNumber", "Counter") DO UPDATE SET "InvoiceID" = excluded."InvoiceID")",
-                     {registerNumber, counter, invoiceId});
+                          {registerNumber, counter, invoiceId});
 }
 
 void rewriteSaleLine(qint64 detailId, qint64 invoiceId, const QString &cashierId, Quantity qty, Money unitPrice)

@@ -70,7 +70,8 @@ LineWritten writeSaleLine(const LineToWrite &line);
 // again was left by a crash (holdSalesLeftOpen, holdsale.h). A sale's first
 // line writes the mark in its own transaction (LineToWrite::openOn); the
 // counter changes it when it shows another invoice or none. Runs in the
-// caller's transaction when there is one; throws DbError.
+// caller's transaction when there is one (and fails it when it fails);
+// throws DbError.
 void markOpenSale(const QString &registerNumber, const QString &counter, qint64 invoiceId);
 
 // A confirmed quantity or price change of a line: Qty and UnitPrice of its

@@ -1,7 +1,10 @@
 #include "settings.h"
 
+#include "storefile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -173,12 +176,23 @@ std::unique_ptr<QSettings> &store()
             dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/brisquelpos";
         QDir().mkpath(dir);
         QString path = dir + "/POS.ini";
+        // The file holds the database password: only its owner reads it.
+        StoreFile::narrow(path, "the station settings");
         s = std::make_unique<QSettings>(path, iniFormat());
     }
     return s;
 }
 
 QString k(const QString &section, const QString &key) { return section + '/' + key; }
+
+// A new file is made its owner's before its first byte; the writes that
+// follow replace it by a file with its rights.
+void sync()
+{
+    if (!QFileInfo::exists(store()->fileName()))
+        StoreFile::createPrivate(store()->fileName());
+    store()->sync();
+}
 }
 
 QString get(const QString &section, const QString &key, const QString &def)
@@ -189,15 +203,13 @@ QString get(const QString &section, const QString &key, const QString &def)
 void set(const QString &section, const QString &key, const QString &value)
 {
     store()->setValue(k(section, key), value);
-    store()->sync();
-    // The file holds the database password: only its owner reads it.
-    QFile::setPermissions(store()->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    sync();
 }
 
 void remove(const QString &section, const QString &key)
 {
     store()->remove(k(section, key));
-    store()->sync();
+    sync();
 }
 
 bool isTrue(const QString &section, const QString &key)

@@ -1,7 +1,9 @@
 #pragma once
 // The station's settings: text values by section and key under the
 // application name "POS", in an INI file in the user's config folder
-// (BRISQUELPOS_CONFIG_DIR names another folder; the tests use that).
+// (BRISQUELPOS_CONFIG_DIR names another folder; the tests use that). The
+// file holds the database password: only its owner may read it, from its
+// first byte, and an older one that others could read is narrowed.
 // Switches are the texts "True" and "False"; a missing value reads as the
 // default the caller gives (empty text when none).
 //

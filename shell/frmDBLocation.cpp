@@ -70,7 +70,9 @@ frmDBLocation::frmDBLocation(QWidget *parent) : QDialog(parent)
 
 bool frmDBLocation::fromMenu() const { return lblFromMenu->text() == "True"; }
 
-bool frmDBLocation::notFoundMode() const { return !lblInfo->isHidden() && lblInfo->text() == kNotFound; }
+// Opened by the start because the database could not be opened: the
+// notice tells why (kNotFound, or what is wrong with the file).
+bool frmDBLocation::notFoundMode() const { return !lblInfo->isHidden() && !fromMenu(); }
 
 void frmDBLocation::showEvent(QShowEvent *e)
 {

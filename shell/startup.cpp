@@ -87,8 +87,9 @@ StartResult Main(const QStringList &arguments)
         qWarning("database not opened: %s", qPrintable(why));
         frmDBLocation dlg;
         if (!dlg.txtPath->text().isEmpty()) {
-            // A database too new for this program is there all right: say what is wrong with it.
-            dlg.lblInfo->setText(gConn().openFoundNewerSchema() ? why : frmDBLocation::kNotFound);
+            // A file or database that is there but cannot be used (not a
+            // store, read-only, too new for this program) is told as it is.
+            dlg.lblInfo->setText(gConn().openFoundNothing() ? frmDBLocation::kNotFound : why);
             dlg.lblInfo->show();
         }
         dlg.exec();

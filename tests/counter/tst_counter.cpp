@@ -116,6 +116,7 @@ private slots:
     void saleOfSeveralItemsKeepsOneInvoice();
     void refusalsWriteNothing();
     void failedWriteLeavesNothing();
+    void nextSaleIsMarkedWithItsFirstLine();
     void checkThatWaitsRingsOnResume();
     void keysOfTheShell();
     void refusedScreenLeavesCounterUsable();
@@ -420,6 +421,38 @@ void TestCounter::failedWriteLeavesNothing()
     QCOMPARE(count("LiveCashierData"), 2);
     QCOMPARE(onHand("0123456"), 5);
     QCOMPARE(pole.size(), 1);
+}
+
+void TestCounter::nextSaleIsMarkedWithItsFirstLine()
+{
+    // A sale is finished (a return brings it to zero), and the next sale's
+    // first line cannot write the register's open-sale mark: the line is
+    // not stored either, so a crash can never leave an unmarked sale.
+    Fixture f;
+    setUpStore();
+    CounterBase *c = makeCounter(false);
+    type(c, "4011");
+    c->findChild<QCheckBox *>("chkReturn")->setChecked(true);
+    type(c, "4011");
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(opened.back(), QString("finish"));
+    QCOMPARE(count("OpenSales"), 0);
+    gConn().exec(R"(CREATE TRIGGER "fail_mark" BEFORE INSERT ON "OpenSales"
+                    BEGIN SELECT RAISE(ABORT, 'disk full'); END)");
+    type(c, "0123456");
+    QVERIFY(!f.shown.empty());
+    QCOMPARE(f.shown.back().title, QString("Failed..."));
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(count("Invoices"), 1);
+    QCOMPARE(count("InvoiceDetails"), 2);
+    QCOMPARE(onHand("0123456"), 5);
+
+    // Once the mark can be written, the line and its mark are stored.
+    gConn().exec(R"(DROP TRIGGER "fail_mark")");
+    QTest::keyClick(box(c, "txtPLU"), Qt::Key_Return);
+    const qint64 id = c->invoiceNumber().toLongLong();
+    QCOMPARE(count("Invoices"), 2);
+    QCOMPARE(count("OpenSales", R"("POSNumber" = '2' AND "Counter" = 'Keyboard' AND "InvoiceID" = ?)", {id}), 1);
 }
 
 void TestCounter::checkThatWaitsRingsOnResume()

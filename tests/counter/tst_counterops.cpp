@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableView>
 #include <QtTest>
 
@@ -118,6 +119,24 @@ void answerOverride(const QString &password)
     });
 }
 
+// The station weighs its scale products on the scale at that device,
+// asked with "Z".
+void weighOn(const test::Pty &scale)
+{
+    Settings::set("Scale", "UseScale", "True");
+    Settings::set("ComPort", "Port", scale.path());
+    Settings::set("Settings", "ComSettings", "9600,n,8,1");
+    Settings::set("ComOut", "Output", "Z");
+}
+
+// The station's scanner is at that device.
+void scanOn(const test::Pty &scanner)
+{
+    Settings::set("Scanner", "UseScanner", "True");
+    Settings::set("ComPortScanner", "Port", scanner.path());
+    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+}
+
 // The window of that kind that is up (the modeless pause and price check).
 template <class T> T *shownWindow()
 {
@@ -158,8 +177,10 @@ private slots:
     void failedReadRefusesTheLine();
     void manualPrice();
     void scaleWeighing();
+    void lateScaleReplyIsNeverCharged();
     void scannerBackAfterWeighing_data();
     void scannerBackAfterWeighing();
+    void lineNoiseOnTheScanner();
     void ageCheck();
     void overrideWithinTheChecks();
     void itemMessage();
@@ -425,10 +446,7 @@ void TestCounterOps::scaleWeighing()
     setUpStore(false);
     test::Pty scale;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scale", "UseScale", "True");
-    Settings::set("ComPort", "Port", scale.path());
-    Settings::set("Settings", "ComSettings", "9600,n,8,1");
-    Settings::set("ComOut", "Output", "Z");
+    weighOn(scale);
     for (bool touch : {false, true}) {
         CounterBase *c = makeCounter(touch);
         scale.drain();
@@ -457,6 +475,58 @@ void TestCounterOps::scaleWeighing()
     QCOMPARE(onHand("4011"), QString("7.5"));
 }
 
+void TestCounterOps::lateScaleReplyIsNeverCharged()
+{
+    Fixture f;
+    setUpStore(false);
+    addProduct("4060", "ONIONS PER LB", "2.00", false, "10", {{"Scale", true}});
+    test::Pty scale;
+    test::PortsClosedFirst closeFirst;
+    weighOn(scale);
+    CounterBase *c = makeCounter(false);
+    // Rings the code and lets the scale answer (nothing when empty) right
+    // after the request: what the weighing told the cashier ("" for nothing).
+    auto weigh = [&](const QString &code, const QByteArray &reply) -> QString {
+        scale.drain();
+        const size_t shown = f.shown.size();
+        type(c, code);
+        if (scale.received() != "Z\r")
+            return "no request";
+        if (!reply.isEmpty())
+            scale.send(reply);
+        QElapsedTimer clock;
+        clock.start();
+        while (weighing(*c) && clock.elapsed() < 3000)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        return f.shown.size() > shown ? f.lastText() : QString();
+    };
+
+    // The scale answers only after the counter has given up on it.
+    QCOMPARE(weigh("4011", {}), QString("Scale not responding."));
+    scale.send("Z0125\r");
+    QTest::qWait(100);
+    // The next weighing, of another product, gets no answer of its own: the
+    // late 1.25 lb is not its weight.
+    QCOMPARE(weigh("4060", {}), QString("Scale not responding."));
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(count("InvoiceDetails"), 0);
+
+    // Late again, then an answer on time: the one on time is the weight.
+    scale.send("Z0125\r");
+    QTest::qWait(100);
+    QCOMPARE(weigh("4060", "Z0230\r"), QString());
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(gridRow(*c, 0), QString("4060|2.30|ONIONS PER LB|$2.00|$4.60|$0.00|$4.60"));
+    QCOMPARE(count("InvoiceDetails"), 1);
+    QCOMPARE(count("InvoiceDetails", R"("ProductID" = '4060' AND "Qty" = ? AND "UnitPrice" = ?)",
+                   {Quantity::parse("2.3").toDb(), Money::parse("2.00").toDb()}),
+             1);
+    QCOMPARE(onHand("4060"), QString("7.7"));
+    QCOMPARE(onHand("4011"), QString("10"));
+    delete c;
+}
+
 void TestCounterOps::scannerBackAfterWeighing_data()
 {
     QTest::addColumn<bool>("onePort"); // the scale and the scanner share one line
@@ -472,13 +542,8 @@ void TestCounterOps::scannerBackAfterWeighing()
     test::Pty scale, ownScanner;
     test::Pty &scanner = onePort ? scale : ownScanner;
     test::PortsClosedFirst closeFirst;
-    Settings::set("Scale", "UseScale", "True");
-    Settings::set("ComPort", "Port", scale.path());
-    Settings::set("Settings", "ComSettings", "9600,n,8,1");
-    Settings::set("ComOut", "Output", "Z");
-    Settings::set("Scanner", "UseScanner", "True");
-    Settings::set("ComPortScanner", "Port", scanner.path());
-    Settings::set("SettingsScanner", "ComSettings", "9600,n,8,1");
+    weighOn(scale);
+    scanOn(scanner);
     CounterBase *c = makeCounter(false);
     for (int weighed = 0; weighed < 2; ++weighed) {
         type(c, "4011");
@@ -491,6 +556,52 @@ void TestCounterOps::scannerBackAfterWeighing()
         QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(2 * weighed + 2), 3000);
         QCOMPARE(c->sale().lines.back().code, QString("0123456"));
     }
+}
+
+void TestCounterOps::lineNoiseOnTheScanner()
+{
+    Fixture f;
+    setUpStore(false);
+    test::Pty scanner;
+    test::PortsClosedFirst closeFirst;
+    scanOn(scanner);
+    QStringList notices;
+    DeviceHost::setStatusNotice([&](const QString &t) { notices << t; });
+    int notFound = 0; // the counter's window for a code it does not know
+    Screens::provide(Screens::kNotFound, [&](QWidget *) { ++notFound; });
+    struct Restored {
+        ~Restored()
+        {
+            DeviceHost::setStatusNotice({});
+            registerCounterDialogs();
+        }
+    } restored; // before the counts above go
+    CounterBase *c = makeCounter(false);
+
+    // 4 KB of random bytes, as a loose or badly set line gives them.
+    QRandomGenerator random(4096);
+    QByteArray noise(4096, '\0');
+    for (char &b : noise)
+        b = char(random.bounded(256));
+    scanner.send(noise);
+    QTest::qWait(400);
+    QCOMPARE(notFound, 0);
+    QVERIFY(f.shown.empty());
+    QCOMPARE(notices, QStringList{"The scanner sent an incomplete reading; please scan the item again."});
+    QCOMPARE(Sound::takePlayed(), QStringList{"badscan.wav"});
+    QCOMPARE(c->sale().lines.size(), size_t(0));
+    QCOMPARE(box(c, "txtQty")->text(), QString("1"));
+    QCOMPARE(count("InvoiceDetails"), 0);
+
+    // A good scan after the noise rings once.
+    scanner.send("S110123456\r");
+    QTRY_COMPARE_WITH_TIMEOUT(c->sale().lines.size(), size_t(1), 2000);
+    QTest::qWait(200);
+    QCOMPARE(c->sale().lines.size(), size_t(1));
+    QCOMPARE(c->sale().lines[0].code, QString("0123456"));
+    QCOMPARE(count("InvoiceDetails", R"("ProductID" = '0123456')"), 1);
+    QCOMPARE(notices.size(), 1);
+    delete c;
 }
 
 void TestCounterOps::ageCheck()

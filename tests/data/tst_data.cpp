@@ -1,3 +1,4 @@
+#include "filerights.h"
 #include "fixture.h"
 #include "programstate.h"
 #include "money.h"
@@ -47,10 +48,13 @@ private slots:
     void keptStatementAfterDefinition_data() { engines(); }
     void keptStatementAfterDefinition();
     void failedStatementInTransaction();
+    void statementsSentLater_data() { engines(); }
+    void statementsSentLater();
     void placeholdersNumbered_data();
     void placeholdersNumbered();
     void misspeltColumnIsAnError();
     void openRefusesMissingAndForeignFiles();
+    void storeFilesAreOwnersOnly();
     void passwords();
     void demoStore();
 
@@ -399,6 +403,57 @@ void TestData::failedStatementInTransaction()
     QVERIFY(!gConn().inTransaction());
 }
 
+void TestData::statementsSentLater()
+{
+    // Statements whose outcome nobody reads wait for the next statement
+    // or the commit: they run in the order they were asked for, and one
+    // that fails fails the whole transaction, whenever its failure is told.
+    ENGINE_FIXTURE(f);
+    Database &db = gConn();
+    const QString add = R"(INSERT INTO "Categories" ("IDNumber", "Name") VALUES (?, ?))";
+    const QString addLater = R"(INSERT INTO "Categories" ("Name", "IDNumber") VALUES (?, ?))";
+    {
+        Transaction tx;
+        db.execLater(addLater, {"A", "1"});
+        db.insertLater("Categories", {{"IDNumber", "2"}, {"Name", "B"}});
+        db.execLater(R"(UPDATE "Categories" SET "Name" = "Name" || ? WHERE "IDNumber" = ?)", {"+", "1"});
+        QCOMPARE(db.scalar(R"(SELECT "Name" FROM "Categories" WHERE "IDNumber" = ?)", {"1"}).toString(), QString("A+"));
+        db.execLater(addLater, {"C", "3"});
+        tx.commit();
+    }
+    QCOMPARE(test::count("Categories"), 3);
+
+    struct Case {
+        const char *name;
+        bool failsAtCommit; // nothing runs after the failing statement
+    };
+    for (const Case c : {Case{"told by the next statement", false}, Case{"told by the commit", true}}) {
+        try {
+            Transaction tx;
+            db.exec(add, {"4", "stored with the rest"});
+            db.execLater(addLater, {"duplicate key", "1"});
+            if (!c.failsAtCommit)
+                db.insert("Categories", {{"IDNumber", "5"}, {"Name", "E"}});
+            tx.commit();
+            QFAIL(c.name);
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(addLater), qPrintable(e.text()));
+        }
+        QCOMPARE(test::count("Categories"), 3);
+    }
+
+    // A statement dropped with its transaction before it was sent, and
+    // one outside a transaction (it runs at once).
+    const QString rename = R"(UPDATE "Categories" SET "Name" = ? WHERE "IDNumber" = ?)";
+    {
+        Transaction tx;
+        db.execLater(rename, {"never", "2"});
+    }
+    db.execLater(rename, {"Bee", "2"});
+    QCOMPARE(test::count("Categories", R"("Name" = 'Bee')"), 1);
+    QVERIFY(!db.inTransaction());
+}
+
 void TestData::placeholdersNumbered_data()
 {
     QTest::addColumn<QString>("sql");
@@ -435,6 +490,29 @@ void TestData::openRefusesMissingAndForeignFiles()
     junk.close();
     QVERIFY(!gConn().open(junk.fileName(), QString(), &why));
     QVERIFY(!gConn().isOpen());
+}
+
+// The store holds customers' names and balances and the cashiers'
+// password keys: its file and the journal beside it are the owner's only.
+void TestData::storeFilesAreOwnersOnly()
+{
+    Fixture f;
+    const QString path = f.dbPath();
+    gConn().exec(R"(UPDATE "TaxInfo" SET "TaxName" = 'State')"); // the journal is written
+    auto modes = [&] {
+        return QList<int>{test::fileMode(path), test::fileMode(path + "-wal"), test::fileMode(path + "-shm")};
+    };
+    QCOMPARE(modes(), (QList<int>{0600, 0600, 0600}));
+
+    // A store that others may read, as an older program left it, is
+    // narrowed when it is opened, and the log says so.
+    gConn().close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^" + QRegularExpression::escape(path) + " .*644.*600"));
+    QString why;
+    QVERIFY2(gConn().open(path, QString(), &why), qPrintable(why));
+    gConn().exec(R"(UPDATE "TaxInfo" SET "TaxName" = 'County')");
+    QCOMPARE(modes(), (QList<int>{0600, 0600, 0600}));
 }
 
 void TestData::passwords()

@@ -320,6 +320,29 @@ void TestSerial::shortAndBrokenReadings()
     const auto mixed = DeviceFormats::cutScannerReading("S11111\tS11222\x03S11333\r\n\r\nS11444\n");
     QCOMPARE(mixed.codes, (QStringList{"111", "222", "333", "444"}));
     QCOMPARE(mixed.brokenReadings, 0);
+    QVERIFY(!mixed.garbled);
+    // A code holding a byte no scanner sends is line noise: one broken
+    // reading, and nothing after it in the same read is a code. The
+    // prefix is not looked at.
+    struct Noise {
+        QByteArray reading;
+        QStringList codes;
+        bool garbled;
+    };
+    const Noise noise[] = {
+        {"S11123\rS11\x80" "45\rS11456\r", {"123"}, true},
+        {"S1112\x01" "3\r", {}, true},
+        {"S11\x7f\r", {}, true},
+        {"S11\xff" "12", {}, true},                 // unclosed, garbled already
+        {"\x02\x02\x02" "4011\r", {"4011"}, false}, // a prefix of control bytes
+        {"S11A-1 $/+%.\r", {"A-1 $/+%."}, false},
+    };
+    for (const Noise &n : noise) {
+        const auto cutNoise = DeviceFormats::cutScannerReading(n.reading);
+        QCOMPARE(cutNoise.codes, n.codes);
+        QCOMPARE(cutNoise.garbled, n.garbled);
+        QCOMPARE(cutNoise.brokenReadings, n.garbled ? 1 : 0);
+    }
 
     Fixture f(Fixture::Engine::SQLite, false, true);
     Pty scanner;

@@ -3,6 +3,7 @@
 #include "assistant.h"
 #include "programstate.h"
 #include "backup.h"
+#include "filerights.h"
 #include "fixture.h"
 #include "frmDBBackup.h"
 #include "frmInvoiceEntry.h"
@@ -30,6 +31,8 @@
 #include <QSqlError>
 #include <QTabWidget>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using namespace pos;
 using namespace pos::StationSettings;
@@ -105,7 +108,11 @@ private slots:
     void manualBackupOpensAsADatabase();
     void backupFailuresAreReported();
     void serverBackup();
+    void backupsAreOwnersOnly();
+    void serverPasswordReachesPgDumpInAPrivateFile_data();
+    void serverPasswordReachesPgDumpInAPrivateFile();
     void backupSchedule();
+    void settingsFileIsOwnersOnlyFromItsFirstByte();
 };
 
 void TestStation::setupSettingsRoundTrip()
@@ -796,6 +803,91 @@ void TestStation::serverBackup()
     QVERIFY(!QFile::exists(dest + "2"));
 }
 
+void TestStation::backupsAreOwnersOnly()
+{
+    Fixture f;
+    const QString fresh = f.dir() + "/fresh.db", old = f.dir() + "/old.db";
+    { QFile file(old); QVERIFY(file.open(QIODevice::WriteOnly)); file.write("an old backup"); }
+    QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString why;
+    QVERIFY2(Backup::backupDatabase(f.dbPath(), fresh, &why), qPrintable(why));
+    QVERIFY2(Backup::backupDatabase(f.dbPath(), old, &why), qPrintable(why));
+    gConn().close(); // a copy made by a connection of its own
+    const QString other = f.dir() + "/other.db";
+    QVERIFY2(Backup::backupDatabase(f.dbPath(), other, &why), qPrintable(why));
+    for (const QString &copy : {fresh, old, other})
+        QCOMPARE(test::fileMode(copy), 0600);
+    QVERIFY(QFileInfo(old).size() > 4096);
+}
+
+void TestStation::serverPasswordReachesPgDumpInAPrivateFile_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("dump made") << 0;
+    QTest::newRow("dump failed") << 1;
+}
+
+// A pg_dump of our own on the PATH writes down what it was given: its
+// environment, and the password file with its rights.
+void TestStation::serverPasswordReachesPgDumpInAPrivateFile()
+{
+    QFETCH(int, exitCode);
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    const QString bin = f.dir() + "/bin", seen = f.dir() + "/seen";
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(seen));
+    const QString script = bin + "/pg_dump";
+    {
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n"
+                                  "seen='%1'\n"
+                                  "env > \"$seen/env\"\n"
+                                  "echo \"$PGPASSFILE\" > \"$seen/passfile\"\n"
+                                  "stat -c %a \"$PGPASSFILE\" > \"$seen/filemode\"\n"
+                                  "stat -c %a \"$(dirname \"$PGPASSFILE\")\" > \"$seen/foldermode\"\n"
+                                  "cp \"$PGPASSFILE\" \"$seen/pass\"\n"
+                                  "while [ $# -gt 0 ]; do [ \"$1\" = --file ] && out=$2; shift; done\n"
+                                  "printf PGDMP > \"$out\"\n"
+                                  "[ %2 = 0 ] || echo 'connection to server failed' >&2\n"
+                                  "exit %2\n")
+                       .arg(seen)
+                       .arg(exitCode)
+                       .toUtf8());
+    }
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const QString password = "s3cr:et\\pw";
+    StationSettings::set(kDbPassword, password);
+    const QString dest = f.dir() + "/store.dump";
+    QString why;
+    const bool made = Backup::backupDatabase("postgresql://pos@db.example:5433/store", dest, &why);
+    qputenv("PATH", path);
+
+    auto read = [&](const char *name) {
+        QFile file(seen + '/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    };
+    const QString env = read("env");
+    QVERIFY(!env.isEmpty());
+    QVERIFY(!env.contains("PGPASSWORD"));
+    QVERIFY(!env.contains(password));
+    QCOMPARE(read("filemode"), "600");
+    QCOMPARE(read("foldermode"), "700");
+    QCOMPARE(read("pass"), "*:*:*:*:s3cr\\:et\\\\pw"); // ":" and "\" escaped for libpq
+    const QString passFile = read("passfile");
+    QVERIFY(!passFile.isEmpty());
+    QVERIFY(!QFile::exists(passFile));
+    QVERIFY(!QFileInfo::exists(QFileInfo(passFile).path()));
+    QCOMPARE(made, exitCode == 0);
+    if (made) {
+        QCOMPARE(test::fileMode(dest), 0600);
+    } else {
+        QCOMPARE(why, "connection to server failed");
+        QVERIFY(!QFile::exists(dest));
+    }
+}
+
 void TestStation::backupSchedule()
 {
     Fixture f;
@@ -855,6 +947,38 @@ void TestStation::backupSchedule()
         QVERIFY(s.cmdScheduleOK_Click());
     }
     QCOMPARE(test::count("Backup"), 0);
+}
+
+// The settings hold the database password: no one but their owner reads
+// the file, at any moment, the first write included.
+void TestStation::settingsFileIsOwnersOnlyFromItsFirstByte()
+{
+    Fixture f(Fixture::Engine::SQLite, false, true);
+    const QString file = Settings::filePath();
+    std::atomic<bool> stop{false};
+    std::atomic<int> seenByOthers{0};
+    std::thread watcher([&, name = QFile::encodeName(file)] {
+        while (!stop) {
+            struct stat st;
+            if (::stat(name.constData(), &st) == 0)
+                seenByOthers |= int(st.st_mode & 077);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        QFile::remove(file);
+        Settings::reset();
+        Settings::set(kDbSection, kDbPasswordKey, "s3cret");
+    }
+    stop = true;
+    watcher.join();
+    QCOMPARE(seenByOthers.load(), 0);
+    QCOMPARE(test::fileMode(file), 0600);
+
+    // A file of an older program that others could read is narrowed.
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    Settings::reset();
+    QCOMPARE(Settings::get(kDbSection, kDbPasswordKey), "s3cret");
+    QCOMPARE(test::fileMode(file), 0600);
 }
 
 QTEST_MAIN(TestStation)

@@ -1,3 +1,4 @@
+#include "filerights.h"
 #include "fixture.h"
 #include "frmDBLocation.h"
 #include "frmPassLogin.h"
@@ -10,10 +11,15 @@
 #include "settings.h"
 #include "startup.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace pos;
@@ -38,8 +44,11 @@ private slots:
 
     void emptyPathShowsLocationWithoutNotice();
     void missingFileShowsNotFound();
+    void newPathAfterNotFoundRestartsWithoutSplash_data();
     void newPathAfterNotFoundRestartsWithoutSplash();
     void newerDatabaseIsNamedOnTheLocationScreen();
+    void unusableFileIsToldAsItIs_data();
+    void unusableFileIsToldAsItIs();
     void goodPathShowsSplashAndEnterHandsOver();
     void restartFlagSkipsSplash();
     void fromMenuOkAndF2LogOffAndRestart_data();
@@ -103,11 +112,23 @@ void TestStartup::missingFileShowsNotFound()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestStartup::newPathAfterNotFoundRestartsWithoutSplash_data()
+{
+    QTest::addColumn<bool>("fileThere"); // an empty file: not a store
+    QTest::newRow("no file") << false;
+    QTest::newRow("not a store") << true;
+}
+
+// Whatever the notice says, the screen the start opened after a failed
+// open saves a new path the same way.
 void TestStartup::newPathAfterNotFoundRestartsWithoutSplash()
 {
+    QFETCH(bool, fileThere);
     Fixture f(Fixture::Engine::SQLite, false, true);
     watchRestarts();
     Settings::set(kDbSection, kDbPathKey, f.dir() + "/gone.db");
+    if (fileThere)
+        QVERIFY(QFile(f.dir() + "/gone.db").open(QIODevice::WriteOnly));
     const QString fresh = f.dir() + "/store.db";
     test::onModal([&](QWidget *w) {
         auto *box = test::child<QLineEdit>(w, "txtPath");
@@ -138,6 +159,92 @@ void TestStartup::newerDatabaseIsNamedOnTheLocationScreen()
                        .arg(Schema::kVersion));
     QVERIFY(!splash());
     QVERIFY(restarts.isEmpty());
+}
+
+void TestStartup::unusableFileIsToldAsItIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message"); // @file: the file's path, @folder: its folder's
+    const QString notAStore = "The file is not a store database.";
+    QTest::newRow("empty file") << "empty" << notAStore;
+    QTest::newRow("truncated store") << "truncated" << notAStore;
+    QTest::newRow("random bytes") << "random" << notAStore;
+    QTest::newRow("SQLite file without the store's tables") << "foreign" << notAStore;
+    QTest::newRow("store without read rights") << "unreadable" << "The file cannot be read: @file";
+    QTest::newRow("store without write rights") << "read-only" << "The file is read-only: @file";
+    QTest::newRow("store in a read-only folder") << "read-only folder" << "The folder is read-only: @folder";
+}
+
+// A file that is there but cannot serve as the store is named for what it
+// is, and is left exactly as it was: no byte written, no journal beside it.
+void TestStartup::unusableFileIsToldAsItIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    Fixture f;
+    gConn().close();
+    const QString folder = f.dir() + "/shop";
+    const QString path = folder + "/store.db";
+    QVERIFY(QDir().mkpath(folder));
+    QByteArray bytes;
+    if (kind == "truncated" || kind == "unreadable" || kind == "read-only" || kind == "read-only folder") {
+        QFile store(f.dbPath());
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        bytes = store.readAll();
+        if (kind == "truncated")
+            bytes.truncate(bytes.size() / 2);
+    } else if (kind == "random") {
+        bytes.resize(8192);
+        QRandomGenerator rng(7);
+        for (char &c : bytes)
+            c = char(rng.bounded(256));
+    }
+    if (kind == "foreign") {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QVERIFY(QSqlQuery(db).exec(R"(CREATE TABLE "Notes" ("Text" TEXT))"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("foreign");
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    auto digest = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QByteArray before = digest();
+    if (kind == "unreadable")
+        QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    if (kind == "read-only")
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (kind == "read-only folder")
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    Settings::set(kDbSection, kDbPathKey, path);
+    watchRestarts();
+
+    QString info;
+    {
+        test::FileRightsHold asAnyUser;
+        test::onModal([&](QWidget *w) {
+            auto *label = test::child<QLabel>(w, "lblInfo");
+            info = label->isHidden() ? QString() : label->text();
+            QTest::keyClick(w, Qt::Key_F3);
+        });
+        QCOMPARE(Main({}), StartResult::Quit);
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(info, QString(message).replace("@file", path).replace("@folder", folder));
+    QVERIFY(!splash());
+    QVERIFY(restarts.isEmpty());
+    QCOMPARE(digest(), before);
+    for (const char *beside : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + beside), beside);
 }
 
 void TestStartup::goodPathShowsSplashAndEnterHandsOver()
