@@ -113,19 +113,31 @@ double drawFloor(const Composed &query, const FloorShape &shape, int pages, cons
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// From Generate's printing to the viewer's first page, in milliseconds.
-double firstPage(const PrintRequest &request)
+// From Generate's printing to the viewer's first page, in milliseconds;
+// then the longest turn of the event loop until the viewer has every page
+// ("longest_turn_ms", how long the window may not answer) and its count.
+struct FirstPage { double ms = -1, longestTurn = 0; int pages = 0; };
+
+FirstPage firstPage(const PrintRequest &request)
 {
+    FirstPage out;
     QElapsedTimer t;
     t.start();
     QPointer<frmPreviewReport> viewer = qobject_cast<frmPreviewReport *>(Print_Document(request, nullptr));
     if (!viewer)
-        return -1;
+        return out;
     while (viewer->crPreview->pageCount() < 1 && viewer->layoutJob() && !viewer->layoutJob()->isFinished())
         QCoreApplication::processEvents();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    out.ms = double(t.nsecsElapsed()) / 1e6;
+    while (viewer->layoutJob() && !viewer->layoutJob()->isFinished()) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents();
+        out.longestTurn = qMax(out.longestTurn, double(turn.nsecsElapsed()) / 1e6);
+    }
+    out.pages = viewer->layoutJob() ? viewer->layoutJob()->pageCount() : 0;
     delete viewer;
-    return ms;
+    return out;
 }
 
 void BM_Report(benchmark::State &state, int form)
@@ -168,7 +180,10 @@ void BM_Report(benchmark::State &state, int form)
     const int pages = report ? report->pageCount() : 0;
     state.counters["pages"] = pages;
     report.reset();
-    state.counters["first_page_ms"] = firstPage(r);
+    const FirstPage shown = firstPage(r);
+    state.counters["first_page_ms"] = shown.ms;
+    state.counters["longest_turn_ms"] = shown.longestTurn;
+    state.counters["viewer_pages"] = shown.pages;
     if (form == 301 || form == 302) {
         const FloorShape shape = form == 301 ? FloorShape{"OrderDate", QPageLayout::Landscape, 7}
                                              : FloorShape{"Invoice", QPageLayout::Portrait, 8};

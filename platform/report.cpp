@@ -113,7 +113,74 @@ struct Laid {
     }
 };
 
+mu::data textData(const QHash<QString, QString> &texts)
+{
+    mu::data root{mu::data::type::object};
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        root.set(s8(it.key()), s8(it.value()));
+    return root;
+}
+
+// The layout filled from a run's data: the text around the list tables by
+// the Mustache library (the lists it names there get their rows as its
+// data), the regions of the list tables from the rows. *complete is false
+// when a query is still being read (see RowRegions::fill).
+FilledReport fillLayout(const FileDef &file, const RowRegions &regions, mu::mustache &flow,
+                        const std::vector<QueryResult> &results, const QHash<QString, QString> &texts,
+                        bool *complete = nullptr)
+{
+    FilledReport filled;
+    mu::data root = textData(texts);
+    const QStringList flowNames = layoutNames(regions.count() ? regions.flowLayout() : file.layout);
+    fillData(results, QSet<QString>(flowNames.begin(), flowNames.end()), root);
+    filled.html = QString::fromStdString(flow.render(root));
+    bool all = true;
+    for (int k = 0; k < regions.count(); ++k) {
+        bool whole = true;
+        filled.html.replace(RowRegions::regionMarker(k), regions.fill(k, results, texts, filled.tables, &whole));
+        all = all && whole;
+    }
+    if (complete)
+        *complete = all;
+    return filled;
+}
+
+// Rows of a long list read and laid out before the first pages show.
+constexpr int kFirstRows = 1000;
+constexpr int kSliceMs = 30;
+
 } // namespace
+
+// A run whose long list is still being read: its first rows filled and
+// laid out (`first`, whose pages before its last row are the report's), the
+// rest read a slice at a time; then the whole filled and laid out (`laid`).
+// It keeps what it needs, so that the report may go or run again meanwhile.
+struct ReportStream {
+    FileDef file;
+    RowRegions regions;
+    QPageSize paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    std::unique_ptr<QueryStream> query;
+    std::vector<QueryResult> results;
+    QHash<QString, QString> texts;
+    std::shared_ptr<Laid> first, laid;
+    QString error;
+
+    bool failed() const { return !error.isEmpty(); }
+    bool complete() const { return bool(laid); }
+    // Reads more rows until `until`; after the last, fills the layout.
+    void advance(const QDeadlineTimer &until)
+    {
+        if (failed() || complete())
+            return;
+        QueryResult &res = results[query->at];
+        if (!query->read(res, -1, until, &error) || !res.complete)
+            return;
+        query.reset();
+        mu::mustache flow(s8(regions.flowLayout()));
+        laid = std::make_shared<Laid>(file, paper, orientation, fillLayout(file, regions, flow, results, texts));
+    }
+};
 
 struct Report::Impl {
     QString path;
@@ -125,6 +192,7 @@ struct Report::Impl {
     QueryInputs inputs;                 // bound values, queries and rows given by the program
     QHash<QString, QString> fields;     // texts
     std::optional<std::pair<QPageSize, QPageLayout::Orientation>> paperOverride;
+    bool run(bool firstPages);
     // The last run: its data, its filled layout, laid out when first needed.
     bool ran = false;
     std::vector<QueryResult> results;
@@ -133,6 +201,29 @@ struct Report::Impl {
     std::shared_ptr<Laid> laid;
     mutable std::optional<QString> fullHtml;
     int pages = 0;
+    QString streamed;                     // the query whose rows may be read as the pages are laid out
+    std::shared_ptr<ReportStream> stream; // a run whose list is still being read
+
+    // A run still being read is read to its end (`wait`) or taken when done;
+    // false when its reading failed.
+    bool settle(bool wait)
+    {
+        if (!stream)
+            return true;
+        if (wait)
+            stream->advance(QDeadlineTimer(QDeadlineTimer::Forever));
+        if (stream->failed()) {
+            const QString why = stream->error;
+            return fail(why);
+        }
+        if (!stream->complete())
+            return true;
+        results = std::move(stream->results);
+        laid = stream->laid;
+        ran = true;
+        stream.reset();
+        return true;
+    }
 
     // Forgets the last run (its layout stays with the jobs that use it).
     void forget()
@@ -143,6 +234,7 @@ struct Report::Impl {
         laid.reset();
         fullHtml.reset();
         pages = 0;
+        stream.reset();
     }
     bool fail(const QString &text)
     {
@@ -162,13 +254,6 @@ struct Report::Impl {
         }
         return laid;
     }
-    mu::data rootData() const
-    {
-        mu::data root{mu::data::type::object};
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            root.set(s8(it.key()), s8(it.value()));
-        return root;
-    }
     // The filled layout as HTML, list tables and all (for html() and text()).
     const QString &html() const
     {
@@ -176,7 +261,7 @@ struct Report::Impl {
             if (regions.count() == 0) {
                 fullHtml = filled.html;
             } else {
-                mu::data root = rootData();
+                mu::data root = textData(texts);
                 const QStringList names = layoutNames(file.layout);
                 fillData(results, QSet<QString>(names.begin(), names.end()), root);
                 fullHtml = QString::fromStdString(tmpl->render(root));
@@ -224,6 +309,18 @@ bool Report::open(const QString &name)
         d->regions.compile(d->file.layout, queries);
     }
     d->flowTmpl = d->regions.count() == 0 ? nullptr : std::make_unique<mu::mustache>(s8(d->regions.flowLayout()));
+    // One list region whose query the text before it does not name (nor its
+    // count or sums): its first rows can be laid out before the rest is read.
+    if (d->regions.count() == 1 && !d->regions.listOf(0).isEmpty()) {
+        const QString &list = d->regions.listOf(0);
+        const QString &flow = d->regions.flowLayout();
+        const QStringList before = layoutNames(flow.left(flow.indexOf(RowRegions::regionMarker(0))));
+        bool named = false;
+        for (const QString &n : before)
+            named = named || n == list || (n.startsWith(list) && n.mid(list.size()).startsWith('_'));
+        if (!named)
+            d->streamed = list;
+    }
     d->open = true;
     return true;
 }
@@ -305,34 +402,42 @@ QPageSize Report::paper() const { return d->paper(); }
 
 QPageLayout::Orientation Report::orientation() const { return d->orientation(); }
 
-bool Report::run()
+bool Report::run() { return d->run(false); }
+
+bool Report::runFirstPages() { return d->run(true); }
+
+bool Report::Impl::run(bool firstPages)
 {
+    Impl *d = this;
     if (!d->open)
         return d->fail(d->error.isEmpty() ? QStringLiteral("No report file is open.") : d->error);
     d->error.clear();
     if (!gConn().isOpen())
         return d->fail(QStringLiteral("The report %1 cannot read its data: the store database is not open.")
                            .arg(QFileInfo(d->path).fileName()));
-    QHash<QString, QString> texts;
+    QHash<QString, QString> runTexts;
     QSet<QString> known;
     for (const auto &[n, k] : d->file.parameters) {
         known.insert(n);
         if (d->inputs.params.contains(n))
-            texts.insert(n, paramText(d->inputs.params.value(n), k));
+            runTexts.insert(n, paramText(d->inputs.params.value(n), k));
     }
     for (auto it = d->fields.cbegin(); it != d->fields.cend(); ++it) {
         known.insert(it.key());
-        texts.insert(it.key(), it.value());
+        runTexts.insert(it.key(), it.value());
     }
     const QDateTime now = QDateTime::currentDateTime();
-    texts.insert(QStringLiteral("printed_date"), shortDate(now.date()));
-    texts.insert(QStringLiteral("printed_time"), mediumTime(now.time()));
-    texts.insert(QStringLiteral("report_title"), d->file.title);
+    runTexts.insert(QStringLiteral("printed_date"), shortDate(now.date()));
+    runTexts.insert(QStringLiteral("printed_time"), mediumTime(now.time()));
+    runTexts.insert(QStringLiteral("report_title"), d->file.title);
     known << "printed_date" << "printed_time" << "report_title" << "key" << "rows" << "sum" << "count";
     const QStringList names = layoutNames(d->file.layout);
     QString fault;
-    std::vector<QueryResult> results;
-    if (!runQueries(d->file, d->path, d->inputs, results, known, &fault))
+    std::vector<QueryResult> read;
+    std::unique_ptr<QueryStream> rest;
+    const bool streams = firstPages && !d->streamed.isEmpty();
+    if (!runQueries(d->file, d->path, d->inputs, read, known, &fault, streams ? d->streamed : QString(), kFirstRows,
+                    streams ? &rest : nullptr))
         return d->fail(fault);
     QStringList unknown;
     for (const QString &n : names)
@@ -342,17 +447,26 @@ bool Report::run()
         return d->fail(QStringLiteral("The layout of %1 names %2, which the report does not provide.")
                            .arg(QFileInfo(d->path).fileName(), unknown.join(QStringLiteral(", "))));
     d->forget();
-    d->results = std::move(results);
-    d->texts = std::move(texts);
-    // The layout around the list tables, by the Mustache library; the
-    // lists it names there get their rows as its data.
-    mu::data root = d->rootData();
-    const QStringList flowNames = d->flowTmpl ? layoutNames(d->regions.flowLayout()) : names;
-    fillData(d->results, QSet<QString>(flowNames.begin(), flowNames.end()), root);
-    d->filled.html = QString::fromStdString((d->flowTmpl ? d->flowTmpl : d->tmpl)->render(root));
-    // The regions of the list tables from the rows.
-    for (int k = 0; k < d->regions.count(); ++k)
-        d->filled.html.replace(RowRegions::regionMarker(k), d->regions.fill(k, d->results, d->texts, d->filled.tables));
+    d->texts = std::move(runTexts);
+    mu::mustache &flow = *(d->flowTmpl ? d->flowTmpl : d->tmpl);
+    if (rest) {
+        // The first rows laid out now, the rest read as the pages are.
+        auto st = std::make_shared<ReportStream>();
+        st->file = d->file;
+        st->regions = d->regions;
+        st->paper = d->paper();
+        st->orientation = d->orientation();
+        st->query = std::move(rest);
+        st->texts = d->texts;
+        st->first = std::make_shared<Laid>(d->file, st->paper, st->orientation,
+                                           fillLayout(d->file, d->regions, flow, read, d->texts));
+        st->first->layout->leaveUnnumbered(); // its count of pages is not the report's
+        st->results = std::move(read);
+        d->stream = std::move(st);
+        return true;
+    }
+    d->results = std::move(read);
+    d->filled = fillLayout(d->file, d->regions, flow, d->results, d->texts);
     d->ran = true;
     return true;
 }
@@ -395,7 +509,7 @@ bool Report::paint(QPrinter *printer)
 
 bool Report::paintLastRun(QPrinter *printer)
 {
-    if (!d->ran)
+    if (!d->settle(true) || !d->ran)
         return false;
     const std::shared_ptr<Laid> laid = d->layout();
     laid->layout->layOutSome(-1);
@@ -415,11 +529,11 @@ bool Report::paintLastRun(QPrinter *printer)
     return true;
 }
 
-bool Report::hasRun() const { return d->ran; }
+bool Report::hasRun() const { return d->ran || d->stream; }
 
 QString Report::lastRunText() const
 {
-    if (!d->ran)
+    if (!d->settle(true) || !d->ran)
         return {};
     QTextDocument doc;
     doc.setHtml(d->html());
@@ -464,6 +578,16 @@ PrintOutcome Report::print(const QString &printer, int copies)
 struct ReportJob::Impl {
     Kind kind = Kind::Layout;
     std::shared_ptr<Laid> laid;
+    // A run still being read: its first pages shown from its first rows
+    // until the whole is laid out as far.
+    std::shared_ptr<ReportStream> stream;
+    int firstPages() const { return stream ? stream->first->layout->pagesBeforeLastListRow() : 0; }
+    const LaidOutReport &shown() const
+    {
+        if (laid && (laid->layout->done() || laid->layout->pagesReady() >= firstPages()))
+            return *laid->layout;
+        return *stream->first->layout;
+    }
     QString title, fileName;      // the document's title; the PDF's file
     QString printer, media;
     int copies = 1;
@@ -534,12 +658,15 @@ struct ReportJob::Impl {
     }
 };
 
-namespace {
-constexpr int kSliceMs = 30;
-}
-
 ReportJob *Report::startLayout(QObject *parent)
 {
+    if (d->stream && !d->stream->complete() && !d->stream->failed()) {
+        auto impl = std::make_unique<ReportJob::Impl>();
+        impl->stream = d->stream;
+        impl->title = d->file.title.isEmpty() ? QFileInfo(d->path).baseName() : d->file.title;
+        return new ReportJob(std::move(impl), parent);
+    }
+    d->settle(false);
     if (!d->ran) {
         d->error = d->error.isEmpty() ? QStringLiteral("The report has not been made.") : d->error;
         return nullptr;
@@ -552,6 +679,8 @@ ReportJob *Report::startLayout(QObject *parent)
 
 ReportJob *Report::startPdf(const QString &file, QObject *parent)
 {
+    if (!d->settle(true))
+        return nullptr;
     ReportJob *job = startLayout(parent);
     if (job) {
         job->d->kind = ReportJob::Kind::Pdf;
@@ -567,6 +696,8 @@ ReportJob *Report::startPrint(const QString &printer, int copies, QObject *paren
         d->error = fault;
         return nullptr;
     }
+    if (!d->settle(true))
+        return nullptr;
     ReportJob *job = startLayout(parent);
     if (job) {
         job->d->kind = ReportJob::Kind::Print;
@@ -628,8 +759,28 @@ void ReportJob::slice()
 {
     if (d->finished)
         return;
-    LaidOutReport &layout = *d->laid->layout;
     const QDeadlineTimer until(kSliceMs);
+    if (d->stream && !d->laid) {
+        // The first rows' pages, then the rest of the rows read.
+        LaidOutReport &first = *d->stream->first->layout;
+        if (!first.done())
+            first.layOutSome(kSliceMs);
+        else
+            d->stream->advance(until);
+        if (d->stream->failed()) {
+            d->error = d->stream->error;
+            d->finished = true;
+            if (d->timer)
+                d->timer->stop();
+            emit progressed();
+            emit finished();
+            return;
+        }
+        d->laid = d->stream->laid;
+        emit progressed();
+        return;
+    }
+    LaidOutReport &layout = *d->laid->layout;
     bool end = false;
     if (!layout.done()) {
         end = layout.layOutSome(kSliceMs) && !d->writes();
@@ -678,34 +829,40 @@ PrintOutcome ReportJob::outcome() const { return d->outcome; }
 
 double ReportJob::progress() const
 {
-    const double lay = d->laid->layout->progress();
+    if (!d->laid)
+        return 0.05; // reading the rows: how many there are is not known yet
+    const double lay = d->stream ? 0.1 + 0.9 * d->laid->layout->progress() : d->laid->layout->progress();
     if (!d->writes())
         return lay;
     const int pages = d->laid->layout->pageCount();
     return 0.5 * lay + (pages ? 0.5 * d->written / pages : 0);
 }
 
-bool ReportJob::laidOut() const { return d->laid->layout->done(); }
-int ReportJob::pagesReady() const { return d->laid->layout->pagesReady(); }
-int ReportJob::pageCount() const { return d->laid->layout->pageCount(); }
+bool ReportJob::laidOut() const { return d->laid && d->laid->layout->done(); }
+int ReportJob::pagesReady() const
+{
+    const LaidOutReport &l = d->shown();
+    return d->laid && &l == d->laid->layout.get() ? l.pagesReady() : d->firstPages();
+}
+int ReportJob::pageCount() const { return d->laid ? d->laid->layout->pageCount() : 0; }
 int ReportJob::pagesWritten() const { return d->written; }
 
 QSizeF ReportJob::pageSize() const
 {
-    return d->laid->layout->pageLayout().fullRectPixels(int(d->laid->layout->dpi())).size();
+    return d->shown().pageLayout().fullRectPixels(int(d->shown().dpi())).size();
 }
 
 QRectF ReportJob::pageBody() const
 {
-    return d->laid->layout->pageLayout().paintRectPixels(int(d->laid->layout->dpi()));
+    return d->shown().pageLayout().paintRectPixels(int(d->shown().dpi()));
 }
 
-double ReportJob::dpi() const { return d->laid->layout->dpi(); }
+double ReportJob::dpi() const { return d->shown().dpi(); }
 
 void ReportJob::paintPage(QPainter &p, int page) const
 {
     if (page >= 0 && page < pagesReady())
-        d->laid->layout->paintPage(p, page);
+        d->shown().paintPage(p, page);
 }
 
 } // namespace pos

@@ -129,6 +129,15 @@ public:
 
     // Runs the queries and fills the layout; false with error().
     bool run();
+    // As run(), for the viewer: a long list shown in one table of the
+    // layout (with no mention of it in the text before) is read only as far
+    // as its first pages, and startLayout()'s job lays those out at once,
+    // then reads the rest a slice at a time and lays the whole out, its
+    // group totals and sums at the end of their groups. Its pages are those
+    // of run() (its first ones shown early only where the table gives its
+    // columns' widths, which more rows do not change). Everything else that needs the data (text, print, PDF)
+    // reads the rest first.
+    bool runFirstPages();
     QString html();           // the filled layout ("" after a failed run)
     QString text();           // the filled layout as plain text, for tests and logs
     int pageCount();          // pages of the last run (0 after a failed one)

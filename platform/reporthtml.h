@@ -88,6 +88,7 @@ struct ListTable {
     // width), by column, and the table's own (of the page's), 0 for none.
     QHash<int, double> givenPercent;
     double tablePercent = 0;
+    bool settled = false; // every column's width is given and no word of its cells is wider
 };
 
 inline int columnKey(int col, int span) { return col * 1000 + span; }

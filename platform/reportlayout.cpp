@@ -241,6 +241,7 @@ void widestRows(ListTable &t, double width, QHash<int, std::pair<int, double>> &
             if (wordBound.value(top.key()) <= room(c.col, c.span))
                 settled.insert(top.key());
         }
+    t.settled = given && settled.size() == topMin.size();
     for (int r = first; r < end && bounded; ++r)
         for (const ListCell &c : t.rows[size_t(r)].cells) {
             const int k = columnKey(c.col, c.span);
@@ -529,6 +530,9 @@ struct LaidOutReport::Impl {
     double y = 0, lastTop = -1, at = 0;
     int onPage = 0;
     bool firstShown = false;
+    int lastListPage = 0; // of the last row placed of a list filled from the rows
+    bool numbered = true;
+    bool unsettledList = false; // a list filled from the rows whose columns its cells decide
 
     void find();
     bool measure(const QDeadlineTimer &until);
@@ -704,6 +708,9 @@ void LaidOutReport::Impl::sample()
 {
     ListTable &t = found[table];
     if (sampleTable(t, font, dev, width, wrapped)) {
+        // A list whose columns its cells could widen may look otherwise with
+        // more rows: its pages are not those of the whole report.
+        unsettledList = unsettledList || (t.fromRows && !t.settled);
         rowsToPlace += t.rows.size();
         tables.push_back(std::move(t));
     } else if (t.fromRows) {
@@ -806,6 +813,8 @@ void LaidOutReport::Impl::placeFlow()
 void LaidOutReport::Impl::placeRow(ListTable &t, int r)
 {
     const double h = fitRow(t, t.rows[size_t(r)], wrapped).height;
+    if (t.fromRows)
+        lastListPage = page;
     rows.push_back({int(k), r, page, at});
     lastTop = at;
     // A row taller than the page goes on over the next pages.
@@ -945,6 +954,13 @@ bool LaidOutReport::done() const { return d->stage == Impl::Stage::Done; }
 int LaidOutReport::pageCount() const { return done() ? d->pages : 0; }
 int LaidOutReport::pagesReady() const { return done() ? d->pages : d->stage == Impl::Stage::Place ? d->page : 0; }
 
+void LaidOutReport::leaveUnnumbered() { d->numbered = false; }
+
+int LaidOutReport::pagesBeforeLastListRow() const
+{
+    return d->unsettledList ? 0 : qMin(pagesReady(), d->lastListPage);
+}
+
 double LaidOutReport::progress() const
 {
     if (done())
@@ -1005,7 +1021,7 @@ void LaidOutReport::paintPage(QPainter &p, int pageNo) const
         }
         p.restore();
     }
-    if (lay.footer > 0 && done()) {
+    if (lay.footer > 0 && done() && lay.numbered) {
         // At the foot of the page, on the right; in the font measured on
         // the page's device, so that it keeps its size in the viewer.
         QTextLayout number(QStringLiteral("Page %1 of %2").arg(pageNo + 1).arg(lay.pages), lay.deviceFont);

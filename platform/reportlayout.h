@@ -47,6 +47,12 @@ public:
     bool done() const;
     int pageCount() const;   // 0 until done
     int pagesReady() const;  // the pages laid out whole so far
+    // Of those, the pages before the one of the last row placed of a list
+    // filled from the rows: what more rows of that list cannot change (none
+    // when its cells decide its columns' widths).
+    int pagesBeforeLastListRow() const;
+    // No "Page n of m" under the pages (a layout of the first rows only).
+    void leaveUnnumbered();
     double progress() const; // 0 .. 1
     QPageLayout pageLayout() const;
     QSizeF pageMm() const;

@@ -5,6 +5,7 @@
 #include "timefmt.h"
 
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -40,29 +41,6 @@ QString formatUnits(int64_t units, Kind k)
         return QString::number(units);
     return Quantity::fromUnits(units).toString();
 }
-
-// The rows of one query: the statement's result, or rows the program
-// holds in memory (in the stored forms of their kinds).
-struct RowSource {
-    QStringList columns;
-    QSqlQuery query;
-    const std::vector<QVariantList> *rows = nullptr;
-    int at = -1;
-    int indexOf(const QString &column) const { return int(columns.indexOf(column)); }
-    bool next()
-    {
-        if (!rows)
-            return query.next();
-        return ++at < int(rows->size());
-    }
-    QVariant value(int c) const
-    {
-        if (!rows)
-            return query.value(c);
-        const QVariantList &row = (*rows)[size_t(at)];
-        return c < row.size() ? row[c] : QVariant();
-    }
-};
 
 } // namespace
 
@@ -128,8 +106,89 @@ QString paramText(const QVariant &bound, Kind k)
     return formatValue(bound, k);
 }
 
+bool QueryStream::read(QueryResult &res, int limit, const QDeadlineTimer &until, QString *error)
+{
+    const int nCols = int(colKinds.size());
+    const size_t width = size_t(res.columns.size());
+    auto sumTexts = [&](const std::vector<int64_t> &t) {
+        std::vector<QString> out;
+        for (size_t i = 0; i < sums.size(); ++i)
+            out.push_back(formatUnits(t[i], sums[i].kind));
+        return out;
+    };
+    auto closeGroup = [&] {
+        if (res.groups.empty())
+            return;
+        res.groups.back().end = res.rows;
+        res.groups.back().sums = sumTexts(groupTotal);
+        std::fill(groupTotal.begin(), groupTotal.end(), 0);
+    };
+    for (int n = 0; limit < 0 || n < limit; ++n) {
+        if ((n & 255) == 255 && until.hasExpired())
+            return true;
+        if (!rs.next()) {
+            if (!rs.rows && (rs.query.lastError().isValid() || !gConn().isOpen())) {
+                // Not the end of the rows: the reading stopped (the store was closed, say).
+                *error = QStringLiteral("The report %1 could not read all of its data (%2): %3")
+                             .arg(QFileInfo(path).fileName(), res.name, rs.query.lastError().text());
+                return false;
+            }
+            closeGroup();
+            if (required && res.rows == 0) {
+                *error = QStringLiteral("The report %1 found no %2 for %3.")
+                             .arg(QFileInfo(path).fileName(), res.name,
+                                  selection.isEmpty() ? QStringLiteral("its selection") : selection.join(", "));
+                return false;
+            }
+            res.totals = sumTexts(total);
+            res.complete = true;
+            rs = RowSource();
+            return true;
+        }
+        for (int c = 0; c < nCols; ++c) {
+            const QVariant v = rs.value(c);
+            if (colKinds[c] == Kind::Flag) {
+                res.text.emplace_back();
+                res.there.push_back(!v.isNull() && v.toBool());
+                continue;
+            }
+            QString text = formatValue(v, colKinds[c]);
+            // has_X: the value is there (and, for amounts, not zero).
+            res.there.push_back(isFixed(colKinds[c]) || colKinds[c] == Kind::Integer ? !v.isNull() && v.toLongLong() != 0
+                                                                                     : !text.trimmed().isEmpty());
+            res.text.push_back(std::move(text));
+        }
+        for (size_t i = 0; i < comps.size(); ++i) {
+            int64_t units = fixed::mulScaled(rs.value(comps[i].a).toLongLong(), rs.value(comps[i].b).toLongLong());
+            if (comps[i].kind == Kind::Money)
+                units = fixed::roundTo(units, 2);
+            compValues[i] = units;
+            res.text.push_back(formatUnits(units, comps[i].kind));
+            res.there.push_back(units != 0);
+        }
+        if (groupCol >= 0) {
+            const QString &gk = colKinds[groupCol] == Kind::Flag ? formatValue(rs.value(groupCol), Kind::Flag)
+                                                                 : res.text[size_t(res.rows) * width + size_t(groupCol)];
+            if (res.groups.empty() || gk != res.groups.back().key) {
+                closeGroup();
+                res.groups.push_back({gk, res.rows, res.rows, {}});
+            }
+        }
+        for (size_t i = 0; i < sums.size(); ++i) {
+            const int64_t u = sums[i].comp >= 0 ? compValues[sums[i].comp] : rs.value(sums[i].col).toLongLong();
+            total[i] = fixed::add(total[i], u);
+            groupTotal[i] = fixed::add(groupTotal[i], u);
+        }
+        ++res.rows;
+        if (!res.groups.empty())
+            res.groups.back().end = res.rows; // the open group's rows so far
+    }
+    return true;
+}
+
 bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in, std::vector<QueryResult> &results,
-                QSet<QString> &known, QString *error)
+                QSet<QString> &known, QString *error, const QString &firstOf, int firstRows,
+                std::unique_ptr<QueryStream> *open)
 {
     auto fail = [error](const QString &text) {
         *error = text;
@@ -191,10 +250,18 @@ bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in,
         if (sql.isEmpty() && !memory)
             return fail(QStringLiteral("The report %1 got no data for \"%2\".").arg(QFileInfo(path).fileName(), name));
 
-        RowSource rs;
+        auto stream = std::make_unique<QueryStream>();
+        QueryStream &st = *stream;
+        st.file = &file;
+        st.path = path;
+        st.required = q.required;
+        for (const QString &m : q.marks)
+            if (!st.selection.contains(m))
+                st.selection << m + ' ' + paramText(in.params.value(m), file.parameterKind(m).value_or(Kind::Text));
+        RowSource &rs = st.rs;
         if (memory) {
             rs.columns = memory->columns;
-            rs.rows = &memory->rows;
+            rs.rows = std::make_shared<const std::vector<QVariantList>>(memory->rows);
         } else {
             try {
                 rs.query = gConn().exec(sql, values);
@@ -208,118 +275,59 @@ bool runQueries(const FileDef &file, const QString &path, const QueryInputs &in,
         }
         const RowSource &rec = rs;
         const int nCols = int(rs.columns.size());
-        std::vector<QString> colNames(nCols);
-        std::vector<Kind> colKinds(nCols);
+        st.colKinds.resize(size_t(nCols));
         for (int c = 0; c < nCols; ++c) {
-            colNames[c] = rs.columns[c];
-            colKinds[c] = q.kinds.value(colNames[c], Kind::Text);
-            known << colNames[c] << "has_" + colNames[c];
+            st.colKinds[size_t(c)] = q.kinds.value(rs.columns[c], Kind::Text);
+            known << rs.columns[c] << "has_" + rs.columns[c];
         }
-        struct Comp { std::string key; int a, b; Kind kind; };
-        std::vector<Comp> comps;
         for (const auto &c : q.computed) {
             const int a = rec.indexOf(c.left), b = rec.indexOf(c.right);
             if (a < 0 || b < 0)
                 return fail(QStringLiteral("The report %1: the column %2 is computed from %3 and %4, which the query "
                                            "\"%5\" does not give.").arg(QFileInfo(path).fileName(), c.name, c.left, c.right, name));
-            comps.push_back({s8(c.name), a, b, c.kind});
+            st.comps.push_back({s8(c.name), a, b, c.kind});
             known << c.name << "has_" + c.name;
         }
-        // Sums over the whole query and per group.
-        struct Sum { std::string key; int col = -1; int comp = -1; Kind kind; };
-        std::vector<Sum> sums;
         for (const QString &s : q.sums) {
-            Sum sm{s8(s), rec.indexOf(s), -1, q.kinds.value(s)};
-            for (size_t i = 0; i < comps.size(); ++i)
-                if (comps[i].key == sm.key)
+            QueryStream::Sum sm{s8(s), rec.indexOf(s), -1, q.kinds.value(s)};
+            for (size_t i = 0; i < st.comps.size(); ++i)
+                if (st.comps[i].key == sm.key)
                     sm.comp = int(i);
             if (sm.col < 0 && sm.comp < 0)
                 return fail(QStringLiteral("The report %1 sums %2, which the query \"%3\" does not give.")
                                 .arg(QFileInfo(path).fileName(), s, name));
-            sums.push_back(sm);
+            st.sums.push_back(sm);
         }
-        const int groupCol = q.group.isEmpty() ? -1 : rec.indexOf(q.group);
-        if (!q.group.isEmpty() && groupCol < 0)
+        st.groupCol = q.group.isEmpty() ? -1 : rec.indexOf(q.group);
+        if (!q.group.isEmpty() && st.groupCol < 0)
             return fail(QStringLiteral("The report %1 groups by %2, which the query \"%3\" does not give.")
                             .arg(QFileInfo(path).fileName(), q.group, name));
 
         QueryResult res;
         res.name = name;
         res.columns = rs.columns;
-        res.kinds = colKinds;
-        for (const auto &c : comps) {
+        res.kinds = st.colKinds;
+        for (const auto &c : st.comps) {
             res.columns << QString::fromStdString(c.key);
             res.kinds.push_back(c.kind);
         }
         for (int c = 0; c < int(res.columns.size()); ++c)
             res.index.insert(res.columns[c], c);
-        for (const Sum &sm : sums)
+        for (const auto &sm : st.sums)
             res.sumNames << QString::fromStdString(sm.key);
-        res.grouped = groupCol >= 0;
-        const size_t width = size_t(res.columns.size());
-        std::vector<int64_t> total(sums.size(), 0), groupTotal(sums.size(), 0);
-        auto sumTexts = [&](const std::vector<int64_t> &t) {
-            std::vector<QString> out;
-            for (size_t i = 0; i < sums.size(); ++i)
-                out.push_back(formatUnits(t[i], sums[i].kind));
-            return out;
-        };
-        auto closeGroup = [&] {
-            if (res.groups.empty())
-                return;
-            res.groups.back().end = res.rows;
-            res.groups.back().sums = sumTexts(groupTotal);
-            std::fill(groupTotal.begin(), groupTotal.end(), 0);
-        };
-        std::vector<int64_t> compValues(comps.size());
-        while (rs.next()) {
-            for (int c = 0; c < nCols; ++c) {
-                const QVariant v = rs.value(c);
-                if (colKinds[c] == Kind::Flag) {
-                    res.text.emplace_back();
-                    res.there.push_back(!v.isNull() && v.toBool());
-                    continue;
-                }
-                QString text = formatValue(v, colKinds[c]);
-                // has_X: the value is there (and, for amounts, not zero).
-                res.there.push_back(isFixed(colKinds[c]) || colKinds[c] == Kind::Integer ? !v.isNull() && v.toLongLong() != 0
-                                                                                         : !text.trimmed().isEmpty());
-                res.text.push_back(std::move(text));
-            }
-            for (size_t i = 0; i < comps.size(); ++i) {
-                int64_t units = fixed::mulScaled(rs.value(comps[i].a).toLongLong(), rs.value(comps[i].b).toLongLong());
-                if (comps[i].kind == Kind::Money)
-                    units = fixed::roundTo(units, 2);
-                compValues[i] = units;
-                res.text.push_back(formatUnits(units, comps[i].kind));
-                res.there.push_back(units != 0);
-            }
-            if (groupCol >= 0) {
-                const QString &gk = colKinds[groupCol] == Kind::Flag ? formatValue(rs.value(groupCol), Kind::Flag)
-                                                                     : res.text[size_t(res.rows) * width + size_t(groupCol)];
-                if (res.groups.empty() || gk != res.groups.back().key) {
-                    closeGroup();
-                    res.groups.push_back({gk, res.rows, res.rows, {}});
-                }
-            }
-            for (size_t i = 0; i < sums.size(); ++i) {
-                const int64_t u = sums[i].comp >= 0 ? compValues[sums[i].comp] : rs.value(sums[i].col).toLongLong();
-                total[i] = fixed::add(total[i], u);
-                groupTotal[i] = fixed::add(groupTotal[i], u);
-            }
-            ++res.rows;
-        }
-        closeGroup();
-        if (q.required && res.rows == 0) {
-            QStringList sel;
-            for (const QString &m : q.marks)
-                if (!sel.contains(m))
-                    sel << m + ' ' + paramText(in.params.value(m), file.parameterKind(m).value_or(Kind::Text));
-            return fail(QStringLiteral("The report %1 found no %2 for %3.")
-                            .arg(QFileInfo(path).fileName(), name, sel.isEmpty() ? QStringLiteral("its selection") : sel.join(", ")));
-        }
-        res.totals = sumTexts(total);
+        res.grouped = st.groupCol >= 0;
+        res.complete = false;
+        st.total.assign(st.sums.size(), 0);
+        st.groupTotal.assign(st.sums.size(), 0);
+        st.compValues.assign(st.comps.size(), 0);
+        const bool streamed = open && name == firstOf && firstRows > 0;
+        if (!st.read(res, streamed ? firstRows : -1, QDeadlineTimer(QDeadlineTimer::Forever), error))
+            return false;
         known << name << name + "_count" << name + "_sum" << name + "_groups";
+        if (!res.complete) {
+            stream->at = results.size();
+            *open = std::move(stream);
+        }
         results.push_back(std::move(res));
     }
     return true;
@@ -330,7 +338,8 @@ namespace {
 mu::data sumObject(const QueryResult &q, const std::vector<QString> &sums)
 {
     mu::data o{mu::data::type::object};
-    for (int i = 0; i < int(q.sumNames.size()); ++i)
+    // None yet while the rows are still being read.
+    for (int i = 0; i < int(q.sumNames.size()) && i < int(sums.size()); ++i)
         o.set(s8(q.sumNames[i]), s8(sums[size_t(i)]));
     return o;
 }

@@ -83,6 +83,7 @@ void RowRegions::compile(const QString &layout, const QStringList &queries)
 {
     flow_ = layout;
     regions_.clear();
+    lists_.clear();
     std::vector<MTag> tags;
     if (!mustacheTags(layout, tags))
         return;
@@ -226,6 +227,12 @@ void RowRegions::compile(const QString &layout, const QStringList &queries)
         flow += regionMarker(int(regions_.size()));
         copied = end;
         regions_.push_back(std::move(top));
+        QString list;
+        for (size_t t = 0; t < tags.size() && list.isEmpty(); ++t)
+            if (tags[t].begin >= begin && tags[t].end <= end && (tags[t].kind == '#' || tags[t].kind == '^') && isList(tags[t]))
+                list = tags[t].name.endsWith(QLatin1String("_groups")) && !queries.contains(tags[t].name)
+                    ? tags[t].name.chopped(7) : tags[t].name;
+        lists_.push_back(list);
     }
     if (regions_.empty())
         return;
@@ -292,6 +299,19 @@ struct Sink {
             html += writeHtml(table.pieces.data(), table.pieces.data() + table.pieces.size());
         table = ListTable();
     }
+    // The filling stopped where the rows read so far end: the tables open
+    // there are closed after their last row.
+    void cut()
+    {
+        static const HtmlTag close = [] {
+            HtmlTag t;
+            t.name = QStringLiteral("table");
+            t.closing = true;
+            return t;
+        }();
+        while (nesting > 0)
+            add({&close, QStringLiteral("</table>"), false});
+    }
 };
 
 struct Filler {
@@ -300,6 +320,12 @@ struct Filler {
     Sink &out;
     std::vector<Value> stack;
     std::deque<QString> scratch; // texts made here (counts)
+    // Set at the first value not known yet (a query still being read: its
+    // count, its sums, what comes after its rows so far); nothing more is
+    // filled then.
+    bool stopped = false;
+    static bool open(const Value &v) { return v.q && !v.q->complete; }
+    bool openGroup(const Value &v) const { return open(v) && v.index == int(v.q->groups.size()) - 1; }
 
     Value member(const Value &v, const QString &name)
     {
@@ -316,9 +342,13 @@ struct Filler {
                 } else if (rest == QLatin1String("_groups")) {
                     r.type = Value::Groups;
                 } else if (rest == QLatin1String("_count")) {
+                    if (!q.complete)
+                        stopped = true;
                     r.type = Value::Text;
                     r.text = &scratch.emplace_back(QString::number(q.rows));
                 } else if (rest == QLatin1String("_sum")) {
+                    if (!q.complete)
+                        stopped = true;
                     r.type = Value::Sums;
                     r.sums = &q.totals;
                 } else {
@@ -359,9 +389,11 @@ struct Filler {
             } else if (name == QLatin1String("rows")) {
                 r.type = Value::GroupRows;
             } else if (name == QLatin1String("sum")) {
+                stopped = stopped || openGroup(v);
                 r.type = Value::Sums;
                 r.sums = &g.sums;
             } else if (name == QLatin1String("count")) {
+                stopped = stopped || openGroup(v);
                 r.type = Value::Text;
                 r.text = &scratch.emplace_back(QString::number(g.end - g.first));
             }
@@ -399,8 +431,8 @@ struct Filler {
 
     void nodes(const std::vector<Node> &list)
     {
-        for (const Node &n : list)
-            node(n);
+        for (size_t i = 0; i < list.size() && !stopped; ++i)
+            node(list[i]);
     }
 
     void node(const Node &n)
@@ -412,12 +444,15 @@ struct Filler {
             return;
         case Node::Value: {
             const Value v = lookUp(n.path);
-            if (v.type == Value::Text && !v.text->isEmpty())
+            if (!stopped && v.type == Value::Text && !v.text->isEmpty())
                 out.add({nullptr, *v.text, true});
             return;
         }
         case Node::Inverted: {
             const Value v = lookUp(n.path);
+            stopped = stopped || (open(v) && empty(v));
+            if (stopped)
+                return;
             if (v.type == Value::None || (v.type == Value::Flag && !v.flag) || empty(v))
                 nodes(n.children);
             return;
@@ -426,6 +461,8 @@ struct Filler {
             break;
         }
         const Value v = lookUp(n.path);
+        if (stopped)
+            return;
         switch (v.type) {
         case Value::None:
             return;
@@ -438,12 +475,15 @@ struct Filler {
             return;
         case Value::Rows:
             each(Value::Row, v.q, 0, v.q->rows, n.children);
+            stopped = stopped || open(v);
             return;
         case Value::GroupRows:
             each(Value::Row, v.q, v.q->groups[size_t(v.index)].first, v.q->groups[size_t(v.index)].end, n.children);
+            stopped = stopped || openGroup(v);
             return;
         case Value::Groups:
             each(Value::Group, v.q, 0, int(v.q->groups.size()), n.children);
+            stopped = stopped || open(v);
             return;
         default:
             stack.push_back(v);
@@ -456,7 +496,7 @@ struct Filler {
     // The children once for each row or group from first to end, in its frame.
     void each(Value::Type type, const QueryResult *q, int first, int end, const std::vector<Node> &children)
     {
-        for (int i = first; i < end; ++i) {
+        for (int i = first; i < end && !stopped; ++i) {
             Value item;
             item.type = type;
             item.q = q;
@@ -482,7 +522,7 @@ struct Filler {
 } // namespace
 
 QString RowRegions::fill(int k, const std::vector<QueryResult> &results, const QHash<QString, QString> &texts,
-                         std::vector<ListTable> &tables) const
+                         std::vector<ListTable> &tables, bool *complete) const
 {
     Sink sink{tables, tags_, {}, 0, {}};
     Filler f{results, texts, sink, {}, {}};
@@ -490,7 +530,11 @@ QString RowRegions::fill(int k, const std::vector<QueryResult> &results, const Q
     root.type = Value::Root;
     f.stack.push_back(root);
     f.nodes(regions_[size_t(k)]);
+    if (f.stopped)
+        sink.cut();
     sink.finish();
+    if (complete)
+        *complete = !f.stopped;
     return sink.html;
 }
 

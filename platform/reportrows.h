@@ -32,6 +32,8 @@ public:
     void compile(const QString &layout, const QStringList &queries);
     const QString &flowLayout() const { return flow_; }
     int count() const { return int(regions_.size()); }
+    // The query whose list region k shows (the first, when it shows more).
+    const QString &listOf(int k) const { return lists_[size_t(k)]; }
     static QString regionMarker(int k);
     // The marker of list table n in the filled layout's HTML.
     static QString marker(int n);
@@ -41,8 +43,12 @@ public:
     // Fills region k from the results; `texts` are the layout's other
     // names (fields, parameters, printed_date ...). Gives its HTML, with
     // marker(n) for each of its tables that is a list, added to `tables`.
+    // A query still being read fills the region as far as its rows so far
+    // go and no further (not its count, its sums, nor its last group's
+    // total): its open tables end after the last row, and *complete is
+    // false.
     QString fill(int k, const std::vector<QueryResult> &results, const QHash<QString, QString> &texts,
-                 std::vector<ListTable> &tables) const;
+                 std::vector<ListTable> &tables, bool *complete = nullptr) const;
 
     struct Node {
         enum Type { Html, Value, Section, Inverted } type = Html;
@@ -54,6 +60,7 @@ public:
 private:
     QString flow_;
     std::vector<std::vector<Node>> regions_;
+    QStringList lists_;
     std::shared_ptr<std::deque<HtmlTag>> tags_ = std::make_shared<std::deque<HtmlTag>>();
 };
 

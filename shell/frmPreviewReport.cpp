@@ -257,7 +257,7 @@ void frmPreviewReport::setRequest(const PreviewRequest &request)
 
 frmPreviewReport *frmPreviewReport::ShowReport(Report report, const QString &title, QWidget *parent)
 {
-    if (!report.run()) {
+    if (!report.runFirstPages()) {
         Ui::msgBox(report.error(), Ui::Buttons::Ok, Ui::Icon::Warning, kTitle, parent);
         return nullptr;
     }
@@ -375,6 +375,14 @@ void frmPreviewReport::present()
     connect(layout_, &ReportJob::progressed, this, [this] {
         crPreview->refresh();
         updateProgress();
+    });
+    ReportJob *job = layout_;
+    connect(layout_, &ReportJob::finished, this, [this, job] {
+        // The rest of a long list could not be read: no report that looks whole.
+        if (!job->ok() && !job->cancelled()) {
+            crPreview->setJob(nullptr);
+            Ui::msgBox(job->error(), Ui::Buttons::Ok, Ui::Icon::Warning, kTitle, this);
+        }
     });
     crPreview->setJob(layout_);
     layout_->start();

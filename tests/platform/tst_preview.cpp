@@ -7,6 +7,7 @@
 #include "settings.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
@@ -61,6 +62,7 @@ private slots:
     void opensAtTheTopOfPageOne();
     void reportOfTheProgramStaysOpenBeside();
     void firstPageShowsWhileTheRestIsLaidOut();
+    void longListsFirstRowsShowBeforeTheRestIsRead();
 };
 
 void TestPreview::modes_data()
@@ -327,6 +329,66 @@ void TestPreview::firstPageShowsWhileTheRestIsLaidOut()
     QCOMPARE(viewer->lblPage->text(), QString("Page 1 of %1").arg(pages));
     viewer->crPreview->setCurrentPage(pages);
     QCOMPARE(viewer->lblPage->text(), QString("Page %1 of %1").arg(pages));
+    QVERIFY(f.shown.empty());
+    delete viewer;
+}
+
+// A long list's first page is laid out from its first rows while the rest
+// is read; the whole report then has the same first page, the pages of the
+// report laid out whole, and each group's total and the grand total.
+void TestPreview::longListsFirstRowsShowBeforeTheRestIsRead()
+{
+    Fixture f;
+    // The columns' widths given, as a long list of the report menu gives them.
+    QFile file(test::numberedListing(f.dir()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString listing = QString::fromUtf8(file.readAll());
+    listing.replace(R"(<th align="left">No.</th><th align="left">Name</th><th align="right">Amount</th>)",
+                    R"(<th align="left" width="20%">No.</th><th align="left" width="50%">Name</th><th align="right" width="30%">Amount</th>)");
+    const QString path = test::writeReportFile(f.dir(), "given.rpt", listing);
+    Report whole;
+    QVERIFY(whole.open(path));
+    QVERIFY(whole.setParameter("Rows", 3000));
+    const int pages = whole.pageCount();
+    QVERIFY2(pages > 30, qPrintable(whole.error()));
+
+    Report r;
+    QVERIFY(r.open(path));
+    QVERIFY(r.setParameter("Rows", 3000));
+    QPointer<frmPreviewReport> viewer = frmPreviewReport::ShowReport(std::move(r), "Report Preview");
+    QVERIFY(viewer);
+    ReportJob *job = viewer->layoutJob();
+    QVERIFY(job);
+    // The body of page 1 (above its page number).
+    auto firstBody = [&] {
+        const QSizeF size = job->pageBody().size();
+        QImage image(size.toSize() / 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(0.25, 0.25);
+        job->paintPage(p, 0);
+        p.end();
+        return image.copy(0, 0, image.width(), image.height() * 9 / 10);
+    };
+    QImage early;
+    auto look = [&] {
+        if (early.isNull() && job->pagesReady() > 0 && job->pageCount() == 0)
+            early = firstBody();
+    };
+    look();
+    connect(job, &ReportJob::progressed, viewer, look);
+    QTRY_VERIFY_WITH_TIMEOUT(job->isFinished(), 30000);
+    QVERIFY(job->ok());
+    QVERIFY(!early.isNull());
+    QCOMPARE(job->pageCount(), pages);
+    QCOMPARE(viewer->crPreview->pageCount(), pages);
+    QVERIFY(firstBody() == early);
+    // Group 1 is rows 1..50 ($1 each row number), group 60 rows 2951..3000.
+    const QString text = viewer->shownText();
+    QVERIFY2(text.contains("Total of group 1\n$1,275.00"), qPrintable(text.left(3000)));
+    QVERIFY(text.contains("Total of group 60\n$148,775.00"));
+    QVERIFY(text.contains("3000 rows: $4,501,500.00"));
+    QCOMPARE(text, whole.lastRunText());
     QVERIFY(f.shown.empty());
     delete viewer;
 }
