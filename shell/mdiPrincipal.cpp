@@ -198,6 +198,13 @@ void mdiPrincipal::changeEvent(QEvent *e)
         Activate();
 }
 
+void mdiPrincipal::StopPollsForRestart()
+{
+    leavingDatabase_ = true;
+    mobjTmr->stop();
+    mobjTmrTwoMdi->stop();
+}
+
 void mdiPrincipal::Activate()
 {
     const QString path = StationSettings::value(StationSettings::kDbPath);
@@ -206,8 +213,10 @@ void mdiPrincipal::Activate()
     setPanel(1, "Database path: " + (target ? target->describe() : path));
     mnuFileDatabasePath->setEnabled(session().gSupervisor);
     // One pair of poll timers runs at a time: restarting renews them.
-    mobjTmr->start();
-    mobjTmrTwoMdi->start();
+    if (!leavingDatabase_) {
+        mobjTmr->start();
+        mobjTmrTwoMdi->start();
+    }
     if (target && target->dialect == Dialect::SQLite)
         session().gDbFolder = QFileInfo(target->path).absolutePath();
     ShowSignOnMessage();

@@ -44,6 +44,9 @@ public:
     // The activation steps: database panel, the "Database path" entry,
     // the timer pair, the cashier's sign-on message once.
     void Activate();
+    // The station leaves its database (a restart on another path): the
+    // polls stop and no activation starts them again.
+    void StopPollsForRestart();
     // The signed-on cashier's sign-on message of today, shown once after
     // each sign-on (the sign-on calls it once it has written the panels).
     void ShowSignOnMessage();
@@ -94,6 +97,7 @@ private:
     QPointer<frmSelection> menu_;
     QTimer clock_;
     bool unloading_ = false;
+    bool leavingDatabase_ = false;
     bool insertMode_ = true;
     int closeDayPolls_ = 0, messagePolls_ = 0;
 };

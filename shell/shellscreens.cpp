@@ -20,10 +20,8 @@ void registerShellScreens()
     installAccessOverride();
     Startup::setLoginOpener([] { ShowLogin(); });
     Startup::setLogOffForRestart([] {
-        if (mdiPrincipal *w = mdiPrincipal::instance()) {
-            w->mobjTmr->stop();
-            w->mobjTmrTwoMdi->stop();
-        }
+        if (mdiPrincipal *w = mdiPrincipal::instance())
+            w->StopPollsForRestart();
         // The station leaves this database whatever happens: a sign-off
         // that cannot be saved is told, and the restart goes on.
         SignOffCashier();

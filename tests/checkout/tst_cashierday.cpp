@@ -21,6 +21,7 @@
 #include "timefmt.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -737,16 +738,24 @@ void TestCashierDay::closeDayAcrossStations()
 
     // This station is register 2; register 1 starts its close day.
     signOn("3333");
-    mdiPrincipal::instance()->mobjTmr->setInterval(50);
     CounterBase *c = openCounter(false);
     other.exec(R"(UPDATE "ClosingDay" SET "CloseDay" = TRUE, "MachineKey" = '1', "LockTime" = ?)",
                {QDateTime::currentSecsSinceEpoch()});
     // Close day here is refused, naming the register that runs it.
     inExtras(c, [](frmExtras *x) { press(x, Qt::Key_F3); });
     QCOMPARE(f.lastText(), QString("Register 1 is closing the day now."));
+    // From here the main window's poll sees the other register's close day
+    // at once (before, its notice could come ahead of Special Operations).
+    mdiPrincipal::instance()->mobjTmr->setInterval(50);
     ring(c, "1001");
     const qint64 open = c->invoiceNumber().toLongLong();
-    QTRY_VERIFY(frmLogOff::instance() && frmLogOff::instance()->isVisible());
+    // Looked for after every event, so that the countdown is followed from
+    // its first tick.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(frmLogOff::instance() && frmLogOff::instance()->isVisible()) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QVERIFY(frmLogOff::instance() && frmLogOff::instance()->isVisible());
     frmLogOff *notice = frmLogOff::instance();
     QCOMPARE(notice->windowTitle(), QString("Log Off"));
     QCOMPARE(notice->lblCloseDay->text(), QString("CLOSE DAY IN PROGRESS"));
