@@ -40,8 +40,9 @@ inline constexpr Key kSpeech{"Speech", "Enabled", "False"};
 // the next sign-on still holds a sale named here, and empties it.
 inline constexpr Key kOpenSaleKeyboard{"OpenSale", "Keyboard", ""};
 inline constexpr Key kOpenSaleTouch{"OpenSale", "Touch", ""};
-// The statement run this station has written and not yet settled ("" when
-// none): one still named here at the next run was left by a crash.
+// The statement run this station had written and not yet settled, as
+// older versions kept it ("" when none): the statements screen removes a
+// run still named here (engine/statements.h).
 inline constexpr Key kOpenStatementRun{"Statements", "OpenRun", ""};
 
 // Devices

@@ -216,6 +216,11 @@ frmStatementForm::frmStatementForm(QWidget *parent) : QDialog(parent)
 void frmStatementForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    try {
+        removeRunLeftOpen();
+    } catch (const DbError &e) {
+        LogDbFailure("the statement run left open by an older version was not removed", e);
+    }
     Rebuild();
 }
 
@@ -365,7 +370,14 @@ void frmStatementForm::PreviewStatements()
         return;
     auto report = std::make_shared<Report>();
     QString error;
-    if (!previewStatements(chosenCustomers(), runOptions(), *report, &error)) {
+    bool made = false;
+    try {
+        made = previewStatements(chosenCustomers(), runOptions(), *report, &error);
+    } catch (const DbError &e) {
+        ShowDbFailure("The statements could not be read.", e, this);
+        return;
+    }
+    if (!made) {
         Ui::msgBox(error, Ui::Buttons::Ok, Ui::Icon::Information, "Statements...", this);
         return;
     }
@@ -432,20 +444,37 @@ frmPrintStatement::frmPrintStatement(QWidget *parent, const StatementPrint &prin
 
 void frmPrintStatement::Yes()
 {
-    if (runId_)
+    if (read_)
         return; // one run per dialog
     if (print_.showBuilding)
         print_.showBuilding();
     try {
-        runId_ = startRun(print_.options, print_.customers);
+        run_ = collectRun(print_.options, print_.customers);
     } catch (const DbError &e) {
-        ShowDbFailure("The statement run could not be stored.", e, this);
+        ShowDbFailure("The statements could not be read.", e, this);
         reject();
         return;
     }
+    read_ = true;
     cmdOK->setEnabled(false);
-    cmdNo->setEnabled(false); // the run is printed and settled now
+    cmdNo->setEnabled(false); // the run is printed and answered now
     tmrStatem->start();
+}
+
+bool frmPrintStatement::bill()
+{
+    try {
+        runId_ = storeRun(run_);
+        return true;
+    } catch (const RunTaken &e) {
+        Ui::msgBox(QStringLiteral("Another station billed %1 of the invoices on these statements while they printed, "
+                                  "so nothing was billed.\r\nPut these statements aside and run statements again.")
+                       .arg(e.invoices()),
+                   Ui::Buttons::Ok, Ui::Icon::Information, "Statements...", this);
+    } catch (const DbError &e) {
+        ShowDbFailure("The statements printed, but their run could not be stored: nothing was billed.", e, this);
+    }
+    return false;
 }
 
 void frmPrintStatement::printAndClose()
@@ -455,41 +484,38 @@ void frmPrintStatement::printAndClose()
     QString error;
     Report report;
     const QString printer = Printers::target();
-    bool printed = statementReport(runId_, report, &error);
+    bool printed = statementReport(run_, report, &error);
     if (printed) {
         const PrintOutcome p = report.print(printer, copies);
         printed = p.ok;
         error = p.error;
     }
-    bool billed = false;
+    bool answered = false;
     if (!printed)
         Ui::msgBox(error, Ui::Buttons::Ok, Ui::Icon::Information, "Failed...", this);
     else
-        billed = Ui::msgBox("Did All Selected Statements Print Successfully?", Ui::Buttons::YesNo, Ui::Icon::None,
-                            "Printed?", this)
-                 == Ui::Answer::Yes;
-    try {
-        settleRun(runId_, billed);
-        if (!billed) {
-            Ui::msgBox("No Customer data was modified.\r\nYou can rerun statements once you have fixed your printer "
-                       "problems.",
-                       Ui::Buttons::Ok, Ui::Icon::None, "Updated...", this);
-        } else {
-            if (Ui::msgBox("Do you want to update the last statement dates and totals to continue closing out the "
-                           "billing period?",
-                           Ui::Buttons::YesNo, Ui::Icon::None, "Billing...", this)
-                == Ui::Answer::Yes) {
+        answered = Ui::msgBox("Did All Selected Statements Print Successfully?", Ui::Buttons::YesNo, Ui::Icon::None,
+                              "Printed?", this) == Ui::Answer::Yes;
+    if (!answered) {
+        Ui::msgBox("No Customer data was modified.\r\nYou can rerun statements once you have fixed your printer "
+                   "problems.",
+                   Ui::Buttons::Ok, Ui::Icon::None, "Updated...", this);
+    } else if (bill()) {
+        if (Ui::msgBox("Do you want to update the last statement dates and totals to continue closing out the "
+                       "billing period?",
+                       Ui::Buttons::YesNo, Ui::Icon::None, "Billing...", this) == Ui::Answer::Yes) {
+            try {
                 const int updated = closeBillingPeriod(runId_);
                 Ui::msgBox(QString::number(updated) + " accounts updated...", Ui::Buttons::Ok, Ui::Icon::None,
                            "Info...", this);
-            } else {
-                Ui::msgBox("No changes applied.", Ui::Buttons::Ok, Ui::Icon::None, "Information...", this);
-                Ui::msgBox("You will need to run statements later to update customer accounts.", Ui::Buttons::Ok,
-                           Ui::Icon::None, "Info...", this);
+            } catch (const DbError &e) {
+                ShowDbFailure("The billing period could not be closed.", e, this);
             }
+        } else {
+            Ui::msgBox("No changes applied.", Ui::Buttons::Ok, Ui::Icon::None, "Information...", this);
+            Ui::msgBox("You will need to run statements later to update customer accounts.", Ui::Buttons::Ok,
+                       Ui::Icon::None, "Info...", this);
         }
-    } catch (const DbError &e) {
-        ShowDbFailure("The statement run could not be completed.", e, this);
     }
     accept();
 }

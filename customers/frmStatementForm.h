@@ -13,11 +13,16 @@
 // F11 Exit. Preview Statements shows the statements of the current choice
 // in the viewer and stores nothing.
 //
-// frmPrintStatement ("Print Confirmation Verification"): Yes (F2) writes
-// the run and, 500 ms later, prints its statements on the program's print
-// target with the copies, then asks whether they printed: Yes bills the
-// run's invoices and offers to close the billing period; No removes the
-// run, so nothing was billed and a rerun bills the same invoices.
+// frmPrintStatement ("Print Confirmation Verification"): Yes (F2) reads
+// the run into memory and, 500 ms later, prints its statements on the
+// program's print target with the copies, then asks whether they printed:
+// Yes stores the run with its billing (one transaction) and offers to
+// close the billing period; No stores nothing, so a rerun bills the same
+// invoices. A run stopped anywhere before that Yes leaves nothing stored.
+//
+// The statements screen removes, when it is shown, a run that an older
+// version of the program left unanswered on this station
+// (removeRunLeftOpen()).
 #include "statements.h"
 
 #include <QDialog>
@@ -110,6 +115,7 @@ public:
     QTimer *tmrStatem;
 
     void Yes();
+    // The run stored (0 until the statements printed and were billed).
     qint64 runId() const { return runId_; }
 
 protected:
@@ -117,7 +123,12 @@ protected:
 
 private:
     void printAndClose();
+    // Stores the run once its statements printed; false (the person told
+    // why) when nothing was billed.
+    bool bill();
     StatementPrint print_;
+    StatementRun run_;
+    bool read_ = false; // one run per dialog
     qint64 runId_ = 0;
 };
 

@@ -2,10 +2,13 @@
 
 #include "db.h"
 #include "finishedsale.h"
+#include "programstate.h"
 #include "stationsettings.h"
 #include "timefmt.h"
 
-#include <set>
+#include <QHash>
+
+#include <algorithm>
 
 namespace pos {
 
@@ -13,24 +16,94 @@ namespace {
 
 QString plain(const QVariant &v) { return v.isNull() ? QString() : Money::fromDb(v).toPlain(); }
 
-// The customer's unbilled invoices as statement lines of the run. With the
-// customer's name and bill-to address in a limited run.
-const char *kBillInvoices = R"(
-    INSERT INTO "RunCustInvoices" ("IDRun", "IDCustomer", "InvoiceNumber", "InvoiceDate", "SalesTax", "InvoiceTotal",
-                                   "MethodOfPayment", "CompanyName", "FirstName", "StreetBill", "CityBill",
-                                   "StateBill", "ZipCodeBill")
-    SELECT ?, ?, i."InvoiceID", i."OrderDate", i."OrderTax", i."HouseAccount", i."Type", %1
-    FROM "Invoices" i LEFT JOIN "Customers" c ON c."CustomerID" = i."CustomerID" AND c."Balance" > 0
-    WHERE i."CustomerID" = ? AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0 AND %2
-    ORDER BY i."InvoiceID")";
-const char *kLimitedColumns = R"(c."CompanyName",
-    COALESCE(c."FirstName", '') || ' ' || COALESCE(c."MiddleName", '') || ' ' || COALESCE(c."LastName", ''),
+// The customers and invoices of a run are read, and its invoices marked,
+// this many at a time: one statement of a fixed text (kept prepared) for
+// each of them, whatever the number of customers.
+constexpr int kChunk = 500;
+// The run's rows that are not copied from the invoices are written this
+// many at a time, in one statement each; the last rows in statements of
+// 32, 16 ... 1 rows, so that a few texts serve every run. (Preparing a
+// statement costs more than in proportion to its values: one of 256 rows
+// takes longer to prepare than 64 rows take to write.)
+constexpr int kBatch = 64;
+
+QString marks(int n)
+{
+    QString out;
+    out.reserve(n * 3);
+    for (int i = 0; i < n; ++i)
+        out += i ? QStringLiteral(", ?") : QStringLiteral("?");
+    return out;
+}
+
+// Runs the statement with "IN (%1)" for each chunk of the values (the
+// last one filled up with NULL, which matches nothing), calling `each`
+// with the statement's query.
+template <typename Each> void forChunks(const QString &sql, const std::vector<QVariant> &values, Each each)
+{
+    const QString text = sql.arg(marks(kChunk));
+    for (size_t from = 0; from < values.size(); from += kChunk) {
+        QVariantList params;
+        params.reserve(kChunk);
+        for (size_t i = from; i < from + kChunk; ++i)
+            params << (i < values.size() ? values[i] : QVariant());
+        each(text, params);
+    }
+}
+
+// Inserts the rows (each with a value for each column) in statements of
+// many rows, calling `afterEach` after each statement.
+void insertRows(const char *table, const QStringList &columns, const std::vector<QVariantList> &rows,
+                const std::function<void()> &afterEach)
+{
+    QString head = QStringLiteral("INSERT INTO ") + Database::quote(table) + QStringLiteral(" (");
+    for (int c = 0; c < columns.size(); ++c)
+        head += (c ? QStringLiteral(", ") : QString()) + Database::quote(columns[c]);
+    head += QStringLiteral(") VALUES ");
+    const QString one = QLatin1Char('(') + marks(int(columns.size())) + QLatin1Char(')');
+    size_t at = 0;
+    while (at < rows.size()) {
+        int n = kBatch;
+        while (size_t(n) > rows.size() - at)
+            n /= 2;
+        QString sql = head;
+        QVariantList params;
+        params.reserve(n * int(columns.size()));
+        for (int r = 0; r < n; ++r) {
+            sql += r ? QStringLiteral(", ") + one : one;
+            params += rows[at + size_t(r)];
+        }
+        gConn().execCount(sql, params);
+        at += size_t(n);
+        afterEach();
+    }
+}
+
+// The name and bill-to address of the invoice lines of a limited run.
+const char *kNamedColumns = R"(c."CompanyName",
+    CASE WHEN c."CustomerID" IS NOT NULL
+         THEN COALESCE(c."FirstName", '') || ' ' || COALESCE(c."MiddleName", '') || ' ' || COALESCE(c."LastName", '')
+    END,
     c."StreetBill", c."CityBill", c."StateBill", c."ZipCodeBill")";
-const char *kNoColumns = "NULL, NULL, NULL, NULL, NULL, NULL";
+const char *kNoNamedColumns = "NULL, NULL, NULL, NULL, NULL, NULL";
+
+std::function<void(int)> &storeStepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+const ResetStep kResetStoreStepHook("statement run store hook", [] { storeStepHook() = nullptr; });
 
 // The query of the statement report: one row per statement line, the
 // customer's first line carrying its heading (First), every customer but
-// the first starting a page (NewPage).
+// the first starting a page (NewPage). Its columns, in this order, are
+// also the columns of the rows of a run in memory.
+const QStringList kStatementColumns =
+    QStringLiteral("IDCustomer First NewPage CustomerNumber CompanyName FirstName LastName StreetBill CityBill "
+                   "StateBill ZipCodeBill Balance LastStatementDate LastStatementAmount LastPaymentDate "
+                   "LastPaymentAmount InvoiceNumber InvoiceDate SalesTax InvoiceTotal MethodOfPayment")
+        .split(' ');
+
 QString statementSql(const QString &lines)
 {
     return QStringLiteral(R"(
@@ -48,7 +121,7 @@ QString statementSql(const QString &lines)
         .arg(lines);
 }
 
-// The statement lines of a run.
+// The statement lines of a stored run.
 QString runStatementSql()
 {
     return statementSql(QStringLiteral(R"(
@@ -60,6 +133,48 @@ QString runStatementSql()
         WHERE ri."IDRun" = ?)"));
 }
 
+// The rows of the statement report for a run in memory: what the query
+// above gives for the run once stored.
+std::vector<QVariantList> statementRows(const StatementRun &run)
+{
+    std::vector<const StatementAccount *> order;
+    order.reserve(run.accounts.size());
+    for (const StatementAccount &a : run.accounts)
+        order.push_back(&a);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const StatementAccount *x, const StatementAccount *y) { return x->id < y->id; });
+    std::vector<QVariantList> rows;
+    rows.reserve(size_t(run.invoiceCount()) + order.size());
+    const QVariant yes = qlonglong(1), none;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const StatementAccount &a = *order[k];
+        QVariantList head;
+        head.reserve(kStatementColumns.size());
+        head << QString::number(a.id) << yes << (k > 0 ? yes : none);
+        if (a.found)
+            head << a.number << a.company << a.firstName << a.lastName << a.street << a.city << a.state << a.zip
+                 << a.balance;
+        else
+            for (int i = 0; i < 9; ++i)
+                head << none;
+        if (a.open)
+            head << a.lastStatementDate << a.lastStatementBalance << a.lastPaymentDate << a.lastPaymentAmount;
+        else
+            head << none << none << none << none;
+        if (a.lines.empty()) {
+            rows.push_back(head << none << none << none << none << none);
+            continue;
+        }
+        for (size_t j = 0; j < a.lines.size(); ++j) {
+            const StatementLine &l = a.lines[j];
+            QVariantList row = head;
+            row[1] = j == 0 ? yes : none;
+            row << l.invoice << l.date << l.tax << l.total << l.method;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
 
 bool openStatementForm(Report &report, const RunOptions &o, QString *error)
 {
@@ -88,87 +203,163 @@ QList<StatementCustomer> openBalanceCustomers()
     return out;
 }
 
-qint64 writeRun(const RunOptions &o, const QList<qint64> &customers, const QDate &runDate)
+int StatementRun::invoiceCount() const
 {
+    int n = 0;
+    for (const StatementAccount &a : accounts)
+        n += int(a.lines.size());
+    return n;
+}
+
+StatementRun collectRun(const RunOptions &options, const QList<qint64> &customers, const QDate &runDate)
+{
+    StatementRun run{options, runDate, {}};
+    QHash<qint64, size_t> at;
+    std::vector<QVariant> ids;
+    for (qint64 id : customers) {
+        if (at.contains(id))
+            continue;
+        at.insert(id, run.accounts.size());
+        run.accounts.emplace_back();
+        run.accounts.back().id = id;
+        ids.push_back(id);
+    }
+    // The customers as they stand; those with an open balance keep their
+    // previous statement and last payment on the run.
+    forChunks(QStringLiteral(R"(SELECT "CustomerID", CASE WHEN "Balance" > 0 THEN 1 ELSE 0 END, "CustomerNumber",
+                                "CompanyName", "FirstName", "MiddleName", "LastName", "StreetBill", "CityBill",
+                                "StateBill", "ZipCodeBill", "Balance", "LastStatementDate", "LastStatementBalance",
+                                "LastPaymentDate", "LastPaymentAmount"
+                                FROM "Customers" WHERE "CustomerID" IN (%1))"),
+              ids, [&](const QString &sql, const QVariantList &params) {
+                  QSqlQuery q = gConn().exec(sql, params);
+                  while (q.next()) {
+                      StatementAccount &a = run.accounts[at.value(q.value(0).toLongLong())];
+                      a.found = true;
+                      a.open = q.value(1).toInt() == 1;
+                      a.number = q.value(2);
+                      a.company = q.value(3);
+                      a.firstName = q.value(4);
+                      a.middleName = q.value(5);
+                      a.lastName = q.value(6);
+                      a.street = q.value(7);
+                      a.city = q.value(8);
+                      a.state = q.value(9);
+                      a.zip = q.value(10);
+                      a.balance = q.value(11);
+                      a.lastStatementDate = q.value(12);
+                      a.lastStatementBalance = q.value(13);
+                      a.lastPaymentDate = q.value(14);
+                      a.lastPaymentAmount = q.value(15);
+                  }
+              });
+    // Their unbilled invoices (also those of a customer no longer listed).
+    forChunks(QStringLiteral(
+                  R"(SELECT i."CustomerID", i."InvoiceID", i."OrderDate", i."OrderTax", i."HouseAccount", i."Type"
+                                FROM "Invoices" i
+                                WHERE i."CustomerID" IN (%1) AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0
+                                AND )") +
+                  finishedSaleSql("i") + QStringLiteral(R"( ORDER BY i."CustomerID", i."InvoiceID")"),
+              ids, [&](const QString &sql, const QVariantList &params) {
+                  QSqlQuery q = gConn().exec(sql, params);
+                  while (q.next())
+                      run.accounts[at.value(q.value(0).toLongLong())].lines.push_back(
+                          {q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)});
+              });
+    return run;
+}
+
+RunTaken::RunTaken(int invoices)
+    : DbError(QStringLiteral("another run billed %1 of the run's invoices").arg(invoices)), invoices_(invoices)
+{
+}
+
+void setStoreRunStepHook(std::function<void(int)> hook) { storeStepHook() = std::move(hook); }
+
+qint64 storeRun(const StatementRun &run)
+{
+    int writes = 0;
+    auto wrote = [&writes] {
+        ++writes;
+        if (storeStepHook())
+            storeStepHook()(writes);
+    };
+    const RunOptions &o = run.options;
     Transaction tx;
     const qint64 runId = gConn().insert("Runs",
-                                        {{"RunDate", dateToDb(runDate)},
+                                        {{"RunDate", dateToDb(run.runDate)},
                                          {"CutOffDate", o.cutOff.isValid() ? QVariant(dateToDb(o.cutOff)) : QVariant()},
                                          {"LineOne", o.lineOne},
                                          {"LineTwo", o.lineTwo},
                                          {"Limit", o.limit},
-                                         {"CustomersProcessed", 0}},
+                                         {"CustomersProcessed", int(run.accounts.size())}},
                                         "IDRun");
-    const QString run = QString::number(runId);
-    const QString bill =
-        QString::fromLatin1(kBillInvoices).arg(o.limit ? kLimitedColumns : kNoColumns, finishedSaleSql("i"));
-    for (qint64 id : customers) {
-        const QString customer = QString::number(id);
-        const int billed = gConn().execCount(bill, {run, customer, id});
-        if (billed == 0)
-            gConn().exec(R"(INSERT INTO "RunCustInvoices" ("IDRun", "IDCustomer") VALUES (?, ?))", {run, customer});
-        // The customer as it stood: its previous statement and last payment.
-        if (gConn().execCount(R"(INSERT INTO "RunCustomers" ("IDRun", "IDCustomer", "LastStatementDate",
-                                 "LastPaymentDate", "LastPaymentAmount", "LastStatementAmount", "TotalInvoices")
-                                 SELECT ?, ?, "LastStatementDate", "LastPaymentDate", "LastPaymentAmount",
-                                        "LastStatementBalance", CAST(? AS INTEGER)
-                                 FROM "Customers" WHERE "CustomerID" = ? AND "Balance" > 0)",
-                              {run, customer, billed, id})
-            == 0)
-            gConn().exec(R"(INSERT INTO "RunCustomers" ("IDRun", "IDCustomer", "TotalInvoices") VALUES (?, ?, ?))",
-                         {run, customer, billed});
+    wrote();
+    // The marks first, by conditional statements: the run bills every
+    // invoice it printed, or none when another run has billed one of them
+    // since (of two runs marking the same invoice, one gets it). In the
+    // order of their numbers, as every run marks them.
+    std::vector<QVariant> invoices;
+    invoices.reserve(size_t(run.invoiceCount()));
+    for (const StatementAccount &a : run.accounts)
+        for (const StatementLine &l : a.lines)
+            invoices.push_back(l.invoice);
+    std::sort(invoices.begin(), invoices.end(),
+              [](const QVariant &x, const QVariant &y) { return x.toLongLong() < y.toLongLong(); });
+    int taken = 0;
+    forChunks(QStringLiteral(R"(UPDATE "Invoices" SET "StatementRun" = TRUE
+                                WHERE "StatementRun" = FALSE AND "InvoiceID" IN (%1))"),
+              invoices, [&](const QString &sql, const QVariantList &params) {
+                  taken += gConn().execCount(sql, params);
+                  wrote();
+              });
+    if (taken != int(invoices.size()))
+        throw RunTaken(int(invoices.size()) - taken);
+
+    // The statements as they printed: a line per invoice (the invoice's
+    // row as it was read: a finished sale's row does not change), in a
+    // limited run with the name and bill-to address of a customer with an
+    // open balance; a line with only the run and the customer for a
+    // customer with nothing to bill; and the customer as it stood, with its
+    // previous statement and last payment.
+    const QString runText = QString::number(runId);
+    std::vector<QVariant> printed;
+    printed.reserve(invoices.size());
+    const QVariant none;
+    std::vector<QVariantList> empty, customers;
+    customers.reserve(run.accounts.size());
+    for (const StatementAccount &a : run.accounts) {
+        const QString customer = QString::number(a.id);
+        for (const StatementLine &l : a.lines)
+            printed.push_back(l.invoice);
+        if (a.lines.empty())
+            empty.push_back({runText, customer});
+        if (a.open)
+            customers.push_back({runText, customer, a.lastStatementDate, a.lastPaymentDate, a.lastPaymentAmount,
+                                 a.lastStatementBalance, int(a.lines.size())});
+        else
+            customers.push_back({runText, customer, none, none, none, none, int(a.lines.size())});
     }
-    gConn().exec(R"(UPDATE "Runs" SET "CustomersProcessed" = ? WHERE "IDRun" = ?)", {int(customers.size()), runId});
-    // A server plans the report's query by what it knows of the tables:
-    // it learns of the run's rows before the report reads them.
-    if (gConn().dialect() == Dialect::PostgreSQL)
-        gConn().exec(R"(ANALYZE "RunCustomers", "RunCustInvoices")");
+    forChunks(QStringLiteral(R"(
+        INSERT INTO "RunCustInvoices" ("IDRun", "IDCustomer", "InvoiceNumber", "InvoiceDate", "SalesTax", "InvoiceTotal",
+                                       "MethodOfPayment", "CompanyName", "FirstName", "StreetBill", "CityBill",
+                                       "StateBill", "ZipCodeBill")
+        SELECT ?, CAST(i."CustomerID" AS TEXT), i."InvoiceID", i."OrderDate", i."OrderTax", i."HouseAccount", i."Type", )") +
+                  QLatin1String(o.limit ? kNamedColumns : kNoNamedColumns) + QStringLiteral(R"(
+        FROM "Invoices" i LEFT JOIN "Customers" c ON c."CustomerID" = i."CustomerID" AND c."Balance" > 0
+        WHERE i."InvoiceID" IN (%1) ORDER BY i."InvoiceID")"),
+              printed, [&](const QString &sql, QVariantList params) {
+                  params.prepend(runText);
+                  gConn().execCount(sql, params);
+                  wrote();
+              });
+    insertRows("RunCustInvoices", {"IDRun", "IDCustomer"}, empty, wrote);
+    insertRows("RunCustomers",
+               {"IDRun", "IDCustomer", "LastStatementDate", "LastPaymentDate", "LastPaymentAmount",
+                "LastStatementAmount", "TotalInvoices"},
+               customers, wrote);
     tx.commit();
     return runId;
-}
-
-int markRunBilled(qint64 runId)
-{
-    const QString run = QString::number(runId);
-    Transaction tx;
-    // One conditional statement takes the run's invoices that are still
-    // unbilled: of two runs marking the same invoice, one gets it.
-    QSqlQuery taken = gConn().exec(R"(UPDATE "Invoices" SET "StatementRun" = TRUE
-                                      WHERE "StatementRun" = FALSE AND "InvoiceID" IN
-                                            (SELECT "InvoiceNumber" FROM "RunCustInvoices"
-                                             WHERE "IDRun" = ? AND "InvoiceNumber" IS NOT NULL)
-                                      RETURNING "InvoiceID")",
-                                   {run});
-    std::set<qint64> mine;
-    while (taken.next())
-        mine.insert(taken.value(0).toLongLong());
-    taken.finish();
-    // The run bills only what it took: a line of an invoice another run
-    // billed goes, and each customer's count follows.
-    QList<qint64> others;
-    QSqlQuery lines = gConn().exec(R"(SELECT "InvoiceNumber" FROM "RunCustInvoices"
-                                      WHERE "IDRun" = ? AND "InvoiceNumber" IS NOT NULL)",
-                                   {run});
-    while (lines.next())
-        if (!mine.count(lines.value(0).toLongLong()))
-            others << lines.value(0).toLongLong();
-    lines.finish();
-    if (!others.isEmpty()) {
-        for (qint64 invoice : others)
-            gConn().exec(R"(DELETE FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)", {run, invoice});
-        gConn().exec(R"(UPDATE "RunCustomers" SET "TotalInvoices" =
-                            (SELECT COUNT(*) FROM "RunCustInvoices" ri WHERE ri."IDRun" = "RunCustomers"."IDRun"
-                             AND ri."IDCustomer" = "RunCustomers"."IDCustomer" AND ri."InvoiceNumber" IS NOT NULL)
-                        WHERE "IDRun" = ?)",
-                     {run});
-        gConn().exec(R"(INSERT INTO "RunCustInvoices" ("IDRun", "IDCustomer")
-                        SELECT rc."IDRun", rc."IDCustomer" FROM "RunCustomers" rc
-                        WHERE rc."IDRun" = ? AND NOT EXISTS (SELECT 1 FROM "RunCustInvoices" ri
-                              WHERE ri."IDRun" = rc."IDRun" AND ri."IDCustomer" = rc."IDCustomer"))",
-                     {run});
-    }
-    tx.commit();
-    return int(mine.size());
 }
 
 void removeRun(qint64 runId)
@@ -188,25 +379,14 @@ void removeRun(qint64 runId)
     tx.commit();
 }
 
-qint64 startRun(const RunOptions &options, const QList<qint64> &customers, const QDate &runDate)
+qint64 removeRunLeftOpen()
 {
-    // A run this station left unsettled (it stopped before the statements
-    // were confirmed) goes first, so its invoices are billed on this one.
-    if (const qint64 left = StationSettings::value(StationSettings::kOpenStatementRun).toLongLong(); left > 0)
+    const qint64 left = StationSettings::value(StationSettings::kOpenStatementRun).toLongLong();
+    if (left > 0)
         removeRun(left);
-    Transaction tx;
-    const qint64 runId = writeRun(options, customers, runDate);
-    markRunBilled(runId);
-    tx.commit();
-    StationSettings::set(StationSettings::kOpenStatementRun, QString::number(runId));
-    return runId;
-}
-
-void settleRun(qint64 runId, bool printed)
-{
-    if (!printed)
-        removeRun(runId);
-    StationSettings::set(StationSettings::kOpenStatementRun, QString());
+    if (!StationSettings::value(StationSettings::kOpenStatementRun).isEmpty())
+        StationSettings::set(StationSettings::kOpenStatementRun, QString());
+    return left > 0 ? left : 0;
 }
 
 int closeBillingPeriod(qint64 runId)
@@ -214,28 +394,33 @@ int closeBillingPeriod(qint64 runId)
     const QString run = QString::number(runId);
     Transaction tx;
     const QVariant runDate = gConn().scalar(R"(SELECT "RunDate" FROM "Runs" WHERE "IDRun" = ?)", {runId});
-    QList<QString> customers;
-    QSqlQuery q = gConn().exec(R"(SELECT "IDCustomer" FROM "RunCustomers" WHERE "IDRun" = ?
-                                  ORDER BY CAST("IDCustomer" AS INTEGER))",
-                               {run});
-    while (q.next())
-        customers << q.value(0).toString();
-    int updated = 0;
-    for (const QString &customer : customers) {
-        const qint64 id = customer.toLongLong();
-        if (gConn().execCount(R"(UPDATE "Customers" SET "LastStatementDate" = ?, "LastStatementBalance" = "Balance"
-                                 WHERE "CustomerID" = ? AND "Balance" > 0)",
-                              {runDate, id})
-            != 1)
-            continue;
-        gConn().exec(R"(UPDATE "RunCustomers" SET "LastStatementDate" = ?,
-                        "LastStatementAmount" = (SELECT "Balance" FROM "Customers" WHERE "CustomerID" = ?)
-                        WHERE "IDRun" = ? AND "IDCustomer" = ?)",
-                     {runDate, id, run, customer});
-        ++updated;
-    }
+    // One pass over the run's customers that still owe: the run's rows
+    // first (they read the balance), then the customers.
+    const QString owing = QStringLiteral(R"(SELECT c."CustomerID" FROM "Customers" c
+                                            WHERE c."CustomerID" = CAST("RunCustomers"."IDCustomer" AS INTEGER)
+                                            AND c."Balance" > 0)");
+    gConn().execCount(QStringLiteral(R"(UPDATE "RunCustomers" SET "LastStatementDate" = ?,
+                                        "LastStatementAmount" = (SELECT c."Balance" FROM "Customers" c
+                                            WHERE c."CustomerID" = CAST("RunCustomers"."IDCustomer" AS INTEGER))
+                                        WHERE "IDRun" = ? AND EXISTS (%1))")
+                          .arg(owing),
+                      {runDate, run});
+    const int updated = gConn().execCount(R"(UPDATE "Customers" SET "LastStatementDate" = ?,
+                                             "LastStatementBalance" = "Balance"
+                                             WHERE "Balance" > 0 AND "CustomerID" IN
+                                                   (SELECT CAST("IDCustomer" AS INTEGER) FROM "RunCustomers"
+                                                    WHERE "IDRun" = ?))",
+                                          {runDate, run});
     tx.commit();
     return updated;
+}
+
+bool statementReport(const StatementRun &run, Report &report, QString *error)
+{
+    if (!openStatementForm(report, run.options, error))
+        return false;
+    report.setRows("statements", kStatementColumns, statementRows(run));
+    return true;
 }
 
 bool statementReport(qint64 runId, Report &report, QString *error)
@@ -256,30 +441,7 @@ bool statementReport(qint64 runId, Report &report, QString *error)
 
 bool previewStatements(const QList<qint64> &customers, const RunOptions &o, Report &report, QString *error)
 {
-    if (!openStatementForm(report, o, error))
-        return false;
-    // The customers' unbilled invoices as they would go on a run; a
-    // customer without any gets a line of its own.
-    QStringList marks;
-    QVariantList values;
-    for (qint64 id : customers) {
-        marks << QStringLiteral("?");
-        values << id;
-    }
-    if (marks.isEmpty())
-        marks << QStringLiteral("NULL");
-    const QString in = marks.join(',');
-    const QString lines = QStringLiteral(R"(
-        SELECT c."CustomerID" AS "CustomerKey", CAST(c."CustomerID" AS TEXT) AS "IDCustomer",
-               c."LastStatementDate", c."LastStatementBalance" AS "LastStatementAmount", c."LastPaymentDate",
-               c."LastPaymentAmount", i."InvoiceID" AS "InvoiceNumber", i."OrderDate" AS "InvoiceDate",
-               i."OrderTax" AS "SalesTax", i."HouseAccount" AS "InvoiceTotal", i."Type" AS "MethodOfPayment"
-        FROM "Customers" c LEFT JOIN "Invoices" i
-             ON i."CustomerID" = c."CustomerID" AND i."StatementRun" = FALSE AND i."HouseAccount" <> 0 AND %2
-        WHERE c."CustomerID" IN (%1))")
-                              .arg(in, finishedSaleSql("i"));
-    report.setQuery("statements", statementSql(lines), values);
-    return true;
+    return statementReport(collectRun(o, customers), report, error);
 }
 
 } // namespace pos

@@ -9,31 +9,41 @@
 // bill). The two detail tables hold the run and customer identifiers as
 // text; every query binds them.
 //
-// The life of a run:
-//   startRun()           the three tables and the marks, in one
-//                        transaction: the run takes (marks billed) only
-//                        the invoices still unbilled, so two stations
-//                        running statements at once never bill one
-//                        invoice twice; a run this station left unsettled
-//                        is removed first
-//   statementReport()    "StatementForm.rpt" for the run, to print
-//   settleRun()          once the statements printed, or did not: a run
-//                        that did not print goes, and its invoices are
-//                        unbilled again for a rerun
+// A stored run is a billed run: its rows are the statements as they were
+// printed, and its invoices are marked billed (StatementRun). Until the
+// statements have printed and the person has said so, nothing is stored:
+//   collectRun()         reads the customers and their unbilled invoices
+//                        into memory (a StatementRun); nothing is written
+//   statementReport()    "StatementForm.rpt" of those rows, to print
+//   storeRun()           once the statements printed: the three tables
+//                        and the marks, in one transaction. The run bills
+//                        the invoices it printed, all of them or, when
+//                        another run billed any of them meanwhile, none
+//                        (RunTaken): no invoice is ever on two runs
 //   closeBillingPeriod() each customer's last statement date and balance
-// writeRun(), markRunBilled() and removeRun() are its steps.
+// A program that stops before storeRun() has committed leaves nothing
+// behind, whatever the point it stops at: there is no run to remove.
+//
+// Older versions wrote the run and marked its invoices before printing,
+// and named the run in this station's setting Statements/OpenRun until the
+// answer; removeRunLeftOpen() removes a run one of them left named there.
 //
 // An unbilled invoice is a finished sale (finishedsale.h) of the customer
 // charged to the house account (HouseAccount not 0) whose StatementRun is
 // false: a held sale or one still rung is never billed; payments on
 // account and adjustments are never billed. The cut-off date is stored
 // and printed; it does not select invoices.
+#include "db.h"
 #include "money.h"
 #include "report.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
 
 namespace pos {
 
@@ -50,23 +60,62 @@ struct RunOptions {
     QString lineOne, lineTwo;
     bool limit = false; // only the chosen customers (their names and addresses go on the invoice rows)
 };
-// Writes the run for the customers, in their order; returns the run
-// number. Throws DbError (nothing is stored then).
-qint64 writeRun(const RunOptions &options, const QList<qint64> &customers, const QDate &runDate = QDate::currentDate());
-// The run's invoices that are still unbilled become billed, by one
-// conditional statement; the run's lines of invoices another run billed
-// meanwhile go. Returns the invoices the run took.
-int markRunBilled(qint64 runId);
+
+// A run as it prints, in memory: the values as they are stored.
+struct StatementLine {
+    QVariant invoice; // InvoiceID
+    QVariant date, tax, total, method;
+};
+struct StatementAccount {
+    qint64 id = 0;
+    bool found = false; // its Customers row was there
+    bool open = false;  // with an open balance: its previous statement and payment are kept
+    QVariant number, company, firstName, middleName, lastName, street, city, state, zip, balance;
+    QVariant lastStatementDate, lastStatementBalance, lastPaymentDate, lastPaymentAmount;
+    std::vector<StatementLine> lines; // its unbilled invoices, by number
+};
+struct StatementRun {
+    RunOptions options;
+    QDate runDate;
+    std::vector<StatementAccount> accounts; // in the order chosen (each customer once)
+    int invoiceCount() const;
+};
+
+// The run for the customers, in their order: each customer as it stands
+// and its unbilled invoices. Reads only; throws DbError.
+StatementRun collectRun(const RunOptions &options, const QList<qint64> &customers,
+                        const QDate &runDate = QDate::currentDate());
+
+// Another run billed some of the run's invoices after it was read, so the
+// run stored nothing.
+class RunTaken : public DbError {
+public:
+    explicit RunTaken(int invoices);
+    int invoices() const { return invoices_; }
+
+private:
+    int invoices_;
+};
+// Stores the run as it was read, with its invoices marked billed, in one
+// transaction; returns the run number. Throws RunTaken when any of its
+// invoices was billed meanwhile, DbError on a failure; nothing is stored
+// then.
+qint64 storeRun(const StatementRun &run);
+
+// For the tests of a program stopped in the middle: called inside
+// storeRun()'s transaction after each of its writes, with the number of
+// writes done.
+void setStoreRunStepHook(std::function<void(int writesDone)> hook);
+
 // The run and its rows go; its invoices are unbilled again (those that no
 // other run billed).
 void removeRun(qint64 runId);
-// Removes the run this station left unsettled, if any, then writes and
-// marks a new one (one transaction) and remembers it as this station's
-// open run until settleRun(). Returns the run number; throws DbError.
-qint64 startRun(const RunOptions &options, const QList<qint64> &customers,
-                const QDate &runDate = QDate::currentDate());
-// The statements of the run printed (the run stays) or did not (it goes).
-void settleRun(qint64 runId, bool printed);
+// The run an older version of the program left named in this station's
+// Statements/OpenRun (written and marked, never answered) goes, and the
+// setting is emptied. Returns the run removed, or 0. Throws DbError (the
+// setting stays then).
+qint64 removeRunLeftOpen();
+
 // For each customer of the run that still has an open balance: its last
 // statement date becomes the run's date and its last statement balance
 // its balance now (also on a first statement); the run's row of that
@@ -74,10 +123,12 @@ void settleRun(qint64 runId, bool printed);
 int closeBillingPeriod(qint64 runId);
 
 // "StatementForm.rpt" with the run's statements, one customer a page;
-// false with the report's error when the file cannot be opened.
+// false with the report's error when the file cannot be opened. Of rows
+// in memory, or of a stored run (which prints the same).
+bool statementReport(const StatementRun &run, Report &report, QString *error);
 bool statementReport(qint64 runId, Report &report, QString *error);
 // The statements the customers would get now (their unbilled invoices),
-// storing nothing.
+// storing nothing. Throws DbError when they cannot be read.
 bool previewStatements(const QList<qint64> &customers, const RunOptions &options, Report &report, QString *error);
 
 } // namespace pos

@@ -189,8 +189,7 @@ void TestHouseAccount::heldSaleIsNoCharge()
     // While held it is no charge: not offered for a payment, not billed, no
     // payment taken against it, the balance untouched.
     QVERIFY(openHouseInvoices(id).isEmpty());
-    const qint64 early = startRun({}, {id});
-    settleRun(early, true);
+    const qint64 early = storeRun(collectRun({}, {id}));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(early)}), 0);
     const PaymentResult refused = recordPayment(id, sale, Money::dollars(5), {Money::dollars(5), Money(), Money(), Money()}, "7");
     QCOMPARE(refused.outcome, PaymentResult::NotCharged);
@@ -218,8 +217,7 @@ void TestHouseAccount::heldSaleIsNoCharge()
     QCOMPARE(open.size(), 1);
     QCOMPARE(open[0].invoiceId, sale);
     QCOMPARE(open[0].houseAccount, Money::parse("12.34"));
-    const qint64 run = startRun({}, {id});
-    settleRun(run, true);
+    const qint64 run = storeRun(collectRun({}, {id}));
     QCOMPARE(Money::fromDb(one(R"(SELECT "InvoiceTotal" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
                                {QString::number(run), sale})),
              Money::parse("12.34"));

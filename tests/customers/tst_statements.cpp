@@ -17,9 +17,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace pos;
 using namespace pos::test;
@@ -82,10 +87,84 @@ void printRun(frmStatementForm &form)
     settle();
 }
 
+// Invoices on more than one run (there must never be any).
+int onTwoRuns()
+{
+    return one(R"(SELECT COUNT(*) FROM (SELECT "InvoiceNumber" FROM "RunCustInvoices" WHERE "InvoiceNumber" IS NOT NULL
+                  GROUP BY "InvoiceNumber" HAVING COUNT(*) > 1) AS twice)")
+        .toInt();
+}
+
+// The statement run of another program (this test program started again,
+// see TestStatements::initMain): it opens the store, reads the run of the
+// customers and stores it, and is killed (SIGKILL) after that many of the
+// store's writes; 0 kills it before the first, while the statements would
+// print; -1 lets it finish.
+const char *const kChildStop = "POS_TEST_STATEMENT_RUN_STOP";
+const char *const kChildStore = "POS_TEST_STATEMENT_RUN_STORE";
+const char *const kChildCustomers = "POS_TEST_STATEMENT_RUN_CUSTOMERS";
+
+QProcess::ExitStatus runInOtherProgram(const QString &store, const QList<qint64> &customers, int stopAfter)
+{
+    QStringList ids;
+    for (qint64 id : customers)
+        ids << QString::number(id);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kChildStop, QString::number(stopAfter));
+    env.insert(kChildStore, store);
+    env.insert(kChildCustomers, ids.join(','));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    if (!program.waitForFinished(120000))
+        qFatal("the statement run's program did not end");
+    if (program.exitStatus() == QProcess::NormalExit && program.exitCode() != 0)
+        qFatal("the statement run's program failed (%d)", program.exitCode());
+    return program.exitStatus();
+}
+
 } // namespace
 
 class TestStatements : public QObject {
     Q_OBJECT
+public:
+    // Started as the program of another station (runInOtherProgram), this
+    // test program runs that statement run and ends.
+    static void initMain()
+    {
+        const QByteArray stop = qgetenv(kChildStop);
+        if (stop.isEmpty())
+            return;
+        int argc = 1;
+        char name[] = "tst_statements";
+        char *argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        QString why;
+        if (!gConn().open(qEnvironmentVariable(kChildStore), QString(), &why)) {
+            qWarning().noquote() << why;
+            std::_Exit(2);
+        }
+        QList<qint64> customers;
+        for (const QString &id : qEnvironmentVariable(kChildCustomers).split(',', Qt::SkipEmptyParts))
+            customers << id.toLongLong();
+        const int at = stop.toInt();
+        try {
+            const StatementRun run = collectRun({}, customers);
+            if (at == 0)
+                ::kill(::getpid(), SIGKILL);
+            setStoreRunStepHook([at](int writes) {
+                if (writes == at)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            storeRun(run);
+        } catch (const DbError &e) {
+            qWarning().noquote() << e.text();
+            std::_Exit(3);
+        }
+        std::_Exit(0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,10 +184,15 @@ private slots:
     void limitedRun();
     void printedStatements();
     void notPrinted();
+    void billedMeanwhile();
     void closingPeriod();
+    void storedAsPrinted_data();
+    void storedAsPrinted();
     void runsAtOnce_data();
     void runsAtOnce();
-    void runLeftUnsettled();
+    void stoppedRun_data();
+    void stoppedRun();
+    void runLeftByAnOlderVersion();
 };
 
 void TestStatements::historyList()
@@ -291,8 +375,18 @@ void TestStatements::limitedRun()
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     TwoAccounts a;
     RunOptions o{QDate(2024, 3, 31), "THANK YOU", "Second", true};
-    const qint64 run = writeRun(o, {a.owes, a.quiet}, QDate(2024, 4, 1));
+    // Read, the run is in memory only: nothing is stored or billed before
+    // the statements printed.
+    const StatementRun read = collectRun(o, {a.owes, a.quiet}, QDate(2024, 4, 1));
+    QCOMPARE(read.accounts.size(), size_t(2));
+    QCOMPARE(read.invoiceCount(), 3);
+    QCOMPARE(count("Runs"), 0);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
+    const qint64 run = storeRun(read);
     const QString r = QString::number(run);
+    QCOMPARE(count("Runs"), 1);
+    QCOMPARE(dateFromDb(one(R"(SELECT "RunDate" FROM "Runs" WHERE "IDRun" = ?)", {run})), QDate(2024, 4, 1));
+    QCOMPARE(dateFromDb(one(R"(SELECT "CutOffDate" FROM "Runs" WHERE "IDRun" = ?)", {run})), QDate(2024, 3, 31));
     QCOMPARE(one(R"(SELECT "CustomersProcessed" FROM "Runs" WHERE "IDRun" = ?)", {run}).toInt(), 2);
     QVERIFY(one(R"(SELECT "Limit" FROM "Runs" WHERE "IDRun" = ?)", {run}).toBool());
     QCOMPARE(count("RunCustomers", R"("IDRun" = ?)", {r}), 2);
@@ -300,20 +394,36 @@ void TestStatements::limitedRun()
                  {r, QString::number(a.owes)}).toInt(), 3);
     QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
                  {r, QString::number(a.quiet)}).toInt(), 0);
+    // The customer as it stood: its previous statement and last payment.
+    QCOMPARE(Money::fromDb(
+                 one(R"(SELECT "LastStatementAmount" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
+                     {r, QString::number(a.owes)})),
+             Money::dollars(80));
+    QCOMPARE(dateFromDb(one(R"(SELECT "LastPaymentDate" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
+                            {r, QString::number(a.owes)})),
+             QDate(2024, 3, 5));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ?)", {r}), 4);
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NULL AND "IDCustomer" = ?)",
                    {r, QString::number(a.quiet)}), 1);
     QCOMPARE(one(R"(SELECT "FirstName" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
                  {r, a.sales[1]}).toString(), QString("Ann  Lee"));
+    QCOMPARE(one(R"(SELECT "ZipCodeBill" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
+                 {r, a.sales[1]})
+                 .toString(),
+             QString("62701"));
     QCOMPARE(Money::fromDb(one(R"(SELECT SUM("InvoiceTotal") FROM "RunCustInvoices" WHERE "IDRun" = ?)", {r})),
              Money::dollars(60));
-    // Not billed before the statements printed; billed once, then a second run has nothing.
-    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
-    markRunBilled(run);
+    QCOMPARE(Money::fromDb(one(R"(SELECT SUM("SalesTax") FROM "RunCustInvoices" WHERE "IDRun" = ?)", {r})),
+             Money::dollars(3));
+    QCOMPARE(dateFromDb(one(R"(SELECT "InvoiceDate" FROM "RunCustInvoices" WHERE "IDRun" = ? AND "InvoiceNumber" = ?)",
+                            {r, a.sales[2]})),
+             QDate::currentDate());
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
-    const qint64 second = writeRun(o, {a.owes, a.quiet});
+    // A second run right after the first has nothing to bill.
+    const qint64 second = storeRun(collectRun(o, {a.owes, a.quiet}));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NULL)", {QString::number(second)}), 2);
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ?)", {QString::number(second)}), 2);
+    QCOMPARE(onTwoRuns(), 0);
 }
 
 void TestStatements::printedStatements()
@@ -384,8 +494,43 @@ void TestStatements::notPrinted()
     QCOMPARE(f.shown[f.shown.size() - 2].text, QString("Did All Selected Statements Print Successfully?"));
     QCOMPARE(count("Runs"), 0);
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
-    const qint64 rerun = writeRun({}, {a.owes});
+    const qint64 rerun = storeRun(collectRun({}, {a.owes}));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(rerun)}), 3);
+}
+
+// Another station bills one of the invoices while this station's
+// statements print: at the answer Yes this run stores nothing, and the
+// person is told to set the statements aside; no billing period is closed.
+void TestStatements::billedMeanwhile()
+{
+    REQUIRE_PRINT_SERVER();
+    Fixture f;
+    setUpStore();
+    signOnManager();
+    TwoAccounts a;
+    Printers::setTarget("PosPdf");
+    frmStatementForm form(nullptr);
+    form.show();
+    QStringList texts;
+    Ui::setHandler([&](const Ui::Shown &s) {
+        texts << s.text;
+        if (s.text == "Did All Selected Statements Print Successfully?") {
+            OtherStation other;
+            other.exec(
+                R"(UPDATE "Invoices" SET "StatementRun" = TRUE WHERE "InvoiceID" = ? AND "StatementRun" = FALSE)",
+                {a.sales[1]});
+        }
+        return s.buttons == Ui::Buttons::YesNo ? Ui::Answer::Yes : Ui::Answer::Ok;
+    });
+    printRun(form);
+    QTRY_VERIFY_WITH_TIMEOUT(texts.size() >= 2 && texts.last().startsWith("Another station billed 1 of the invoices"),
+                             10000);
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(count("Runs"), 0);
+    QCOMPARE(count("RunCustInvoices"), 0);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 1);
+    QCOMPARE(Money::fromDb(one(R"(SELECT "LastStatementBalance" FROM "Customers" WHERE "CustomerID" = ?)", {a.owes})),
+             Money::dollars(80));
 }
 
 void TestStatements::closingPeriod()
@@ -394,8 +539,8 @@ void TestStatements::closingPeriod()
     TwoAccounts a;
     // A first statement keeps the balance; the other customer's earlier run stays as it was.
     gConn().exec(R"(UPDATE "Customers" SET "LastStatementBalance" = NULL WHERE "CustomerID" = ?)", {a.quiet});
-    const qint64 earlier = writeRun({}, {a.owes}, QDate(2024, 1, 1));
-    const qint64 run = writeRun({}, {a.owes, a.quiet}, QDate(2024, 4, 1));
+    const qint64 earlier = storeRun(collectRun({}, {a.owes}, QDate(2024, 1, 1)));
+    const qint64 run = storeRun(collectRun({}, {a.owes, a.quiet}, QDate(2024, 4, 1)));
     // A customer who paid up in between is skipped.
     gConn().exec(R"(UPDATE "Customers" SET "Balance" = 0 WHERE "CustomerID" = ?)", {a.other});
     QCOMPARE(closeBillingPeriod(run), 2);
@@ -417,10 +562,57 @@ void TestStatements::closingPeriod()
              Money::dollars(80));
 }
 
+void TestStatements::storedAsPrinted_data() { limitedRun_data(); }
+
+// What the stored run prints is what printed from memory: the run's
+// tables say what the customers received.
+void TestStatements::storedAsPrinted()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    TwoAccounts a;
+    // A customer who paid up since the list was shown: its invoice is
+    // billed all the same, without its previous statement.
+    const qint64 paid = addFullCustomer("C4", "Di", "Poe", 1, {{"Balance", Money().toDb()}});
+    const qint64 late = document(paid, "Sales", QDate(2024, 3, 9), {{"HouseAccount", "7.25"}, {"TenderC", "7.25"}});
+    for (bool limit : {false, true}) {
+        const RunOptions o{QDate(2024, 3, 31), "THANK YOU", limit ? "Limited" : "", limit};
+        const StatementRun read = collectRun(o, {a.quiet, a.owes, paid, a.other}, QDate(2024, 4, 1));
+        Report printed, stored;
+        QString error;
+        QVERIFY(statementReport(read, printed, &error));
+        const QString text = printed.text();
+        QVERIFY2(!text.isEmpty(), qPrintable(printed.error()));
+        const qint64 run = storeRun(read);
+        QVERIFY(statementReport(run, stored, &error));
+        QCOMPARE(stored.text(), text);
+        QCOMPARE(stored.pageCount(), 4);
+        if (!limit) {
+            QVERIFY2(text.contains("Co Lee") && text.contains("$30.00") && text.contains("$7.25") &&
+                         text.contains(shortDate(QDate(2024, 3, 9))) && text.contains("$80.00"),
+                     qPrintable(text));
+            QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" = ?)", {QString::number(run), late}),
+                     1);
+            QVERIFY(one(R"(SELECT "LastStatementAmount" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
+                        {QString::number(run), QString::number(paid)})
+                        .isNull());
+            QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
+                         {QString::number(run), QString::number(paid)})
+                         .toInt(),
+                     1);
+        }
+    }
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 4);
+    QCOMPARE(onTwoRuns(), 0);
+}
+
 void TestStatements::runsAtOnce_data() { limitedRun_data(); }
 
 // Two stations run statements for the same customer at once: each
-// invoice is billed by one run only, the other's statement has none.
+// invoice is billed by one run only; the run that comes second stores
+// nothing, and its station is told.
 void TestStatements::runsAtOnce()
 {
     QFETCH(bool, postgres);
@@ -428,57 +620,149 @@ void TestStatements::runsAtOnce()
         POS_REQUIRE_POSTGRES();
     Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
     TwoAccounts a;
-    const qint64 first = writeRun({}, {a.owes});  // station 1 has written its run,
-    const qint64 second = writeRun({}, {a.owes}); // station 2 writes the same invoices
-    QCOMPARE(markRunBilled(second), 3);           // and marks first;
-    QCOMPARE(markRunBilled(first), 0);            // station 1 takes none of them.
-    const QString one1 = QString::number(first), two = QString::number(second);
-    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {two}), 3);
-    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {one1}), 0);
-    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "IDCustomer" = ?)", {one1, QString::number(a.owes)}), 1);
-    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ?)", {one1}).toInt(), 0);
-    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ?)", {two}).toInt(), 3);
-    // Station 1's statements did not print: removing its run leaves station 2's bills.
-    removeRun(first);
+    const StatementRun first = collectRun({}, {a.owes, a.quiet}); // station 1 prints its statements,
+    const StatementRun second = collectRun({}, {a.owes});         // station 2 the same invoices,
+    const qint64 two = storeRun(second);                          // and its Yes comes first;
+    try {                                                         // station 1 bills none of them.
+        storeRun(first);
+        QFAIL("the second run of the same invoices was stored");
+    } catch (const RunTaken &e) {
+        QCOMPARE(e.invoices(), 3);
+    }
+    QCOMPARE(count("Runs"), 1);
+    QCOMPARE(count("RunCustomers"), 1);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(two)}), 3);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" <> ?)", {QString::number(two)}), 0);
+    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ?)", {QString::number(two)}).toInt(), 3);
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
-    // The second station bills one of them meanwhile: this station's run
-    // takes the other two only.
-    removeRun(second);
+
+    // The other station bills one of them meanwhile (its run removed
+    // first): this station's run, read before, bills none; read again, it
+    // takes the other two.
+    removeRun(two);
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
+    const StatementRun before = collectRun({}, {a.owes});
     {
         OtherStation other;
         other.exec(R"(UPDATE "Invoices" SET "StatementRun" = TRUE WHERE "InvoiceID" = ? AND "StatementRun" = FALSE)",
                    {a.sales[0]});
     }
-    const qint64 third = startRun({}, {a.owes});
+    QVERIFY_THROWS_EXCEPTION(RunTaken, storeRun(before));
+    QCOMPARE(count("Runs"), 0);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 1);
+    const qint64 third = storeRun(collectRun({}, {a.owes}));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(third)}), 2);
     QCOMPARE(Money::fromDb(one(R"(SELECT SUM("InvoiceTotal") FROM "RunCustInvoices" WHERE "IDRun" = ?)",
                                {QString::number(third)})),
              Money::dollars(50));
+    QCOMPARE(onTwoRuns(), 0);
 }
 
-// A station stopped between writing its run and settling it: its next run
-// removes the run left behind and bills its invoices once.
-void TestStatements::runLeftUnsettled()
+void TestStatements::stoppedRun_data() { limitedRun_data(); }
+
+// The program of another station is killed (SIGKILL) in the middle of its
+// statement run: while the statements print, and after each of the writes
+// of the run's billing. It leaves nothing behind: no run, no row of one, no
+// invoice billed; the statements screen lists no run, and the next run
+// bills each invoice once. A program that finishes stores the whole run.
+void TestStatements::stoppedRun()
+{
+    QFETCH(bool, postgres);
+    if (postgres)
+        POS_REQUIRE_POSTGRES();
+    Fixture f(postgres ? Fixture::Engine::PostgreSQL : Fixture::Engine::SQLite);
+    signOnManager();
+    TwoAccounts a;
+    // Enough invoices for the billing to take several statements.
+    const qint64 busy = addFullCustomer("C5", "Eve", "Busy", 1, {{"Balance", Money::dollars(900).toDb()}});
+    {
+        Transaction tx;
+        for (int i = 0; i < 530; ++i)
+            document(busy, "Sales", QDate(2024, 3, 1).addDays(i % 28), {{"HouseAccount", "1.00"}, {"TenderC", "1.00"}});
+        tx.commit();
+    }
+    const QList<qint64> customers{a.owes, a.quiet, busy, a.other};
+    const int invoices = 533;
+    // The writes of this run's billing, counted on a run that is rolled back.
+    int writes = 0;
+    {
+        const StatementRun run = collectRun({}, customers);
+        QCOMPARE(run.invoiceCount(), invoices);
+        setStoreRunStepHook([&writes](int done) { writes = done; });
+        Transaction outer;
+        storeRun(run);
+    }
+    setStoreRunStepHook(nullptr);
+    QVERIFY2(writes >= 6, qPrintable(QString::number(writes)));
+    QCOMPARE(count("Runs"), 0);
+
+    for (int stop = 0; stop <= writes; ++stop) {
+        QCOMPARE(runInOtherProgram(f.dbPath(), customers, stop), QProcess::CrashExit);
+        QCOMPARE(count("Runs"), 0);
+        QCOMPARE(count("RunCustomers"), 0);
+        QCOMPARE(count("RunCustInvoices"), 0);
+        QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
+    }
+    {
+        frmStatementForm form(nullptr);
+        form.show();
+        QCOMPARE(form.mshResultsTwo->rowCount(), 0);
+        QCOMPARE(form.lstCustomers->topLevelItemCount(), 4);
+    }
+    const qint64 run = storeRun(collectRun({}, customers));
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), invoices);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(run)}),
+             invoices);
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NULL)", {QString::number(run)}), 2);
+    QCOMPARE(count("RunCustomers", R"("IDRun" = ?)", {QString::number(run)}), 4);
+    QCOMPARE(one(R"(SELECT "TotalInvoices" FROM "RunCustomers" WHERE "IDRun" = ? AND "IDCustomer" = ?)",
+                 {QString::number(run), QString::number(busy)})
+                 .toInt(),
+             530);
+    removeRun(run);
+
+    // Run to its end, the other program's run is stored whole; nothing is
+    // billed again after it.
+    QCOMPARE(runInOtherProgram(f.dbPath(), customers, -1), QProcess::NormalExit);
+    QCOMPARE(count("Runs"), 1);
+    QCOMPARE(count("RunCustInvoices", R"("InvoiceNumber" IS NOT NULL)"), invoices);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), invoices);
+    const qint64 after = storeRun(collectRun({}, customers));
+    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(after)}), 0);
+    QCOMPARE(onTwoRuns(), 0);
+}
+
+// An older version wrote its run and billed it before printing, and named
+// it in the station's Statements/OpenRun until the answer: a run still
+// named there when the statements screen is next shown was left by a
+// program that stopped. It goes, its invoices unbilled again; the run it
+// named is the only one that goes, and the next run bills each invoice once.
+void TestStatements::runLeftByAnOlderVersion()
 {
     Fixture f;
+    setUpStore();
+    signOnManager();
     TwoAccounts a;
-    const qint64 left = startRun({}, {a.owes, a.quiet}); // then the station stops
+    const qint64 kept = storeRun(collectRun({}, {a.quiet}));
+    const qint64 left = storeRun(collectRun({}, {a.owes, a.quiet}));
+    StationSettings::set(StationSettings::kOpenStatementRun, QString::number(left));
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
-    const qint64 next = startRun({}, {a.owes});
+    {
+        frmStatementForm form(nullptr);
+        form.show();
+        QCOMPARE(gridColumn(form.mshResultsTwo, 1), (QStringList{QString::number(kept)}));
+    }
     QCOMPARE(count("Runs", R"("IDRun" = ?)", {left}), 0);
+    QCOMPARE(count("RunCustomers", R"("IDRun" = ?)", {QString::number(left)}), 0);
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ?)", {QString::number(left)}), 0);
-    QCOMPARE(count("RunCustInvoices", R"("InvoiceNumber" IS NOT NULL)"), 3);
+    QCOMPARE(count("Runs"), 1);
+    QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 0);
+    QVERIFY(StationSettings::value(StationSettings::kOpenStatementRun).isEmpty());
+    QCOMPARE(removeRunLeftOpen(), 0);
+    const qint64 next = storeRun(collectRun({}, {a.owes}));
     QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(next)}), 3);
-    // Settled, it stays: the run after it bills nothing again.
-    settleRun(next, true);
-    const qint64 after = startRun({}, {a.owes});
-    QCOMPARE(count("Runs", R"("IDRun" = ?)", {next}), 1);
-    QCOMPARE(count("RunCustInvoices", R"("IDRun" = ? AND "InvoiceNumber" IS NOT NULL)", {QString::number(after)}), 0);
-    // A run whose statements did not print goes with its marks.
-    settleRun(after, false);
-    QCOMPARE(count("Runs", R"("IDRun" = ?)", {after}), 0);
     QCOMPARE(count("Invoices", R"("StatementRun" = TRUE)"), 3);
+    QCOMPARE(onTwoRuns(), 0);
 }
 
 QTEST_MAIN(TestStatements)
