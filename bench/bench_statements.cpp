@@ -180,25 +180,9 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const QString &sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        const std::string t = bench::floorsql::text(sql.toUtf8().constData(), false);
-        if (sqlite3_prepare_v2(db_, t.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_reset(s);
-    }
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
+    sqlite3_stmt *prepare(const QString &sql) { return bench::prepareBare(db_, sql.toUtf8().constData()); }
+    void step(sqlite3_stmt *s) { bench::stepBare(db_, s); }
+    void exec(const char *sql) { bench::execBare(db_, sql); }
     sqlite3 *db_ = nullptr;
     std::vector<sqlite3_stmt *> st_;
 };
@@ -249,16 +233,9 @@ public:
 private:
     void prepare(const char *name, const QString &sql, int params)
     {
-        command(PQprepare(conn_, name, bench::floorsql::text(sql.toUtf8().constData(), true).c_str(), params, nullptr),
-                PGRES_COMMAND_OK);
+        bench::prepareBare(conn_, name, sql.toUtf8().constData(), params);
     }
-    void command(PGresult *r, ExecStatusType expected)
-    {
-        const bool ok = PQresultStatus(r) == expected;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(conn_));
-    }
+    void command(PGresult *r, ExecStatusType expected) { bench::commandBare(conn_, r, expected); }
     PGconn *conn_ = nullptr;
 };
 

@@ -51,6 +51,40 @@ inline std::string text(const char *sql, bool numbered)
 }
 } // namespace floorsql
 
+// The bare programs' calls, each throwing with the library's message.
+inline sqlite3_stmt *prepareBare(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    const std::string t = floorsql::text(sql, false);
+    if (sqlite3_prepare_v2(db, t.c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return s;
+}
+// A statement that returns no row, made ready for its next run.
+inline void stepBare(sqlite3 *db, sqlite3_stmt *s)
+{
+    if (sqlite3_step(s) != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(s);
+}
+inline void execBare(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+// A result that must have the status expected; cleared either way.
+inline void commandBare(PGconn *conn, PGresult *r, ExecStatusType expected)
+{
+    const bool ok = PQresultStatus(r) == expected;
+    PQclear(r);
+    if (!ok)
+        throw std::runtime_error(PQerrorMessage(conn));
+}
+inline void prepareBare(PGconn *conn, const char *name, const char *sql, int params)
+{
+    commandBare(conn, PQprepare(conn, name, floorsql::text(sql, true).c_str(), params, nullptr), PGRES_COMMAND_OK);
+}
+
 // The store's database opened bare, as a hand-written program would:
 // SQLite with the store's own settings (data/db.cpp), the server through
 // libpq. Throw on failure.
@@ -165,25 +199,9 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        const std::string t = floorsql::text(sql, false);
-        if (sqlite3_prepare_v2(db_, t.c_str(), -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-        sqlite3_reset(s);
-    }
-    void run(const char *sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db_));
-    }
+    sqlite3_stmt *prepare(const char *sql) { return prepareBare(db_, sql); }
+    void step(sqlite3_stmt *s) { stepBare(db_, s); }
+    void run(const char *sql) { execBare(db_, sql); }
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *find_ = nullptr, *line_ = nullptr, *stock_ = nullptr, *live_ = nullptr;
     sqlite3_stmt *invoice_ = nullptr, *liveReset_ = nullptr, *liveStart_ = nullptr, *mark_ = nullptr;
@@ -231,10 +249,7 @@ public:
     }
 
 private:
-    void prepare(const char *name, const char *sql, int params)
-    {
-        command(PQprepare(conn_, name, floorsql::text(sql, true).c_str(), params, nullptr), PGRES_COMMAND_OK);
-    }
+    void prepare(const char *name, const char *sql, int params) { prepareBare(conn_, name, sql, params); }
     PGresult *exec(const char *name, std::initializer_list<const char *> args)
     {
         return PQexecPrepared(conn_, name, int(args.size()), std::data(args), nullptr, nullptr, 0);
@@ -250,13 +265,7 @@ private:
         PQclear(r);
         return v;
     }
-    void command(PGresult *r, ExecStatusType expected)
-    {
-        const bool ok = PQresultStatus(r) == expected;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(conn_));
-    }
+    void command(PGresult *r, ExecStatusType expected) { commandBare(conn_, r, expected); }
     PGconn *conn_ = nullptr;
     std::string invoiceId_;
 };
