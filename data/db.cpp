@@ -1,6 +1,7 @@
 #include "db.h"
 #include "pgstatements.h"
 #include "schema.h"
+#include "sqlitestatements.h"
 #include "storefile.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ bool Database::isOpen() const { return QSqlDatabase::contains(name_) && qt().isO
 
 void Database::close()
 {
-    statements_.clear(); // they belong to the connection
+    lite_.reset(); // they belong to the connection
     pg_.reset();
     if (!QSqlDatabase::contains(name_))
         return;
@@ -138,13 +139,21 @@ bool Database::openTarget(const DbTarget &t, const QString &password, bool mustE
                 removeMadeFile(t.path);
             return false;
         }
-        // A misspelt quoted column must be an error, never a text literal.
+        // The statements with values go through the library on the
+        // driver's own connection.
         QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            if (sqlite3 *handle = *static_cast<sqlite3 **>(h.data())) {
-                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-                sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-            }
+        sqlite3 *handle = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 **>(h.data())
+                                                                                : nullptr;
+        if (!handle) {
+            fail(error, QStringLiteral("The SQLite driver gives no connection to %1").arg(t.path));
+            db = QSqlDatabase();
+            close();
+            return false;
+        }
+        // A misspelt quoted column must be an error, never a text literal.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        lite_ = std::make_unique<SqliteStatements>(handle);
         QSqlQuery q(db);
         q.exec("PRAGMA journal_mode=WAL");
         // A sale that was committed, printed and paid survives a power cut.
@@ -238,12 +247,10 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &params)
     if (pg_)
         return pg_->exec(sql, params);
     if (changesDefinitions(sql)) {
-        // SQLite prepares a kept statement again inside its next step when
-        // a table changed, but Qt's driver sizes the row it fills from the
-        // columns the statement had before: a "SELECT *" kept from before
-        // an added column would be read past its end. They are prepared
-        // anew after any change of the tables.
-        statements_.clear();
+        // A kept statement is prepared anew after any change of the
+        // tables: its record names the columns it had.
+        if (lite_)
+            lite_->forgetAll();
     }
     QSqlQuery q(qt());
     q.setForwardOnly(true);
@@ -268,31 +275,11 @@ bool Database::changesDefinitions(const QString &sql)
         || head.left(4).compare(u"DROP", Qt::CaseInsensitive) == 0;
 }
 
-QSqlQuery &Database::run(const QString &sql, const QVariantList &params)
+SqliteStatements &Database::lite(const QString &sql)
 {
-    if (changesDefinitions(sql))
-        statements_.clear();
-    auto it = statements_.find(sql);
-    if (it == statements_.end()) {
-        // A program runs a bounded set of statements; a bound keeps a
-        // runaway caller from holding the server's memory.
-        if (statements_.size() >= 512)
-            statements_.clear();
-        auto q = std::make_unique<QSqlQuery>(qt());
-        q->setForwardOnly(true);
-        if (!q->prepare(sql))
-            throw DbError(q->lastError().text() + " [" + sql + "]");
-        it = statements_.emplace(sql, std::move(q)).first;
-    }
-    QSqlQuery &q = *it->second;
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QString why = q.lastError().text();
-        statements_.erase(it); // prepared anew next time (the schema may have changed)
-        throw DbError(why + " [" + sql + "]");
-    }
-    return q;
+    if (!lite_)
+        throw DbError("the database is not open [" + sql + "]");
+    return *lite_;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
@@ -305,10 +292,8 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
         QSqlQuery q = exec(sql, params);
         return q.next() ? q.value(0) : QVariant();
     }
-    QSqlQuery &q = run(sql, params);
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.finish();
-    return v;
+    const SqliteStatements::Run r = lite(sql).run(sql, params);
+    return r.hasRow() ? r.value(0) : QVariant();
 }
 
 QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
@@ -321,10 +306,8 @@ QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
         QSqlQuery q = exec(sql, params);
         return q.next() ? q.record() : QSqlRecord();
     }
-    QSqlQuery &q = run(sql, params);
-    const QSqlRecord r = q.next() ? q.record() : QSqlRecord();
-    q.finish();
-    return r;
+    const SqliteStatements::Run r = lite(sql).run(sql, params);
+    return r.record();
 }
 
 int Database::execCount(const QString &sql, const QVariantList &params)
@@ -333,27 +316,34 @@ int Database::execCount(const QString &sql, const QVariantList &params)
         return pg_->run(sql, params).affected();
     if (params.isEmpty())
         return exec(sql, params).numRowsAffected();
-    QSqlQuery &q = run(sql, params);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    return lite(sql).run(sql, params).changes();
 }
 
-QString Database::insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals)
+const QString &Database::insertStatement(const QString &table, const Row &row, const QString &idColumn,
+                                        QVariantList *vals)
 {
-    // The text is built in one piece: a sale writes several rows a line.
-    QString sql = QStringLiteral("INSERT INTO ") + quote(table);
     vals->reserve(qsizetype(row.size()));
+    for (const auto &[c, v] : row)
+        *vals << v;
+    // A sale writes several rows a line: each table's text with its
+    // columns is made once.
+    const size_t key = qHashMulti(0, table, idColumn, row.size());
+    for (auto [it, end] = inserts_.equal_range(key); it != end; ++it) {
+        const InsertText &t = it->second;
+        if (t.table == table && t.idColumn == idColumn && t.columns.size() == row.size()
+            && std::equal(row.begin(), row.end(), t.columns.begin(),
+                          [](const auto &column, const QString &known) { return column.first == known; }))
+            return t.sql;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + quote(table);
     if (row.empty()) {
         sql += QLatin1String(" DEFAULT VALUES");
     } else {
-        sql.reserve(sql.size() + qsizetype(row.size()) * 24 + 16);
         sql += QLatin1String(" (");
-        for (const auto &[c, v] : row) {
-            if (!vals->isEmpty())
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i > 0)
                 sql += QLatin1String(", ");
-            appendQuoted(sql, c);
-            *vals << v;
+            appendQuoted(sql, row[i].first);
         }
         sql += QLatin1String(") VALUES (?");
         for (size_t i = 1; i < row.size(); ++i)
@@ -362,7 +352,14 @@ QString Database::insertStatement(const QString &table, const Row &row, const QS
     }
     if (!idColumn.isEmpty())
         sql += " RETURNING " + quote(idColumn);
-    return sql;
+    // As many as the kept statements: a runaway caller's are let go.
+    if (inserts_.size() >= 512)
+        inserts_.clear();
+    InsertText t{table, idColumn, {}, sql};
+    t.columns.reserve(row.size());
+    for (const auto &column : row)
+        t.columns.push_back(column.first);
+    return inserts_.emplace(key, std::move(t))->second.sql;
 }
 
 void Database::execLater(const QString &sql, const QVariantList &params)
@@ -376,19 +373,19 @@ void Database::execLater(const QString &sql, const QVariantList &params)
 void Database::insertLater(const QString &table, const Row &row)
 {
     QVariantList vals;
-    const QString sql = insertStatement(table, row, {}, &vals);
+    const QString &sql = insertStatement(table, row, {}, &vals);
     if (pg_)
         pg_->runLater(sql, vals);
     else if (vals.isEmpty())
         exec(sql);
     else
-        run(sql, vals).finish();
+        lite(sql).run(sql, vals);
 }
 
 qint64 Database::insert(const QString &table, const Row &row, const QString &idColumn)
 {
     QVariantList vals;
-    const QString sql = insertStatement(table, row, idColumn, &vals);
+    const QString &sql = insertStatement(table, row, idColumn, &vals);
     if (pg_) {
         const PgStatements::Rows rows = pg_->run(sql, vals);
         if (idColumn.isEmpty())
@@ -406,16 +403,12 @@ qint64 Database::insert(const QString &table, const Row &row, const QString &idC
             throw DbError("insert returned no key [" + sql + "]");
         return q.value(0).toLongLong();
     }
-    if (idColumn.isEmpty()) {
-        run(sql, vals).finish();
+    const SqliteStatements::Run r = lite(sql).run(sql, vals);
+    if (idColumn.isEmpty())
         return 0;
-    }
-    QSqlQuery &q = run(sql, vals);
-    if (!q.next())
+    if (!r.hasRow())
         throw DbError("insert returned no key [" + sql + "]");
-    const qint64 id = q.value(0).toLongLong();
-    q.finish();
-    return id;
+    return r.value(0).toLongLong();
 }
 
 QString Database::ciEquals(const QString &quotedColumn)
@@ -438,7 +431,7 @@ bool Database::begin()
         pg_->begin();
         return true;
     }
-    if (qt().transaction())
+    if (lite_ && lite_->begin())
         return true;
     depth_ = 0;
     return false;
@@ -452,15 +445,19 @@ bool Database::commit()
         return true;
     if (pg_)
         return pg_->commit();
-    if (qt().commit())
+    if (!lite_)
+        return false;
+    if (lite_->commit())
         return true;
-    qt().rollback();
+    lite_->rollback(); // the commit's failure is the one told
     return false;
 }
 
 QString Database::transactionFailure() const
 {
-    return pg_ ? pg_->failure() : qt().lastError().text();
+    if (pg_)
+        return pg_->failure();
+    return lite_ ? lite_->failure() : QStringLiteral("the database is not open");
 }
 
 bool Database::rollback()
@@ -470,7 +467,7 @@ bool Database::rollback()
     depth_ = 0;
     if (pg_)
         return pg_->rollback();
-    return qt().rollback();
+    return lite_ && lite_->rollback();
 }
 
 Transaction::Transaction(Database &db) : db_(db)

@@ -13,9 +13,10 @@
 // Failures of a statement throw DbError with the driver's message; the
 // password is never part of any message.
 //
-// On a server, the statements run through libpq on the connection the Qt
-// driver opened (pgstatements.h): a statement with values is prepared once
-// at the protocol level and run with its values bound.
+// A statement with values runs on the connection the Qt driver opened,
+// through the engine's own library: SQLite's (sqlitestatements.h) or
+// libpq (pgstatements.h). It is prepared once and run with its values
+// bound.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -52,6 +53,7 @@ struct DbTarget {
 using Row = std::vector<std::pair<QString, QVariant>>; // column, value
 
 class PgStatements;
+class SqliteStatements;
 
 class Database {
 public:
@@ -111,6 +113,8 @@ public:
     // identifiers compare without regard to case on both engines.
     static QString ciEquals(const QString &quotedColumn);
     static QString quote(const QString &identifier);
+    // Whether a statement creates, alters or drops a definition.
+    static bool changesDefinitions(const QString &sql);
 
     bool begin();
     bool commit();
@@ -122,14 +126,19 @@ private:
     // Why the last begin or commit failed.
     QString transactionFailure() const;
     bool openTarget(const DbTarget &t, const QString &password, bool mustExist, QString *error);
-    // Whether a statement creates, alters or drops a definition.
-    static bool changesDefinitions(const QString &sql);
-    // The INSERT statement of a row and its values.
-    static QString insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals);
-    // The kept statement of this text, executed with the values (SQLite).
-    QSqlQuery &run(const QString &sql, const QVariantList &params);
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements_;
-    std::unique_ptr<PgStatements> pg_; // on a server
+    // The INSERT statement of a row's columns, made once for each table
+    // and columns; *vals gets the row's values.
+    const QString &insertStatement(const QString &table, const Row &row, const QString &idColumn, QVariantList *vals);
+    struct InsertText {
+        QString table, idColumn;
+        std::vector<QString> columns;
+        QString sql;
+    };
+    std::unordered_multimap<size_t, InsertText> inserts_;
+    // The kept statements of the open file; throws DbError when none is open.
+    SqliteStatements &lite(const QString &sql);
+    std::unique_ptr<SqliteStatements> lite_; // on a file
+    std::unique_ptr<PgStatements> pg_;       // on a server
     QString name_ = QStringLiteral("gConn");
     Dialect dialect_ = Dialect::SQLite;
     int depth_ = 0;
