@@ -310,6 +310,30 @@ QSqlRecord Database::firstRow(const QString &sql, const QVariantList &params)
     return r.record();
 }
 
+QVariantList Database::firstValues(const QString &sql, const QVariantList &params)
+{
+    QVariantList values;
+    if (pg_) {
+        const PgStatements::Rows rows = pg_->run(sql, params);
+        if (rows.count() > 0)
+            for (int c = 0, n = rows.columns(); c < n; ++c)
+                values << rows.value(0, c);
+        return values;
+    }
+    if (params.isEmpty()) {
+        QSqlQuery q = exec(sql, params);
+        if (q.next())
+            for (int c = 0, n = q.record().count(); c < n; ++c)
+                values << q.value(c);
+        return values;
+    }
+    const SqliteStatements::Run r = lite(sql).run(sql, params);
+    if (r.hasRow())
+        for (int c = 0, n = r.columns(); c < n; ++c)
+            values << r.value(c);
+    return values;
+}
+
 int Database::execCount(const QString &sql, const QVariantList &params)
 {
     if (pg_)

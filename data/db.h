@@ -96,6 +96,9 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // The first row (an empty record when there is none).
     QSqlRecord firstRow(const QString &sql, const QVariantList &params = {});
+    // The first row's values by position (none when there is no row): a
+    // read of many columns that needs no names, without a record's cost.
+    QVariantList firstValues(const QString &sql, const QVariantList &params = {});
     // Number of rows the statement changed.
     int execCount(const QString &sql, const QVariantList &params = {});
     // Inserts one row; returns the new autonumber of idColumn (0 if none).

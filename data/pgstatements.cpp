@@ -9,11 +9,11 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
+#include <charconv>
 #include <cmath>
 #include <libpq-fe.h>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace pos {
@@ -51,55 +51,91 @@ int metaTypeOf(Oid type)
     }
 }
 
-// A value as the server reads it in text form; nullopt for NULL. What is
-// NULL is what the Qt driver binds as NULL: a null variant, and a null
-// text, byte array, date, time or timestamp.
-std::optional<QByteArray> textOf(const QVariant &v)
+// A text in UTF-8, added to the values' texts.
+void appendUtf8(QByteArray &out, QStringView s)
+{
+    const qsizetype at = out.size();
+    out.resize(at + s.size());
+    char *to = out.data() + at;
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x80) {
+            out.truncate(at);
+            out += s.toUtf8();
+            return;
+        }
+        *to++ = char(c.unicode());
+    }
+}
+
+template <typename Integer> void appendNumber(QByteArray &out, Integer n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end - digits);
+}
+
+// A value as the server reads it in text form, added to the values'
+// texts; false for NULL. What is NULL is what the Qt driver binds as
+// NULL: a null variant, and a null text, byte array, date, time or
+// timestamp.
+bool appendText(QByteArray &out, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
-        return std::nullopt;
+        return false;
     switch (v.typeId()) {
-    case QMetaType::Bool: return QByteArray(v.toBool() ? "true" : "false");
+    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return true;
+    case QMetaType::Int: appendNumber(out, v.toInt()); return true;
+    case QMetaType::UInt: appendNumber(out, v.toUInt()); return true;
+    case QMetaType::LongLong: appendNumber(out, v.toLongLong()); return true;
+    case QMetaType::ULongLong: appendNumber(out, v.toULongLong()); return true;
     case QMetaType::Float:
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::isnan(d))
-            return QByteArray("NaN");
-        if (std::isinf(d))
-            return QByteArray(d > 0 ? "Infinity" : "-Infinity");
-        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            out += "NaN";
+        else if (std::isinf(d))
+            out += d > 0 ? "Infinity" : "-Infinity";
+        else
+            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        return true;
     }
     case QMetaType::QString: {
-        const QString s = v.toString();
-        if (s.isNull())
-            return std::nullopt;
-        return s.toUtf8();
+        const QString *s = static_cast<const QString *>(v.constData());
+        if (s->isNull())
+            return false;
+        appendUtf8(out, *s);
+        return true;
     }
     case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        if (b.isNull())
-            return std::nullopt;
-        return "\\x" + b.toHex();
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        if (b->isNull())
+            return false;
+        out += "\\x";
+        out += b->toHex();
+        return true;
     }
     case QMetaType::QDate: {
         const QDate d = v.toDate();
         if (!d.isValid())
-            return std::nullopt;
-        return d.toString(Qt::ISODate).toLatin1();
+            return false;
+        out += d.toString(Qt::ISODate).toLatin1();
+        return true;
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
         if (!t.isValid())
-            return std::nullopt;
-        return t.toString(Qt::ISODateWithMs).toLatin1();
+            return false;
+        out += t.toString(Qt::ISODateWithMs).toLatin1();
+        return true;
     }
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
         if (!t.isValid())
-            return std::nullopt;
-        return t.toString(Qt::ISODateWithMs).toLatin1();
+            return false;
+        out += t.toString(Qt::ISODateWithMs).toLatin1();
+        return true;
     }
-    default: return v.toString().toUtf8();
+    default: out += v.toString().toUtf8(); return true;
     }
 }
 
@@ -156,6 +192,8 @@ struct PgStatements::Shape {
 PgStatements::Rows::Rows(PGresult *r, std::shared_ptr<const Shape> shape) : r_(r, PQclear), shape_(std::move(shape)) {}
 
 int PgStatements::Rows::count() const { return r_ ? PQntuples(r_.get()) : 0; }
+
+int PgStatements::Rows::columns() const { return shape_ ? int(shape_->types.size()) : 0; }
 
 int PgStatements::Rows::affected() const { return r_ ? QByteArray(PQcmdTuples(r_.get())).toInt() : 0; }
 
@@ -313,10 +351,19 @@ PgStatements::Step PgStatements::command(const char *sql)
     return s;
 }
 
-PgStatements::Step PgStatements::stepFor(const QString &sql, const QVariantList &params)
+std::vector<const char *> PgStatements::Step::values() const
 {
-    auto it = statements_.find(sql);
-    const bool isNew = it == statements_.end();
+    std::vector<const char *> v;
+    v.reserve(starts.size());
+    for (const int at : starts)
+        v.push_back(at < 0 ? nullptr : text.constData() + at);
+    return v;
+}
+
+PgStatements::Step PgStatements::stepFor(const QString &sql, const QVariantList &params, Kept **kept)
+{
+    Kept *k = statements_.find(sql);
+    const bool isNew = !k;
     if (isNew) {
         if (statements_.size() >= kKept) {
             // The statements that wait may name kept ones: they go first.
@@ -330,15 +377,26 @@ PgStatements::Step PgStatements::stepFor(const QString &sql, const QVariantList 
                 PQclear(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
             stale_.clear();
         }
-        it = statements_.emplace(sql, Kept{"brisquel_" + std::to_string(++next_), nullptr}).first;
+        k = &statements_.emplace(sql);
+        k->name = "brisquel_" + std::to_string(++next_);
     }
+    if (kept)
+        *kept = k;
     Step s;
     s.sql = sql;
-    s.name = it->second.name;
+    s.name = k->name;
     s.prepare = isNew;
-    s.values.reserve(size_t(params.size()));
-    for (const QVariant &p : params)
-        s.values.push_back(textOf(p));
+    s.starts.reserve(size_t(params.size()));
+    s.text.reserve(params.size() * 16);
+    for (const QVariant &p : params) {
+        const int at = int(s.text.size());
+        if (appendText(s.text, p)) {
+            s.text += '\0';
+            s.starts.push_back(at);
+        } else {
+            s.starts.push_back(-1);
+        }
+    }
     return s;
 }
 
@@ -370,10 +428,7 @@ std::vector<PGresult *> PgStatements::roundTrip(std::vector<Step> steps, std::ve
             if (!ok)
                 break;
         }
-        std::vector<const char *> values;
-        values.reserve(s.values.size());
-        for (const std::optional<QByteArray> &v : s.values)
-            values.push_back(v ? v->constData() : nullptr);
+        const std::vector<const char *> values = s.values();
         ok = PQsendQueryPrepared(conn_, s.name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
         ++expected;
     }
@@ -438,10 +493,10 @@ void PgStatements::letGo(const std::vector<Step> &sent, size_t from)
     // These were not done: each is prepared anew when next run (the
     // schema may have changed); the server may hold it.
     for (size_t j = from; j < sent.size(); ++j) {
-        auto it = statements_.find(sent[j].sql);
-        if (!sent[j].name.empty() && it != statements_.end() && it->second.name == sent[j].name) {
+        const Kept *k = statements_.find(sent[j].sql);
+        if (!sent[j].name.empty() && k && k->name == sent[j].name) {
             stale_.push_back(sent[j].name);
-            statements_.erase(it);
+            statements_.erase(sent[j].sql);
         }
     }
 }
@@ -550,13 +605,11 @@ PgStatements::Rows PgStatements::run(const QString &sql, const QVariantList &par
             forgetAll();
         return Rows(r, std::make_shared<const Shape>(r));
     }
-    Step step = stepFor(sql, params);
+    Kept *kept = nullptr;
+    Step step = stepFor(sql, params, &kept);
     PGresult *r = nullptr;
     if (!step.prepare && !beginPending_ && later_.empty()) {
-        std::vector<const char *> values;
-        values.reserve(step.values.size());
-        for (const std::optional<QByteArray> &v : step.values)
-            values.push_back(v ? v->constData() : nullptr);
+        const std::vector<const char *> values = step.values();
         r = PQexecPrepared(conn_, step.name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
         if (!succeeded(r)) {
             letGo({step}, 0);
@@ -567,10 +620,10 @@ PgStatements::Rows PgStatements::run(const QString &sql, const QVariantList &par
         steps.push_back(std::move(step));
         r = runAll(std::move(steps));
     }
-    Kept &kept = statements_.find(sql)->second;
-    if (!kept.shape)
-        kept.shape = std::make_shared<const Shape>(r);
-    return Rows(r, kept.shape);
+    // Its entry stays: only a failure lets a statement go.
+    if (!kept->shape)
+        kept->shape = std::make_shared<const Shape>(r);
+    return Rows(r, kept->shape);
 }
 
 void PgStatements::runLater(const QString &sql, const QVariantList &params)

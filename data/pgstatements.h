@@ -26,14 +26,14 @@
 //
 // Every failure throws DbError with the server's message and the
 // statement's text.
+#include "keptstatements.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -51,6 +51,7 @@ public:
     public:
         Rows() = default;
         int count() const;
+        int columns() const;
         int affected() const; // rows the statement changed
         QVariant value(int row, int column) const;
         QSqlRecord record(int row) const;
@@ -101,10 +102,16 @@ private:
         QString sql;
         std::string name;
         bool prepare = false;
-        std::vector<std::optional<QByteArray>> values;
+        // The values' texts side by side, each ended by a nul; where each
+        // starts (-1 for NULL).
+        QByteArray text;
+        std::vector<int> starts;
+        // The values as libpq takes them (valid while the step lives).
+        std::vector<const char *> values() const;
     };
-    // The step of the kept statement of this text (kept now when new).
-    Step stepFor(const QString &sql, const QVariantList &params);
+    // The step of the kept statement of this text (kept now when new);
+    // *kept is its entry.
+    Step stepFor(const QString &sql, const QVariantList &params, Kept **kept = nullptr);
     static Step command(const char *sql);
     // The transaction's BEGIN when it waits, the statements that wait,
     // then the steps, in one round trip; *sent is the whole list. One
@@ -133,7 +140,7 @@ private:
 
     PGconn *conn_;
     const QSqlDriver *driver_;
-    std::unordered_map<QString, Kept> statements_;
+    KeptStatements<Kept> statements_;
     std::vector<std::string> stale_; // prepared on the server, no longer kept here
     std::vector<Step> later_;        // runLater's, not sent yet
     unsigned long next_ = 0;

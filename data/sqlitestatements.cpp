@@ -123,9 +123,8 @@ void SqliteStatements::fail(const char *words, const QString &sql)
 
 SqliteStatements::Kept &SqliteStatements::kept(const QString &sql)
 {
-    auto it = statements_.find(sql);
-    if (it != statements_.end())
-        return it->second;
+    if (Kept *known = statements_.find(sql))
+        return *known;
     if (statements_.size() >= kKept)
         statements_.clear();
     const QByteArray text = sql.toUtf8();
@@ -140,7 +139,7 @@ SqliteStatements::Kept &SqliteStatements::kept(const QString &sql)
         sqlite3_finalize(s);
         throw DbError(message("Unable to execute multiple statements at a time") + " [" + sql + "]");
     }
-    Kept &k = statements_.try_emplace(sql).first->second;
+    Kept &k = statements_.emplace(sql);
     k.stmt = s;
     k.definition = Database::changesDefinitions(sql);
     return k;
@@ -174,6 +173,8 @@ SqliteStatements::Run::~Run()
         sqlite3_reset(kept_->stmt);
 }
 
+int SqliteStatements::Run::columns() const { return kept_ ? sqlite3_column_count(kept_->stmt) : 0; }
+
 QVariant SqliteStatements::Run::value(int column) const
 {
     sqlite3_stmt *s = kept_ ? kept_->stmt : nullptr;
@@ -186,8 +187,14 @@ QVariant SqliteStatements::Run::value(int column) const
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, column));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default: {
-        const void *t = sqlite3_column_text16(s, column);
-        return QString(static_cast<const QChar *>(t), sqlite3_column_bytes16(s, column) / qsizetype(sizeof(QChar)));
+        // ASCII reads the same either way; any other text as the driver
+        // has the library convert it.
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        const int n = sqlite3_column_bytes(s, column);
+        if (QtPrivate::isAscii(QLatin1StringView(t, n)))
+            return QString::fromLatin1(t, n);
+        const void *t16 = sqlite3_column_text16(s, column);
+        return QString(static_cast<const QChar *>(t16), sqlite3_column_bytes16(s, column) / qsizetype(sizeof(QChar)));
     }
     }
 }

@@ -20,10 +20,11 @@
 //
 // Failures throw DbError with the driver's message, its words and the
 // statement's text.
+#include "keptstatements.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -59,6 +60,7 @@ public:
         Run(const Run &) = delete;
         Run &operator=(const Run &) = delete;
         bool hasRow() const { return row_; }
+        int columns() const;
         // A value of the current row (an invalid variant past its columns).
         QVariant value(int column) const;
         // The current row with its columns' names.
@@ -103,7 +105,7 @@ private:
     bool command(sqlite3_stmt *&s, const char *sql, const char *words);
 
     sqlite3 *db_;
-    std::unordered_map<QString, Kept> statements_;
+    KeptStatements<Kept> statements_;
     sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *rollback_ = nullptr;
     QString failure_;
 };

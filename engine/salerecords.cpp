@@ -9,6 +9,8 @@
 
 namespace pos {
 
+using namespace Qt::StringLiterals;
+
 std::optional<Product> findProduct(const QString &code)
 {
     if (code.isEmpty())
@@ -18,24 +20,24 @@ std::optional<Product> findProduct(const QString &code)
                   "PriceThree", "PriceFour", "PriceFive", "PriceSix", "PriceSeven", "PriceEight", "PriceNine",
                   "PriceTen", "OnHand", "Taxed", "FoodStamp", "PmtByWIC", "ManualPrice", "PriceEmbedded", "Scale"
            FROM "Inventory" WHERE )" + Database::ciEquals(R"("UPCCode")") + " LIMIT 1";
-    const QSqlRecord q = gConn().firstRow(sql, {code});
+    const QVariantList q = gConn().firstValues(sql, {code});
     if (q.isEmpty())
         return std::nullopt;
     Product p;
-    p.code = q.value(0).toString();
-    p.description = q.value(1).toString();
-    p.dept = q.value(2).toString();
-    p.returnCode = q.value(3).toString().trimmed();
-    p.messageId = q.value(4).toString().trimmed();
+    p.code = q[0].toString();
+    p.description = q[1].toString();
+    p.dept = q[2].toString();
+    p.returnCode = q[3].toString().trimmed();
+    p.messageId = q[4].toString().trimmed();
     for (int i = 0; i < 10; ++i)
-        p.prices[size_t(i)] = Money::fromDb(q.value(5 + i));
-    p.onHand = Quantity::fromDb(q.value(15));
-    p.taxed = q.value(16).toBool();
-    p.foodStamp = q.value(17).toBool();
-    p.wic = q.value(18).toBool();
-    p.manualPrice = q.value(19).toBool();
-    p.priceEmbedded = q.value(20).toBool();
-    p.scale = q.value(21).toBool();
+        p.prices[size_t(i)] = Money::fromDb(q[5 + i]);
+    p.onHand = Quantity::fromDb(q[15]);
+    p.taxed = q[16].toBool();
+    p.foodStamp = q[17].toBool();
+    p.wic = q[18].toBool();
+    p.manualPrice = q[19].toBool();
+    p.priceEmbedded = q[20].toBool();
+    p.scale = q[21].toBool();
     return p;
 }
 
@@ -63,19 +65,21 @@ LineWritten writeSaleLine(const LineToWrite &l)
         db.insertLater("LiveCashierData", {{"OtherDescription", QString::number(out.invoiceId)},
                                            {"OrderTime", time}, {"OrderDate", date}, {"CashierID", l.cashierId}});
     }
-    db.execLater(R"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)",
+    // Every line's statements: their texts and names are literals, made
+    // at no cost.
+    db.execLater(uR"(UPDATE "Inventory" SET "OnHand" = COALESCE("OnHand", 0) - ? WHERE "UPCCode" = ?)"_s,
                  {l.qty.toDb(), l.productCode});
-    out.detailId = db.insert("InvoiceDetails",
-                             {{"OrderID", out.invoiceId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
-                              {"UnitPrice", l.unitPrice.toDb()}, {"DeptID", l.dept}, {"tax", l.taxRate.toDb()},
-                              {"ReturnItem", l.linked}},
-                             "InvoiceDetailID");
-    db.insertLater("LiveCashierData",
-                   {{"CashierID", l.cashierId}, {"POSNumber", l.registerNumber}, {"OrderID", out.invoiceId},
-                    {"DetailID", out.detailId}, {"ProductID", l.productCode}, {"Qty", l.qty.toDb()},
-                    {"UnitPrice", l.unitPrice.toDb()}, {"tax", l.taxRate.toDb()}, {"DeptID", l.dept},
-                    {"CustomerID", l.customerId}, {"OrderDate", date}, {"OrderTime", time}, {"Item", true},
-                    {"ReturnItem", l.linked}, {"OtherDescription", QStringLiteral("Item")}});
+    out.detailId = db.insert(u"InvoiceDetails"_s,
+                             {{u"OrderID"_s, out.invoiceId}, {u"ProductID"_s, l.productCode},
+                              {u"Qty"_s, l.qty.toDb()}, {u"UnitPrice"_s, l.unitPrice.toDb()}, {u"DeptID"_s, l.dept},
+                              {u"tax"_s, l.taxRate.toDb()}, {u"ReturnItem"_s, l.linked}},
+                             u"InvoiceDetailID"_s);
+    db.insertLater(u"LiveCashierData"_s,
+                   {{u"CashierID"_s, l.cashierId}, {u"POSNumber"_s, l.registerNumber}, {u"OrderID"_s, out.invoiceId},
+                    {u"DetailID"_s, out.detailId}, {u"ProductID"_s, l.productCode}, {u"Qty"_s, l.qty.toDb()},
+                    {u"UnitPrice"_s, l.unitPrice.toDb()}, {u"tax"_s, l.taxRate.toDb()}, {u"DeptID"_s, l.dept},
+                    {u"CustomerID"_s, l.customerId}, {u"OrderDate"_s, date}, {u"OrderTime"_s, time},
+                    {u"Item"_s, true}, {u"ReturnItem"_s, l.linked}, {u"OtherDescription"_s, u"Item"_s}});
     if (!l.openOn.isEmpty())
         markOpenSale(l.registerNumber, l.openOn, out.invoiceId);
     tx.commit();

@@ -1,5 +1,6 @@
 #include "filerights.h"
 #include "fixture.h"
+#include "keptstatements.h"
 #include "programstate.h"
 #include "money.h"
 #include "passwords.h"
@@ -25,6 +26,7 @@ private slots:
     void moneyArithmeticIsExact();
     void quantityText();
     void dbTargetParse();
+    void storedDateAndTimeForms();
     void schemaOnSqlite() { checkSchema(Fixture::Engine::SQLite); }
     void schemaOnPostgres()
     {
@@ -50,6 +52,7 @@ private slots:
     void failedStatementInTransaction();
     void statementsSentLater_data() { engines(); }
     void statementsSentLater();
+    void keptStatementsFoundByText();
     void placeholdersNumbered_data();
     void placeholdersNumbered();
     void misspeltColumnIsAnError();
@@ -139,6 +142,24 @@ void TestData::dbTargetParse()
     QVERIFY(u);
     QCOMPARE(u->host, QString("/run/postgresql"));
     QVERIFY(!DbTarget::parse("  ").has_value());
+}
+
+void TestData::storedDateAndTimeForms()
+{
+    // The forms a sale line stores are Qt's own forms, for every minute of
+    // a day and every day of the years a store sees, and the edges.
+    for (int m = 0; m < 24 * 60; ++m) {
+        const QTime t(m / 60, m % 60, 59, 999);
+        QCOMPARE(mediumTime(t), t.toString("hh:mm AP"));
+    }
+    QVERIFY(mediumTime(QTime()).isNull());
+    for (QDate d(1899, 12, 25); d.year() < 2101; d = d.addDays(1))
+        QCOMPARE(dateToDb(d), QVariant(d.toString(Qt::ISODate)));
+    for (const QDate d : {QDate(1, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-1, 12, 31)})
+        QCOMPARE(dateToDb(d), QVariant(d.toString(Qt::ISODate)));
+    const QVariant none = dateToDb(QDate());
+    QVERIFY(none.isNull());
+    QCOMPARE(none.typeId(), int(QMetaType::QString));
 }
 
 void TestData::checkSchema(Fixture::Engine e)
@@ -452,6 +473,29 @@ void TestData::statementsSentLater()
     db.execLater(rename, {"Bee", "2"});
     QCOMPARE(test::count("Categories", R"("Name" = 'Bee')"), 1);
     QVERIFY(!db.inTransaction());
+}
+
+void TestData::keptStatementsFoundByText()
+{
+    // Found by the same characters wherever they are; two texts that start
+    // at the same place are two statements.
+    static const char16_t chars[] = u"SELECT ? FROM \"Inventory\" -- and more";
+    const qsizetype length = qsizetype(std::size(chars)) - 1;
+    const QString whole = QString::fromRawData(reinterpret_cast<const QChar *>(chars), length);
+    const QString part = QString::fromRawData(reinterpret_cast<const QChar *>(chars), length - 12);
+    KeptStatements<int> kept;
+    kept.emplace(whole) = 1;
+    kept.emplace(part) = 2;
+    QCOMPARE(kept.size(), size_t(2));
+    QCOMPARE(*kept.find(whole), 1);
+    QCOMPARE(*kept.find(part), 2);
+    QCOMPARE(*kept.find(QStringLiteral("SELECT ? FROM \"Inventory\"")), 2);
+    QCOMPARE(&kept.emplace(QString::fromUtf8("SELECT ? FROM \"Inventory\" -- and more")), kept.find(whole));
+    kept.erase(part);
+    QVERIFY(!kept.find(part));
+    QCOMPARE(*kept.find(whole), 1);
+    kept.clear();
+    QVERIFY(!kept.find(whole));
 }
 
 void TestData::placeholdersNumbered_data()

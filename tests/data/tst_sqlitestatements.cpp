@@ -168,6 +168,10 @@ void TestSqliteStatements::rowsReadAsTheDriverReadsThem()
         const QSqlRecord r = gConn().firstRow(sql, {id});
         QCOMPARE(described(r), described(expected));
         QCOMPARE(r, expected);
+        const QVariantList values = gConn().firstValues(sql, {id});
+        QCOMPARE(values.size(), qsizetype(expected.count()));
+        for (int c = 0; c < expected.count(); ++c)
+            QCOMPARE(described(values[c]), described(expected.value(c)));
         // One column at a time.
         for (const char *column : {"Int", "Big", "Text", "Flag", "Day", "Real", "Number", "Bytes", "Untyped"})
             QCOMPARE(described(gConn().scalar(QStringLiteral(R"(SELECT "%1" FROM "Stored" WHERE "Id" = ?)")
@@ -175,8 +179,9 @@ void TestSqliteStatements::rowsReadAsTheDriverReadsThem()
                                               {id})),
                      described(expected.value(QLatin1String(column))));
     }
-    // No row: an empty record, an invalid value.
+    // No row: an empty record, no values, an invalid value.
     QVERIFY(gConn().firstRow(sql, {99}).isEmpty());
+    QVERIFY(gConn().firstValues(sql, {99}).isEmpty());
     QVERIFY(!gConn().scalar(sql, {99}).isValid());
 }
 
