@@ -35,8 +35,10 @@ int bindText(sqlite3_stmt *s, int i, const QString &text, void (*lifetime)(void 
 }
 
 // One value, bound as the Qt driver binds it. A text or a byte array is
-// read where the variant holds it: the values outlive the run.
-int bind(sqlite3_stmt *s, int i, const QVariant &v)
+// read where the variant holds it: the values outlive the run. An ASCII
+// text is bound as the UTF-8 the library would make of it, copied to
+// *ascii (which has room for it).
+int bind(sqlite3_stmt *s, int i, const QVariant &v, std::string *ascii)
 {
     if (isNullValue(v))
         return sqlite3_bind_null(s, i);
@@ -52,7 +54,15 @@ int bind(sqlite3_stmt *s, int i, const QVariant &v)
     case QMetaType::LongLong: return sqlite3_bind_int64(s, i, v.toLongLong());
     case QMetaType::QDateTime: return bindText(s, i, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
     case QMetaType::QTime: return bindText(s, i, v.toTime().toString(u"hh:mm:ss.zzz"), SQLITE_TRANSIENT);
-    case QMetaType::QString: return bindText(s, i, *static_cast<const QString *>(v.constData()), SQLITE_STATIC);
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(v.constData());
+        if (!QtPrivate::isAscii(text))
+            return bindText(s, i, text, SQLITE_STATIC);
+        const size_t at = ascii->size();
+        for (const QChar c : text)
+            *ascii += char(c.unicode());
+        return sqlite3_bind_text(s, i, ascii->data() + at, int(text.size()), SQLITE_STATIC);
+    }
     default: return bindText(s, i, v.toString(), SQLITE_TRANSIENT);
     }
 }
@@ -157,8 +167,15 @@ SqliteStatements::Run SqliteStatements::run(const QString &sql, const QVariantLi
         statements_.erase(sql);
         throw DbError("Parameter count mismatch [" + sql + "]");
     }
+    // Room for every text, so that none moves while the others are bound.
+    size_t texts = 0;
+    for (const QVariant &p : params)
+        if (p.typeId() == QMetaType::QString)
+            texts += size_t(static_cast<const QString *>(p.constData())->size());
+    k->ascii.clear();
+    k->ascii.reserve(texts);
     for (int i = 0; i < params.size(); ++i)
-        if (bind(s, i + 1, params[i]) != SQLITE_OK)
+        if (bind(s, i + 1, params[i], &k->ascii) != SQLITE_OK)
             fail("Unable to bind parameters", sql);
     switch (sqlite3_step(s)) {
     case SQLITE_ROW: return Run(*this, sql, *k, true);

@@ -25,6 +25,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -40,6 +41,7 @@ class SqliteStatements {
         QSqlRecord shape;
         std::vector<int> shapeTypes; // the storage classes of the row it was made from
         int shapePrepared = -1;      // how often the statement had been prepared again then
+        std::string ascii;           // the last run's ASCII texts, bound where they are
         Kept() = default;
         Kept(const Kept &) = delete;
         Kept &operator=(const Kept &) = delete;
