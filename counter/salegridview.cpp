@@ -1,13 +1,194 @@
 #include "salegridview.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTextLayout>
 
 namespace pos {
 
+namespace {
+
+// What these paintings take from the Fusion style is checked against the
+// style's own painting (tst_counter, paintedAsTheStyle); another style
+// paints everything itself.
+bool fusion(const QStyle *style) { return style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
+
+// The raster engine hands a fill of more than 95 rows to other threads,
+// which costs far more than filling a bar 16 pixels wide: a bar is painted
+// in bands of fewer rows.
+constexpr int kBandRows = 64;
+
+// The grid's vertical scroll bar. While the pointer is neither over it nor
+// pressed, it is painted as QScrollBar paints it, in two steps: the groove
+// (which depends only on the bar's size, palette and state) from a picture
+// made once, then the handle and the arrows over it, in bands. A new line
+// moves the handle: only the rows the handle left or took are painted
+// again.
+class GridScrollBar : public QScrollBar {
+public:
+    explicit GridScrollBar(QWidget *parent = nullptr) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        // What is painted again: the rows of the handle as last painted and as it is now.
+        if (change == SliderOrientationChange || !painted_.isValid() || !isVisible() || !fusion(style()))
+            QScrollBar::sliderChange(change);
+        else if (const QRect now = handleRows(); now != painted_)
+            update(painted_.united(now));
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted_ = handleRows();
+        if (!fusion(style()) || underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.activeSubControls = QStyle::SC_None;
+        QPainter p(this);
+        p.drawPixmap(event->rect().topLeft(), groove(opt), QRect(event->rect().topLeft() * devicePixelRatio(),
+                                                                  event->rect().size() * devicePixelRatio()));
+        opt.subControls = QStyle::SC_ScrollBarSlider | QStyle::SC_ScrollBarSubLine | QStyle::SC_ScrollBarAddLine;
+        const QRect area = event->rect();
+        for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+            p.setClipRect(QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+        }
+    }
+
+private:
+    // The rows of the handle with the lines the style draws around it.
+    QRect handleRows() const
+    {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+        return QRect(0, handle.top() - 2, width(), handle.height() + 4).intersected(rect());
+    }
+
+    const QPixmap &groove(QStyleOptionSlider opt)
+    {
+        const QString key = QStringLiteral("%1x%2/%3/%4/%5")
+                                .arg(width())
+                                .arg(height())
+                                .arg(int(opt.state & (QStyle::State_Enabled | QStyle::State_Active)))
+                                .arg(opt.palette.cacheKey())
+                                .arg(devicePixelRatio());
+        if (key != grooveKey_) {
+            grooveKey_ = key;
+            groove_ = QPixmap(size() * devicePixelRatio());
+            groove_.setDevicePixelRatio(devicePixelRatio());
+            groove_.fill(Qt::black); // opaque: the groove covers the whole bar
+            QPainter p(&groove_); // the style sets its own clip for the groove: in one piece, once
+            opt.subControls = QStyle::SC_ScrollBarGroove;
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+        }
+        return groove_;
+    }
+
+    QRect painted_;
+    QString grooveKey_;
+    QPixmap groove_;
+};
+
+} // namespace
+
+SaleGridDelegate::SaleGridDelegate(QObject *parent) : QStyledItemDelegate(parent), lines_(2000) {}
+
+SaleGridDelegate::~SaleGridDelegate() = default;
+
+// A cell's text laid out as the style lays it out: one line in the text
+// rectangle's width.
+struct SaleGridDelegate::Line {
+    QTextLayout layout;
+    int height = 0;
+    bool fits = false;
+};
+
+const SaleGridDelegate::Line *SaleGridDelegate::lineFor(const QStyleOptionViewItem &option, int width) const
+{
+    if (option.font != font_) {
+        lines_.clear();
+        font_ = option.font;
+    }
+    const Qt::Alignment horizontal = option.displayAlignment & Qt::AlignHorizontal_Mask;
+    const QString key = QString::number(width) + QLatin1Char('/') + QString::number(int(horizontal)) +
+                        QLatin1Char('/') + option.text;
+    if (const Line *line = lines_.object(key))
+        return line;
+    auto *line = new Line;
+    line->layout.setText(option.text);
+    line->layout.setFont(option.font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(QStyle::visualAlignment(Qt::LeftToRight, option.displayAlignment));
+    line->layout.setTextOption(textOption);
+    line->layout.setCacheEnabled(true);
+    line->layout.beginLayout();
+    QTextLine first = line->layout.createLine();
+    if (first.isValid()) {
+        first.setLineWidth(width);
+        first.setPosition(QPointF(0, 0));
+        line->height = int(first.height());
+        line->fits = first.naturalTextWidth() <= width;
+    }
+    line->fits = line->fits && !line->layout.createLine().isValid();
+    line->layout.endLayout();
+    const Line *shown = line;
+    lines_.insert(key, line);
+    return shown;
+}
+
+void SaleGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const bool plain = fusion(style) && opt.direction == Qt::LeftToRight &&
+                       !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+                       !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) &&
+                       opt.backgroundBrush.style() == Qt::NoBrush && !opt.text.contains(QLatin1Char('\n')) &&
+                       !opt.text.contains(QChar::LineSeparator);
+    if (!plain) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+    if (opt.text.isEmpty())
+        return; // nothing of an empty cell shows but the grid's background
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const Line *line = lineFor(opt, textRect.width());
+    if (!line->fits) { // elided as the style elides it
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QRect placed = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment & Qt::AlignVertical_Mask,
+                                             QSize(textRect.width(), line->height), textRect);
+    painter->save();
+    painter->setClipRect(opt.rect);
+    painter->setPen(opt.palette.color(group, QPalette::Text));
+    line->layout.draw(painter, QPointF(textRect.left(), placed.top()));
+    painter->restore();
+}
+
 SaleGridView::SaleGridView(int fillColumn, QWidget *parent) : QTableView(parent), fillColumn_(fillColumn)
 {
+    setItemDelegate(new SaleGridDelegate(this));
+    setVerticalScrollBar(new GridScrollBar);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
         if (section != fillColumn_)
             fillWidth();
@@ -62,7 +243,14 @@ void SaleGridView::doItemsLayout()
         return;
     }
     // Lines added at the end: the scroll bar follows, and they alone are painted.
+    // The rows stay where they are painted: a grid scrolled by rows whose last
+    // row was at the bottom would otherwise take its first row to the top
+    // without painting, and the scroll to the new line would then move the
+    // picture by the wrong amount.
+    const int offset = verticalHeader()->offset();
     updateGeometries();
+    if (verticalHeader()->offset() != offset)
+        verticalHeader()->setOffset(offset);
     const int last = rowsLaidOut_ - 1;
     const int top = rowViewportPosition(from), bottom = rowViewportPosition(last) + rowHeight(last);
     if (bottom > 0 && top < viewport()->height())

@@ -6,9 +6,37 @@
 //
 // The description column takes the width the other shown columns leave,
 // worked out when the grid's width changes, never on a new line.
+//
+// The grid paints what the style would, for less: its plain text cells
+// from text laid out once (SaleGridDelegate), its scroll bar's groove from
+// a picture made once per size and its handle in bands (salegridview.cpp).
+// A cell or a bar in any other state is painted by the style itself.
+#include <QCache>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
+
+class QTextLayout;
 
 namespace pos {
+
+// The sale grid's cells. A cell of plain text, not selected, not current
+// and not being edited, whose text fits its width on one line (wrapped or
+// not), on the Fusion style, is drawn as the style draws it: the same text
+// rectangle, alignment, colour and layout, the layout made once per text
+// and width. Every other cell goes to QStyledItemDelegate.
+class SaleGridDelegate : public QStyledItemDelegate {
+public:
+    explicit SaleGridDelegate(QObject *parent = nullptr);
+    ~SaleGridDelegate() override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    struct Line;
+    const Line *lineFor(const QStyleOptionViewItem &option, int width) const;
+    mutable QCache<QString, Line> lines_;
+    mutable QFont font_;
+};
 
 class SaleGridView : public QTableView {
     Q_OBJECT

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
@@ -123,6 +125,7 @@ private slots:
     void closeAndShowing();
     void screenAndPanel();
     void aNewLinePaintsItselfAlone();
+    void paintedAsTheStyle();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
@@ -628,6 +631,71 @@ void TestCounter::aNewLinePaintsItselfAlone()
             QVERIFY2((painted.region - row).isEmpty(), qPrintable(QString::number(last)));
         }
         QVERIFY(grid->verticalScrollBar()->value() > 0);
+        delete c;
+    }
+}
+
+void TestCounter::paintedAsTheStyle()
+{
+    // What the window shows of the grid after each ring (its backing store,
+    // painted by the grid's own delegate and scroll bar, a line at a time)
+    // is what a grid with the style's delegate and scroll bar shows: the
+    // same texts, alignment, eliding, selection and bar, pixel for pixel.
+    Fixture f;
+    setUpStore();
+    addProduct("8000001", "A DESCRIPTION FAR TOO LONG FOR THE DESCRIPTION COLUMN OF EITHER COUNTER'S GRID, SO THAT IT "
+                      "IS ELIDED, AS THE STYLE ELIDES IT, AT THE RIGHT EDGE OF ITS COLUMN, WHEREVER THAT IS",
+               "1234.56", true, "5");
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        // The style's own grid, a child of the same window (active, the same
+        // palette and font), out of sight.
+        auto *styled = new QTableView(c);
+        styled->setModel(grid->model());
+        styled->setSelectionModel(grid->selectionModel());
+        styled->verticalHeader()->hide();
+        styled->move(-4000, -4000);
+        styled->show();
+        auto expected = [&] {
+            styled->resize(grid->size());
+            for (int col = 0; col < grid->model()->columnCount(); ++col) {
+                styled->setColumnHidden(col, grid->isColumnHidden(col));
+                styled->setColumnWidth(col, grid->columnWidth(col));
+            }
+            QTest::qWait(1); // laid out
+            styled->verticalScrollBar()->setValue(grid->verticalScrollBar()->value());
+            if (styled->verticalScrollBar()->value() != grid->verticalScrollBar()->value())
+                qWarning("the style's grid is not where the counter's is");
+            return styled->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        auto shown = [&] {
+            QTest::qWait(1); // the window has processed its events and painted
+            QCoreApplication::sendPostedEvents();
+            const QImage window = c->screen()->grabWindow(c->winId()).toImage();
+            return window.copy(QRect(grid->mapTo(c, QPoint()), grid->size())).convertToFormat(QImage::Format_RGB32);
+        };
+        for (int i = 0; i < 26; ++i) {
+            type(c, i % 5 == 3 ? "8000001" : i % 2 ? "4011" : "0123456");
+            QCoreApplication::sendPostedEvents();
+            if (i == 8) { // the cashier picks a line: it is shown selected
+                const QModelIndex picked = grid->model()->index(2, SaleTableModel::ColDescription);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(picked).center());
+                QVERIFY(grid->selectionModel()->isRowSelected(2));
+                QCoreApplication::sendPostedEvents();
+            }
+            const QImage got = shown(), want = expected();
+            if (got != want) {
+                grid->verticalScrollBar()->grab().save(QDir::temp().filePath("bar-own.png"));
+                styled->verticalScrollBar()->grab().save(QDir::temp().filePath("bar-styled->png"));
+                want.save(QDir::temp().filePath("paintedAsTheStyle-expected.png"));
+                got.save(QDir::temp().filePath("paintedAsTheStyle-shown.png"));
+                QFAIL(qPrintable(QString("line %1 (%2): see %3").arg(i).arg(touch ? "touch" : "keyboard")
+                                     .arg(QDir::temp().filePath("paintedAsTheStyle-*.png"))));
+            }
+        }
+        QVERIFY(grid->verticalScrollBar()->isVisible());
         delete c;
     }
 }
