@@ -637,15 +637,19 @@ void TestCounter::aNewLinePaintsItselfAlone()
 
 void TestCounter::paintedAsTheStyle()
 {
-    // What the window shows of the grid after each ring (its backing store,
-    // painted by the grid's own delegate and scroll bar, a line at a time)
-    // is what a grid with the style's delegate and scroll bar shows: the
-    // same texts, alignment, eliding, selection and bar, pixel for pixel.
+    // What the window shows after each ring (its backing store, painted by
+    // the grid's own delegate and scroll bar a line at a time, and by the
+    // code and quantity boxes' style) is what the style itself paints: the
+    // same texts, alignment, eliding, selection, bar and boxes, pixel for
+    // pixel.
     Fixture f;
     setUpStore();
     addProduct("8000001", "A DESCRIPTION FAR TOO LONG FOR THE DESCRIPTION COLUMN OF EITHER COUNTER'S GRID, SO THAT IT "
-                      "IS ELIDED, AS THE STYLE ELIDES IT, AT THE RIGHT EDGE OF ITS COLUMN, WHEREVER THAT IS",
+                          "IS ELIDED, AS THE STYLE ELIDES IT, AT THE RIGHT EDGE OF ITS COLUMN, WHEREVER THAT IS",
                "1234.56", true, "5");
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the code box's cursor does not blink between two pictures
+    auto restoreFlash = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
     for (bool touch : {false, true}) {
         CounterBase *c = makeCounter(touch);
         QVERIFY(QTest::qWaitForWindowExposed(c));
@@ -658,7 +662,10 @@ void TestCounter::paintedAsTheStyle()
         styled->verticalHeader()->hide();
         styled->move(-4000, -4000);
         styled->show();
-        auto expected = [&] {
+        auto place = [&](QWidget *w) { return QRect(w->mapTo(c, QPoint()), w->size()); };
+        QImage window;
+        auto shown = [&](QWidget *w) { return window.copy(place(w)).convertToFormat(QImage::Format_RGB32); };
+        auto styledGrid = [&] {
             styled->resize(grid->size());
             for (int col = 0; col < grid->model()->columnCount(); ++col) {
                 styled->setColumnHidden(col, grid->isColumnHidden(col));
@@ -670,32 +677,43 @@ void TestCounter::paintedAsTheStyle()
                 qWarning("the style's grid is not where the counter's is");
             return styled->grab().toImage().convertToFormat(QImage::Format_RGB32);
         };
-        auto shown = [&] {
-            QTest::qWait(1); // the window has processed its events and painted
-            QCoreApplication::sendPostedEvents();
-            const QImage window = c->screen()->grabWindow(c->winId()).toImage();
-            return window.copy(QRect(grid->mapTo(c, QPoint()), grid->size())).convertToFormat(QImage::Format_RGB32);
+        auto styledBox = [&](QLineEdit *box) {
+            QStyle *own = box->style();
+            box->setStyle(QApplication::style());
+            const QImage picture = c->grab(place(box)).toImage().convertToFormat(QImage::Format_RGB32);
+            box->setStyle(own);
+            return picture;
+        };
+        auto same = [&](const QImage &got, const QImage &want, const QString &what) {
+            if (got == want)
+                return true;
+            want.save(QDir::temp().filePath("paintedAsTheStyle-expected.png"));
+            got.save(QDir::temp().filePath("paintedAsTheStyle-shown.png"));
+            qWarning("%s (%s) differs: see %s", qPrintable(what), touch ? "touch" : "keyboard",
+                     qPrintable(QDir::temp().filePath("paintedAsTheStyle-*.png")));
+            return false;
         };
         for (int i = 0; i < 26; ++i) {
             type(c, i % 5 == 3 ? "8000001" : i % 2 ? "4011" : "0123456");
-            QCoreApplication::sendPostedEvents();
             if (i == 8) { // the cashier picks a line: it is shown selected
                 const QModelIndex picked = grid->model()->index(2, SaleTableModel::ColDescription);
                 QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(picked).center());
                 QVERIFY(grid->selectionModel()->isRowSelected(2));
-                QCoreApplication::sendPostedEvents();
             }
-            const QImage got = shown(), want = expected();
-            if (got != want) {
-                grid->verticalScrollBar()->grab().save(QDir::temp().filePath("bar-own.png"));
-                styled->verticalScrollBar()->grab().save(QDir::temp().filePath("bar-styled->png"));
-                want.save(QDir::temp().filePath("paintedAsTheStyle-expected.png"));
-                got.save(QDir::temp().filePath("paintedAsTheStyle-shown.png"));
-                QFAIL(qPrintable(QString("line %1 (%2): see %3").arg(i).arg(touch ? "touch" : "keyboard")
-                                     .arg(QDir::temp().filePath("paintedAsTheStyle-*.png"))));
-            }
+            if (i == 12)
+                QTest::keyClicks(box(c, "txtPLU"), "40"); // a code half typed
+            QTest::qWait(1); // the window has processed its events and painted
+            QCoreApplication::sendPostedEvents();
+            window = c->screen()->grabWindow(c->winId()).toImage();
+            const QString line = QString("line %1").arg(i);
+            QVERIFY(same(shown(grid), styledGrid(), line + ", grid"));
+            for (const char *name : {"txtPLU", "txtQty"})
+                QVERIFY(same(shown(box(c, name)), styledBox(box(c, name)), line + ", " + name));
+            if (i == 12)
+                box(c, "txtPLU")->clear();
         }
         QVERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(box(c, "txtPLU")->hasFocus());
         delete c;
     }
 }
