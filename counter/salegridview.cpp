@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTextLayout>
+#include <QWindow>
 
 namespace pos {
 
@@ -23,6 +24,10 @@ bool fusion(const QStyle *style) { return style->name().compare(QLatin1String("f
 // which costs far more than filling a bar 16 pixels wide: a bar is painted
 // in bands of fewer rows.
 constexpr int kBandRows = 64;
+
+// The event that places the grid once the ring is over; it comes before
+// the window's paint, which Qt posts at a lower priority.
+const QEvent::Type kPlaceLastLine = QEvent::Type(QEvent::registerEventType());
 
 // The grid's vertical scroll bar. While the pointer is neither over it nor
 // pressed, it is painted as QScrollBar paints it, in two steps: the groove
@@ -221,6 +226,11 @@ void SaleGridView::reset()
 
 bool SaleGridView::event(QEvent *event)
 {
+    if (event->type() == kPlaceLastLine) {
+        if (placePending_)
+            placeLastLine();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
@@ -264,8 +274,39 @@ void SaleGridView::showLastLine()
     if (selectionModel() && (selectionModel()->hasSelection() || selectionModel()->currentIndex().isValid()))
         selectionModel()->clear();
     lastLineCurrent_ = true;
+    if (!isVisible()) {
+        placeLastLine();
+        return;
+    }
+    if (!placePending_) {
+        placePending_ = true;
+        QCoreApplication::postEvent(this, new QEvent(kPlaceLastLine));
+    }
+}
+
+void SaleGridView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    // Whatever makes the window paint first (an expose, an update of
+    // another control) places the grid before.
+    window()->installEventFilter(this);
+    if (QWindow *w = window()->windowHandle())
+        w->installEventFilter(this);
+}
+
+bool SaleGridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (placePending_ && (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose) &&
+        (watched == window() || watched == window()->windowHandle()))
+        placeLastLine();
+    return QTableView::eventFilter(watched, event);
+}
+
+void SaleGridView::placeLastLine()
+{
+    placePending_ = false;
     const int rows = model() ? model()->rowCount() : 0;
-    if (rows == 0)
+    if (!lastLineCurrent_ || rows == 0)
         return;
     executeDelayedItemsLayout(); // the scroll bar knows the new lines
     // From 14 lines on, the last six lines are in view at the top; the line

@@ -43,7 +43,10 @@ class SaleGridView : public QTableView {
 public:
     explicit SaleGridView(int fillColumn, QWidget *parent = nullptr);
     // The last line current, and in view; from 14 lines on the last six
-    // are at the top. The grid scrolls at most once.
+    // are at the top. The grid scrolls at most once, and on a shown grid
+    // just before the window paints (or its events have been processed):
+    // lines rung one after another (a scanner's burst, keys typed ahead)
+    // scroll the grid once, and a ring does not wait for the grid to move.
     void showLastLine();
     // The line the counter acts on: the one the cashier picked, else the
     // last line once showLastLine made it current; -1 when none.
@@ -55,10 +58,15 @@ protected:
     void reset() override;
     void doItemsLayout() override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fillWidth();
+    // Where showLastLine puts the grid, now.
+    void placeLastLine();
+    bool placePending_ = false;
     int fillColumn_;
     // The first line added at the end since the grid was last laid out;
     // kNone when none, kWhole when it must be laid out whole.

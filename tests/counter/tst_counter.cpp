@@ -584,13 +584,37 @@ void TestCounter::screenAndPanel()
             c->findChild<QPushButton *>("cmdCompanyName")->click();
             QCOMPARE(opened, QStringList{"customers"});
         }
-        // The line just rung stays in view, however long the sale.
+        // The line just rung stays in view, however long the sale: whenever
+        // the window paints the grid, and once it has processed its events
+        // (the grid moves to it then, not within the ring).
         auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        struct LastLineInView : QObject {
+            QTableView *grid = nullptr;
+            int paints = 0;
+            QStringList hidden;
+            bool inView() const
+            {
+                const int last = grid->model()->rowCount() - 1;
+                return last < 0 || grid->viewport()->rect().contains(
+                                       grid->visualRect(grid->model()->index(last, SaleTableModel::ColDescription)));
+            }
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && !inView())
+                    hidden << QString::number(grid->model()->rowCount());
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } painted;
+        painted.grid = grid;
+        grid->viewport()->installEventFilter(&painted);
         for (int i = 0; i < 30; ++i) {
             type(c, "4011");
-            const QRect last = grid->visualRect(grid->model()->index(i, SaleTableModel::ColDescription));
-            QVERIFY2(grid->viewport()->rect().contains(last), qPrintable(QString::number(i)));
+            QCoreApplication::processEvents();
+            QVERIFY2(painted.inView(), qPrintable(QString::number(i)));
         }
+        QVERIFY(painted.paints >= 30);
+        QVERIFY2(painted.hidden.isEmpty(), qPrintable("painted without the last line: " + painted.hidden.join(' ')));
         delete c;
     }
 }
