@@ -37,7 +37,7 @@ public:
                                 .arg(int(state))
                                 .arg(option->palette.cacheKey())
                                 .arg(frame->lineWidth)
-                                .arg(dpr);
+                                .arg(qRound(dpr * 100));
         QPixmap picture;
         if (!QPixmapCache::find(key, &picture)) {
             picture = QPixmap(option->rect.size() * dpr);

@@ -20,10 +20,10 @@ namespace {
 // paints everything itself.
 bool fusion(const QStyle *style) { return style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
 
-// The raster engine hands a fill of more than 95 rows to other threads,
+// The raster engine hands a fill of 96 rows or more to other threads,
 // which costs far more than filling a bar 16 pixels wide: a bar is painted
 // in bands of fewer rows.
-constexpr int kBandRows = 64;
+constexpr int kBandRows = 95;
 
 // The event that places the grid once the ring is over; it comes before
 // the window's paint, which Qt posts at a lower priority.
@@ -82,13 +82,9 @@ private:
 
     const QPixmap &groove(QStyleOptionSlider opt)
     {
-        const QString key = QStringLiteral("%1x%2/%3/%4/%5")
-                                .arg(width())
-                                .arg(height())
-                                .arg(int(opt.state & (QStyle::State_Enabled | QStyle::State_Active)))
-                                .arg(opt.palette.cacheKey())
-                                .arg(devicePixelRatio());
-        if (key != grooveKey_) {
+        const GrooveKey key{size(), int(opt.state & (QStyle::State_Enabled | QStyle::State_Active)),
+                            opt.palette.cacheKey(), devicePixelRatio()};
+        if (!(key == grooveKey_)) {
             grooveKey_ = key;
             groove_ = QPixmap(size() * devicePixelRatio());
             groove_.setDevicePixelRatio(devicePixelRatio());
@@ -100,14 +96,22 @@ private:
         return groove_;
     }
 
+    // What the groove's picture depends on.
+    struct GrooveKey {
+        QSize size;
+        int state = -1;
+        qint64 palette = 0;
+        qreal dpr = 0;
+        bool operator==(const GrooveKey &) const = default;
+    };
     QRect painted_;
-    QString grooveKey_;
+    GrooveKey grooveKey_;
     QPixmap groove_;
 };
 
 } // namespace
 
-SaleGridDelegate::SaleGridDelegate(QObject *parent) : QStyledItemDelegate(parent), lines_(2000) {}
+SaleGridDelegate::SaleGridDelegate(QObject *parent) : QStyledItemDelegate(parent), lines_(512) {}
 
 SaleGridDelegate::~SaleGridDelegate() = default;
 
@@ -126,8 +130,7 @@ const SaleGridDelegate::Line *SaleGridDelegate::lineFor(const QStyleOptionViewIt
         font_ = option.font;
     }
     const Qt::Alignment horizontal = option.displayAlignment & Qt::AlignHorizontal_Mask;
-    const QString key = QString::number(width) + QLatin1Char('/') + QString::number(int(horizontal)) +
-                        QLatin1Char('/') + option.text;
+    const LineKey key{option.text, width, int(horizontal)};
     if (const Line *line = lines_.object(key))
         return line;
     auto *line = new Line;
@@ -183,11 +186,23 @@ void SaleGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         group = QPalette::Inactive;
     const QRect placed = QStyle::alignedRect(Qt::LeftToRight, opt.displayAlignment & Qt::AlignVertical_Mask,
                                              QSize(textRect.width(), line->height), textRect);
-    painter->save();
-    painter->setClipRect(opt.rect);
+    // As the style draws it: clipped to the cell, in the text colour.
+    const QPen pen = painter->pen();
+    const bool clipped = painter->hasClipping();
+    if (clipped) {
+        painter->save();
+        painter->setClipRect(opt.rect, Qt::IntersectClip);
+    } else {
+        painter->setClipRect(opt.rect);
+    }
     painter->setPen(opt.palette.color(group, QPalette::Text));
     line->layout.draw(painter, QPointF(textRect.left(), placed.top()));
-    painter->restore();
+    if (clipped) {
+        painter->restore();
+    } else {
+        painter->setClipping(false);
+        painter->setPen(pen);
+    }
 }
 
 SaleGridView::SaleGridView(int fillColumn, QWidget *parent) : QTableView(parent), fillColumn_(fillColumn)

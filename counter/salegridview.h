@@ -33,8 +33,14 @@ public:
 
 private:
     struct Line;
+    struct LineKey {
+        QString text;
+        int width = 0, alignment = 0;
+        bool operator==(const LineKey &) const = default;
+        friend size_t qHash(const LineKey &k, size_t seed = 0) { return qHashMulti(seed, k.text, k.width, k.alignment); }
+    };
     const Line *lineFor(const QStyleOptionViewItem &option, int width) const;
-    mutable QCache<QString, Line> lines_;
+    mutable QCache<LineKey, Line> lines_;
     mutable QFont font_;
 };
 
