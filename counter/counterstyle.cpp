@@ -15,7 +15,7 @@ namespace {
 class CounterBoxStyle : public QProxyStyle {
 public:
     explicit CounterBoxStyle(QStyle *base)
-        : QProxyStyle(base), fusion_(base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+        : QProxyStyle(base), fusion_(isFusion(base))
     {
     }
 
@@ -54,12 +54,15 @@ public:
     }
 
 private:
-    // The picture laid over the ground is checked against the Fusion style's
-    // own painting (tst_counter); another style paints its frames itself.
     const bool fusion_;
 };
 
 } // namespace
+
+bool isFusion(const QStyle *style)
+{
+    return style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
 
 QStyle *counterBoxStyle()
 {

@@ -14,4 +14,8 @@ namespace pos {
 
 QStyle *counterBoxStyle();
 
+// The counter's own paintings copy what the Fusion style draws (and are
+// checked against it, tst_counter); under another style the style paints.
+bool isFusion(const QStyle *style);
+
 } // namespace pos

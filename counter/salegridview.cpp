@@ -1,5 +1,7 @@
 #include "salegridview.h"
 
+#include "counterstyle.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -14,11 +16,6 @@
 namespace pos {
 
 namespace {
-
-// What these paintings take from the Fusion style is checked against the
-// style's own painting (tst_counter, paintedAsTheStyle); another style
-// paints everything itself.
-bool fusion(const QStyle *style) { return style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0; }
 
 // The raster engine hands a fill of 96 rows or more to other threads,
 // which costs far more than filling a bar 16 pixels wide: a bar is painted
@@ -43,7 +40,7 @@ protected:
     void sliderChange(SliderChange change) override
     {
         // What is painted again: the rows of the handle as last painted and as it is now.
-        if (change == SliderOrientationChange || !painted_.isValid() || !isVisible() || !fusion(style()))
+        if (change == SliderOrientationChange || !painted_.isValid() || !isVisible() || !isFusion(style()))
             QScrollBar::sliderChange(change);
         else if (const QRect now = handleRows(); now != painted_)
             update(painted_.united(now));
@@ -52,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         painted_ = handleRows();
-        if (!fusion(style()) || underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        if (!isFusion(style()) || underMouse() || isSliderDown() || QGuiApplication::mouseButtons() != Qt::NoButton) {
             QScrollBar::paintEvent(event);
             return;
         }
@@ -163,7 +160,7 @@ void SaleGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    const bool plain = fusion(style) && opt.direction == Qt::LeftToRight &&
+    const bool plain = isFusion(style) && opt.direction == Qt::LeftToRight &&
                        !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
                        !(opt.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) &&
                        opt.backgroundBrush.style() == Qt::NoBrush && !opt.text.contains(QLatin1Char('\n')) &&
