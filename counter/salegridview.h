@@ -14,9 +14,6 @@
 #include <QCache>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <memory>
-
-class QTextLayout;
 
 namespace pos {
 
