@@ -7,8 +7,10 @@
 //
 // The counter is shown (offscreen): a ring is timed until its line is
 // stored (median_ms, p99_ms), and until the window has painted what the
-// ring changed (shown_...); grid_rows_painted is the sale grid's painted
-// area per ring, in rows.
+// ring changed (shown_...); paint_median_ms is the median of the window's
+// part alone (from the stored line until the window has painted), with
+// its processor time (paint_cpu_median_ms); grid_rows_painted is the sale
+// grid's painted area per ring, in rows.
 //
 // Beside it, in the same run and on the same database, the floor: the bare
 // SQL of the same rings (ringfloor.h), a sale of the floor after each sale
@@ -151,7 +153,7 @@ void ringItems(benchmark::State &state)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     PaintedRows painted(counter->findChild<QTableView *>("flxgInvoiceList"));
-    std::vector<double> ms, shownMs, cpu;
+    std::vector<double> ms, shownMs, cpu, paintMs, paintCpu;
     ms.reserve(100000);
     shownMs.reserve(100000);
     int n = 0;
@@ -174,9 +176,12 @@ void ringItems(benchmark::State &state)
         const double c = cpuMs();
         counter->EnterCode();
         ms.push_back(t.nsecsElapsed() / 1e6);
-        cpu.push_back(cpuMs() - c);
+        const double stored = cpuMs();
+        cpu.push_back(stored - c);
         QCoreApplication::sendPostedEvents(); // the window paints what the ring changed
         shownMs.push_back(t.nsecsElapsed() / 1e6);
+        paintMs.push_back(shownMs.back() - ms.back());
+        paintCpu.push_back(cpuMs() - stored);
         ++n;
         gridRows += painted.rows;
         painted.rows = 0;
@@ -197,6 +202,8 @@ void ringItems(benchmark::State &state)
     state.counters["shown_median_ms"] = percentile(shownMs, 50);
     state.counters["shown_p99_ms"] = percentile(shownMs, 99);
     state.counters["shown_ratio_median"] = percentile(shownMs, 50) / std::max(1e-9, percentile(floorMs, 50));
+    state.counters["paint_median_ms"] = percentile(paintMs, 50);
+    state.counters["paint_cpu_median_ms"] = percentile(paintCpu, 50);
     state.counters["cpu_median_ms"] = percentile(cpu, 50);
     state.counters["floor_cpu_median_ms"] = percentile(floorCpu, 50);
     bench::reportLatencies(state, std::move(ms));

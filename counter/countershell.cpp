@@ -1,5 +1,6 @@
 #include "countershell.h"
 
+#include "counterstyle.h"
 #include "counterwindows.h"
 #include "dbfailure.h"
 #include "dialogs.h"
@@ -315,6 +316,8 @@ void CounterBase::buildUi()
     typeAhead_ = new TypeAheadList(*this, txtPLU, dbgridInventoryList, flxgInvoiceList);
     txtQty = new QLineEdit("1");
     txtQty->setObjectName("txtQty");
+    for (QLineEdit *e : {txtPLU, txtQty})
+        e->setStyle(counterBoxStyle()); // painted again at every line: the frame from a picture
     chkReturn = new QCheckBox("&Returns (Shift+F6)");
     chkReturn->setObjectName("chkReturn");
     chkWicMode = new QCheckBox("W&IC Mode");

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
@@ -123,6 +125,7 @@ private slots:
     void closeAndShowing();
     void screenAndPanel();
     void aNewLinePaintsItselfAlone();
+    void paintedAsTheStyle();
     void lineRecordsAndDocuments();
     void scannedCodeRingsOnce();
     void keysTypedDuringAnEntryAreKept();
@@ -581,13 +584,37 @@ void TestCounter::screenAndPanel()
             c->findChild<QPushButton *>("cmdCompanyName")->click();
             QCOMPARE(opened, QStringList{"customers"});
         }
-        // The line just rung stays in view, however long the sale.
+        // The line just rung stays in view, however long the sale: whenever
+        // the window paints the grid, and once it has processed its events
+        // (the grid moves to it then, not within the ring).
         auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        struct LastLineInView : QObject {
+            QTableView *grid = nullptr;
+            int paints = 0;
+            QStringList hidden;
+            bool inView() const
+            {
+                const int last = grid->model()->rowCount() - 1;
+                return last < 0 || grid->viewport()->rect().contains(
+                                       grid->visualRect(grid->model()->index(last, SaleTableModel::ColDescription)));
+            }
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && !inView())
+                    hidden << QString::number(grid->model()->rowCount());
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } painted;
+        painted.grid = grid;
+        grid->viewport()->installEventFilter(&painted);
         for (int i = 0; i < 30; ++i) {
             type(c, "4011");
-            const QRect last = grid->visualRect(grid->model()->index(i, SaleTableModel::ColDescription));
-            QVERIFY2(grid->viewport()->rect().contains(last), qPrintable(QString::number(i)));
+            QCoreApplication::processEvents();
+            QVERIFY2(painted.inView(), qPrintable(QString::number(i)));
         }
+        QVERIFY(painted.paints >= 30);
+        QVERIFY2(painted.hidden.isEmpty(), qPrintable("painted without the last line: " + painted.hidden.join(' ')));
         delete c;
     }
 }
@@ -628,6 +655,89 @@ void TestCounter::aNewLinePaintsItselfAlone()
             QVERIFY2((painted.region - row).isEmpty(), qPrintable(QString::number(last)));
         }
         QVERIFY(grid->verticalScrollBar()->value() > 0);
+        delete c;
+    }
+}
+
+void TestCounter::paintedAsTheStyle()
+{
+    // What the window shows after each ring (its backing store, painted by
+    // the grid's own delegate and scroll bar a line at a time, and by the
+    // code and quantity boxes' style) is what the style itself paints: the
+    // same texts, alignment, eliding, selection, bar and boxes, pixel for
+    // pixel.
+    Fixture f;
+    setUpStore();
+    addProduct("8000001", "A DESCRIPTION FAR TOO LONG FOR THE DESCRIPTION COLUMN OF EITHER COUNTER'S GRID, SO THAT IT "
+                          "IS ELIDED, AS THE STYLE ELIDES IT, AT THE RIGHT EDGE OF ITS COLUMN, WHEREVER THAT IS",
+               "1234.56", true, "5");
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the code box's cursor does not blink between two pictures
+    auto restoreFlash = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
+    for (bool touch : {false, true}) {
+        CounterBase *c = makeCounter(touch);
+        QVERIFY(QTest::qWaitForWindowExposed(c));
+        auto *grid = c->findChild<QTableView *>("flxgInvoiceList");
+        // The style's own grid, a child of the same window (active, the same
+        // palette and font), out of sight.
+        auto *styled = new QTableView(c);
+        styled->setModel(grid->model());
+        styled->setSelectionModel(grid->selectionModel());
+        styled->verticalHeader()->hide();
+        styled->move(-4000, -4000);
+        styled->show();
+        auto place = [&](QWidget *w) { return QRect(w->mapTo(c, QPoint()), w->size()); };
+        QImage window;
+        auto shown = [&](QWidget *w) { return window.copy(place(w)).convertToFormat(QImage::Format_RGB32); };
+        auto styledGrid = [&] {
+            styled->resize(grid->size());
+            for (int col = 0; col < grid->model()->columnCount(); ++col) {
+                styled->setColumnHidden(col, grid->isColumnHidden(col));
+                styled->setColumnWidth(col, grid->columnWidth(col));
+            }
+            QTest::qWait(1); // laid out
+            styled->verticalScrollBar()->setValue(grid->verticalScrollBar()->value());
+            if (styled->verticalScrollBar()->value() != grid->verticalScrollBar()->value())
+                qWarning("the style's grid is not where the counter's is");
+            return styled->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        auto styledBox = [&](QLineEdit *box) {
+            QStyle *own = box->style();
+            box->setStyle(QApplication::style());
+            const QImage picture = c->grab(place(box)).toImage().convertToFormat(QImage::Format_RGB32);
+            box->setStyle(own);
+            return picture;
+        };
+        auto same = [&](const QImage &got, const QImage &want, const QString &what) {
+            if (got == want)
+                return true;
+            want.save(QDir::temp().filePath("paintedAsTheStyle-expected.png"));
+            got.save(QDir::temp().filePath("paintedAsTheStyle-shown.png"));
+            qWarning("%s (%s) differs: see %s", qPrintable(what), touch ? "touch" : "keyboard",
+                     qPrintable(QDir::temp().filePath("paintedAsTheStyle-*.png")));
+            return false;
+        };
+        for (int i = 0; i < 26; ++i) {
+            type(c, i % 5 == 3 ? "8000001" : i % 2 ? "4011" : "0123456");
+            if (i == 8) { // the cashier picks a line: it is shown selected
+                const QModelIndex picked = grid->model()->index(2, SaleTableModel::ColDescription);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(picked).center());
+                QVERIFY(grid->selectionModel()->isRowSelected(2));
+            }
+            if (i == 12)
+                QTest::keyClicks(box(c, "txtPLU"), "40"); // a code half typed
+            QTest::qWait(1); // the window has processed its events and painted
+            QCoreApplication::sendPostedEvents();
+            window = c->screen()->grabWindow(c->winId()).toImage();
+            const QString line = QString("line %1").arg(i);
+            QVERIFY(same(shown(grid), styledGrid(), line + ", grid"));
+            for (const char *name : {"txtPLU", "txtQty"})
+                QVERIFY(same(shown(box(c, name)), styledBox(box(c, name)), line + ", " + name));
+            if (i == 12)
+                box(c, "txtPLU")->clear();
+        }
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY(box(c, "txtPLU")->hasFocus());
         delete c;
     }
 }
