@@ -14,7 +14,8 @@
 //
 // Beside it, in the same run and on the same database, the floor: the bare
 // SQL of the same rings (ringfloor.h), a sale of the floor after each sale
-// of the counter, so that both meet the machine in the same moods. Reports
+// of the counter, so that both meet the machine in the same moods, on
+// products of the catalogue the counter does not ring (floorCodeOf). Reports
 // the median and the 99th percentile of both in milliseconds, and their
 // ratios (the machine is shared, so only the ratios compare between runs);
 // each one's 99th percentile over its median (tail_ratio,
@@ -78,6 +79,16 @@ void fillStore(benchmark::State &state)
 // The product of the nth ring of the benchmark.
 QString codeOf(benchmark::State &state, int n) { return '4' + QString::number(1 + (n * 7919) % state.range(0)); }
 
+// The floor's nth ring: a product half the catalogue away from the
+// counter's. Ringing the counter's own products right after it would find
+// their rows and index pages warm from the counter's ring, which the
+// counter never finds: both sides meet rows that are as cold.
+QString floorCodeOf(benchmark::State &state, int n)
+{
+    const qint64 products = state.range(0);
+    return '4' + QString::number(1 + (qint64(n) * 7919 + products / 2) % products);
+}
+
 // Every sale has this many lines.
 constexpr int kSaleLines = 50;
 
@@ -126,14 +137,14 @@ void ringItems(benchmark::State &state)
         return;
     }
     std::vector<double> floorMs, floorCpu;
-    // The floor's sale of the same products as the counter's rings from..to.
+    // The floor's sale of as many products as the counter's rings from..to.
     auto floorSale = [&](int from, int to) {
         try {
             for (int i = from; i < to; ++i) {
                 QElapsedTimer t;
                 t.start();
                 const double c = cpuMs();
-                floor->ring(codeOf(state, i), i == from);
+                floor->ring(floorCodeOf(state, i), i == from);
                 floorMs.push_back(t.nsecsElapsed() / 1e6);
                 floorCpu.push_back(cpuMs() - c);
             }
